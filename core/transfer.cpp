@@ -1,0 +1,139 @@
+#include "core/transfer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/globals.h"
+
+namespace quindle {
+
+namespace {
+
+template <typename T>
+T Saturated(uint64_t value) {
+    return static_cast<T>(std::min<uint64_t>(value, std::numeric_limits<T>::max()));
+}
+
+uint64_t LimitMs(int32_t seconds) {
+    return seconds < 0 ? 0 : static_cast<uint64_t>(seconds) * 1000;
+}
+
+}  // namespace
+
+TransferResult ComputeRates(uint64_t bytes, uint32_t milliseconds) {
+    // bytes * 8 cannot overflow for any count a transfer can reach (< 2^61).
+    return {Saturated<uint32_t>(bytes * 8 / milliseconds),
+            Saturated<int32_t>(bytes / milliseconds)};
+}
+
+TransferMeter::TransferMeter(TickCounter& clock, ProgressView& view, uint64_t expectedBytes,
+                             int32_t maxKbps, int32_t maxTestTime)
+    : clock_(clock),
+      view_(view),
+      expected_(expectedBytes),
+      maxKbps_(maxKbps),
+      maxTestTime_(maxTestTime) {
+    phaseStartTick_ = clock_.Now();
+    lastPumpTick_ = phaseStartTick_;
+}
+
+void TransferMeter::Prepare() {
+    view_.PrepareProgress();
+    view_.PrepareSpeedScale(maxKbps_);
+    view_.ShowTimeLeft(maxTestTime_);
+}
+
+void TransferMeter::Start() {
+    startTick_ = clock_.Now();
+    phaseStartTick_ = startTick_;
+    lastPumpTick_ = startTick_;
+    lastElapsedMs_ = 0;
+    started_ = true;
+    phase_ = Phase::Transferring;
+}
+
+void TransferMeter::AddBlock(size_t bytes) {
+    count_ += bytes;
+    view_.ShowProgress(expected_ == 0 ? 100 : count_ * 100 / expected_);
+
+    const uint32_t now = clock_.Now();
+    lastElapsedMs_ = TicksBetween(startTick_, now);
+    if (lastElapsedMs_ > 0) {
+        const uint64_t kbps = count_ * 8 / lastElapsedMs_;
+        view_.ShowSpeed(std::min<uint64_t>(kbps, static_cast<uint64_t>(std::max(maxKbps_, 0))));
+        const int64_t left = int64_t{maxTestTime_} - lastElapsedMs_ / 1000;
+        view_.ShowTimeLeft(std::max<int64_t>(left, 0));
+    }
+    if (TicksBetween(lastPumpTick_, now) >= 1) {
+        PumpNow(now);
+    }
+}
+
+void TransferMeter::Stop() {
+    endTick_ = cancelSeen_ ? cancelTick_ : clock_.Now();
+    if (endTick_ == startTick_) {
+        endTick_ = startTick_ + 1;
+    }
+    phaseStartTick_ = clock_.Now();
+    phase_ = Phase::Closing;
+}
+
+bool TransferMeter::KeepWaiting() {
+    PumpNow(clock_.Now());
+    if (phase_ != Phase::Closing && CancelTest) {
+        return false;
+    }
+    return !WaitedTooLong(clock_.Now());
+}
+
+bool TransferMeter::WaitedTooLong(uint32_t now) const {
+    const uint64_t waited = TicksBetween(phaseStartTick_, now);
+    switch (phase_) {
+        case Phase::Opening:
+            return waited > std::max<uint64_t>(LimitMs(maxTestTime_), kOpeningAllowanceMs);
+        case Phase::Transferring:
+            return waited > LimitMs(maxTestTime_);
+        case Phase::Closing:
+            return waited > kClosingAllowanceMs;
+    }
+    return true;
+}
+
+void TransferMeter::PumpNow(uint32_t now) {
+    lastPumpTick_ = now;
+    const bool cancelledBefore = CancelTest;
+    view_.Pump();
+    if (phase_ == Phase::Transferring && !cancelledBefore && CancelTest) {
+        cancelSeen_ = true;
+        cancelTick_ = now;
+    }
+}
+
+bool TransferMeter::WithinTimeLimit() const {
+    return int64_t{maxTestTime_} * 1000 >= int64_t{lastElapsedMs_};
+}
+
+bool TransferMeter::TimeLeft() const {
+    return int64_t{maxTestTime_} * 1000 > int64_t{lastElapsedMs_};
+}
+
+TransferResult TransferMeter::Result() const {
+    if (!started_) {
+        return {};
+    }
+    uint32_t ms = TicksBetween(startTick_, endTick_);
+    if (ms == 0) {
+        ms = 1000;
+    }
+    return ComputeRates(count_, ms);
+}
+
+void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier,
+                      const std::string& message) {
+    if (meter.Started() && meter.TimeLeft() && meter.Count() < meter.Expected() && !CancelTest) {
+        notifier.Beep(BeepKind::Exclamation);
+        notifier.ShowMessage(BoxKind::Warning, message);
+    }
+}
+
+}  // namespace quindle

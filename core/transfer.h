@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/notifier.h"
+#include "platform/progress_view.h"
+#include "platform/tick_counter.h"
+
+namespace quindle {
+
+// Every transfer moves data in blocks of at most this many bytes through one buffer.
+inline constexpr size_t kBlockSize = 4096;
+
+// The pair of rates a test returns: kilobits and kilobytes per second, 1000 to the kilo.
+struct TransferResult {
+    uint32_t kbps = 0;
+    int32_t KBps = 0;
+    bool operator==(const TransferResult&) const = default;
+};
+
+// Exact integer rates: trunc(bytes * 8 / ms) and trunc(bytes / ms), saturated at the
+// types' limits. milliseconds must not be 0.
+TransferResult ComputeRates(uint64_t bytes, uint32_t milliseconds);
+
+// The clock, the byte count and the live display of one transfer, in the order a
+// test uses them: Prepare, open the connection, Start, AddBlock per block, Stop,
+// close, then Result and the warning.
+class TransferMeter {
+public:
+    TransferMeter(TickCounter& clock, ProgressView& view, uint64_t expectedBytes,
+                  int32_t maxKbps, int32_t maxTestTime);
+
+    // Progress bar, speed scale and countdown as they stand before a transfer.
+    void Prepare();
+
+    // Takes the start tick; the time limit counts from here.
+    void Start();
+    // The per-block steps: count, progress, elapsed, speed, countdown, and the pump
+    // (at most once per millisecond, so a fast link does not measure the window).
+    void AddBlock(size_t bytes);
+    // Takes the end tick; a transfer that ran at all never measures zero time. A
+    // transfer stopped by the user ends at the pump in which the Stop click came, so
+    // the time the cancel box stood open is not counted.
+    void Stop();
+
+    // Consulted while an operation waits for the network: pumps the window, and says
+    // whether to keep waiting. Before Start, while opening, a wait may last as long as
+    // the time limit but at least kOpeningAllowanceMs; between Start and Stop, up to
+    // the time limit; after Stop (closing, deleting), kClosingAllowanceMs, whatever the
+    // cancel flag says, so a stopped test still cleans up on the server.
+    bool KeepWaiting();
+
+    // The download loop goes on while the limit is greater than or equal to the last
+    // elapsed time; the upload loop and the warning need it strictly greater.
+    bool WithinTimeLimit() const;
+    bool TimeLeft() const;
+
+    uint64_t Count() const { return count_; }
+    uint64_t Expected() const { return expected_; }
+    bool Started() const { return started_; }
+    uint32_t LastElapsedMs() const { return lastElapsedMs_; }
+    TransferResult Result() const;
+
+    static constexpr uint32_t kOpeningAllowanceMs = 10000;
+    static constexpr uint32_t kClosingAllowanceMs = 5000;
+
+private:
+    enum class Phase { Opening, Transferring, Closing };
+
+    void PumpNow(uint32_t now);
+    bool WaitedTooLong(uint32_t now) const;
+
+    TickCounter& clock_;
+    ProgressView& view_;
+    const uint64_t expected_;
+    const int32_t maxKbps_;
+    const int32_t maxTestTime_;
+
+    Phase phase_ = Phase::Opening;
+    bool started_ = false;
+    uint64_t count_ = 0;
+    uint32_t phaseStartTick_ = 0;
+    uint32_t startTick_ = 0;
+    uint32_t endTick_ = 0;
+    uint32_t lastElapsedMs_ = 0;
+    uint32_t lastPumpTick_ = 0;
+    bool cancelSeen_ = false;
+    uint32_t cancelTick_ = 0;
+};
+
+// The incomplete-transfer warning: when the time limit had not run out, fewer bytes
+// than expected were moved, and the test was not cancelled, beep and warn.
+void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const std::string& message);
+
+}  // namespace quindle

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace quindle {
+
+// Asked by the client, every few tens of milliseconds at most, while an operation
+// waits for the network; the caller pumps its window messages in it. Returning
+// false gives the wait up (the user stopped the test, or its time ran out): the
+// operation then returns at once with what it has.
+using KeepWaiting = std::function<bool()>;
+
+struct ReadResult {
+    bool ok = false;    // false: the read failed or its wait was given up
+    size_t bytes = 0;   // ok with 0 bytes: the data has ended
+};
+
+struct WriteResult {
+    bool ok = false;    // false: the transfer failed
+    size_t bytes = 0;   // ok with fewer bytes than given: the wait was given up
+};
+
+// A remote file being stored. Destroying it without Close() abandons the store
+// at once, leaving whatever the server has received.
+class RemoteFile {
+public:
+    virtual ~RemoteFile() = default;
+    virtual WriteResult Write(std::span<const std::byte> block) = 0;
+    // Finishes the file and waits until the server has confirmed it.
+    virtual bool Close() = 0;
+};
+
+// A logged-in FTP connection; transfers are passive and binary.
+class FtpConnection {
+public:
+    virtual ~FtpConnection() = default;
+    // Changes the remote working directory; a failure leaves it where it was.
+    virtual void SetCurrentDirectory(const std::string& dir) = 0;
+    // A new remote file of that name in the working directory, or null.
+    virtual std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) = 0;
+    // Removes a file from the directory the last store went to; result not reported.
+    virtual void DeleteFile(const std::string& name) = 0;
+};
+
+// The body of a fetched address.
+class UrlHandle {
+public:
+    virtual ~UrlHandle() = default;
+    virtual ReadResult Read(std::span<std::byte> buffer) = 0;
+};
+
+struct FtpLogin {
+    std::string host;
+    uint16_t port = 21;
+    std::string user;
+    std::string password;
+};
+
+class InternetSession {
+public:
+    virtual ~InternetSession() = default;
+    // Fetches the address from its origin (never from a cache); null when it cannot be opened.
+    virtual std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) = 0;
+    // Null when the server cannot be reached or refuses the login.
+    virtual std::unique_ptr<FtpConnection> ConnectFtp(const FtpLogin& login) = 0;
+};
+
+// The internet client: sessions use the system's proxy settings. Handles must be
+// released before the session they came from.
+class InternetClient {
+public:
+    virtual ~InternetClient() = default;
+    // Null when no internet access is possible.
+    virtual std::unique_ptr<InternetSession> OpenSession(const std::string& agent,
+                                                         KeepWaiting keepWaiting) = 0;
+};
+
+}  // namespace quindle

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace quindle {
+
+enum class BeepKind {
+    Default,      // a refused key press
+    Exclamation,  // before a warning
+    Asterisk,     // before a notice
+};
+
+enum class BoxKind {
+    Plain,        // captioned with the application title
+    Warning,      // captioned "Warning"
+    Information,  // captioned "Information"
+    Error,        // error icon, captioned with the application title
+};
+
+// Modal message boxes with one OK button, centred on the screen, and the system's
+// sounds. ShowMessage returns when the user has closed the box.
+class Notifier {
+public:
+    virtual ~Notifier() = default;
+    virtual void Beep(BeepKind kind) = 0;
+    virtual void ShowMessage(BoxKind kind, const std::string& text) = 0;
+};
+
+}  // namespace quindle

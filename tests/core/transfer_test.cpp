@@ -1,0 +1,216 @@
+#include "core/transfer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "tests/support/fakes.h"
+
+namespace quindle {
+namespace {
+
+using test::FakeClock;
+using test::RecordingNotifier;
+using test::RecordingView;
+
+TEST(ComputeRates, ExactIntegerRates) {
+    const struct {
+        uint64_t bytes;
+        uint32_t ms;
+        TransferResult expected;
+    } cases[] = {
+        {1'000'000, 3000, {2666, 333}},
+        {12'345'678, 10000, {9876, 1234}},
+        {999, 1000, {7, 0}},
+        {500'000, 1000, {4000, 500}},  // exact, where a float factor gave 3999
+        {1'250'000, 1000, {10000, 1250}},
+        {4096, 1, {32768, 4096}},
+        {uint64_t{5} << 32, 1000, {171798691, 21474836}},  // past 4 GiB, nothing wraps
+        {uint64_t{1} << 60, 1, {4294967295u, 2147483647}},  // saturated, not wrapped
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ComputeRates(c.bytes, c.ms), c.expected) << c.bytes << " in " << c.ms;
+    }
+}
+
+class TransferMeterTest : public ::testing::Test {
+protected:
+    void SetUp() override { CancelTest = false; }
+    void TearDown() override { CancelTest = false; }
+
+    FakeClock clock{1000};
+    RecordingView view;
+    RecordingNotifier notifier;
+};
+
+TEST_F(TransferMeterTest, PreparesBarsAndCountdown) {
+    TransferMeter meter(clock, view, 10000, 1500, 10);
+    meter.Prepare();
+    EXPECT_EQ(view.progressPrepared, 1);
+    EXPECT_EQ(view.speedScale, 1500);
+    EXPECT_EQ(view.timeLeft, std::vector<int64_t>{10});
+}
+
+TEST_F(TransferMeterTest, BlockStepsShowProgressSpeedAndCountdown) {
+    TransferMeter meter(clock, view, 10000, 1000, 10);
+    meter.Start();
+    clock.Advance(3700);
+    meter.AddBlock(4096);
+    EXPECT_EQ(view.progress.back(), 40u);
+    EXPECT_EQ(view.speed.back(), 8u);  // 4096 bytes in 3.7 s
+    EXPECT_EQ(view.timeLeft.back(), 7);
+    EXPECT_EQ(view.pumps, 1);
+}
+
+TEST_F(TransferMeterTest, SpeedBarIsCappedAtItsScale) {
+    TransferMeter meter(clock, view, 1'000'000, 1000, 10);
+    meter.Start();
+    clock.Advance(1000);
+    meter.AddBlock(187'500);  // 1500 kbps
+    EXPECT_EQ(view.speed.back(), 1000u);
+}
+
+TEST_F(TransferMeterTest, CountdownNeverGoesBelowZero) {
+    TransferMeter meter(clock, view, 1'000'000, 1000, 10);
+    meter.Start();
+    clock.Advance(11500);  // one transfer call that returned late
+    meter.AddBlock(4096);
+    EXPECT_EQ(view.timeLeft.back(), 0);
+    EXPECT_FALSE(meter.WithinTimeLimit());
+}
+
+TEST_F(TransferMeterTest, NothingIsShownWhileTheClockHasNotMoved) {
+    TransferMeter meter(clock, view, 10000, 1000, 10);
+    meter.Start();
+    meter.AddBlock(4096);
+    EXPECT_EQ(view.progress.back(), 40u);
+    EXPECT_TRUE(view.speed.empty());
+    EXPECT_TRUE(view.timeLeft.empty());
+}
+
+TEST_F(TransferMeterTest, PumpsAtMostOncePerMillisecond) {
+    TransferMeter meter(clock, view, 1'000'000, 1000, 10);
+    meter.Start();
+    for (int i = 0; i < 10; ++i) {
+        meter.AddBlock(4096);  // ten blocks within the same millisecond
+    }
+    EXPECT_EQ(view.pumps, 0);
+    clock.Advance(1);
+    meter.AddBlock(4096);
+    meter.AddBlock(4096);
+    EXPECT_EQ(view.pumps, 1);
+    EXPECT_EQ(view.progress.size(), 12u);  // the values still follow every block
+}
+
+TEST_F(TransferMeterTest, EndTickNeverEqualsTheStart) {
+    TransferMeter meter(clock, view, 4096, 1000, 10);
+    meter.Start();
+    meter.AddBlock(4096);
+    meter.Stop();
+    EXPECT_EQ(meter.Result(), (TransferResult{32768, 4096}));  // timed as 1 ms
+}
+
+TEST_F(TransferMeterTest, WrapOfTheTickCounterBetweenReadings) {
+    FakeClock wrapping(0xFFFFFF00u);
+    TransferMeter meter(wrapping, view, 1'000'000, 1000, 10);
+    meter.Start();
+    wrapping.Advance(1000);  // crosses 2^32
+    meter.AddBlock(500'000);
+    meter.Stop();
+    EXPECT_EQ(meter.LastElapsedMs(), 1000u);
+    EXPECT_EQ(meter.Result(), (TransferResult{4000, 500}));
+}
+
+TEST_F(TransferMeterTest, TimeLimitComparisons) {
+    TransferMeter meter(clock, view, 1'000'000, 1000, 10);
+    meter.Start();
+    clock.Advance(10000);
+    meter.AddBlock(1);
+    EXPECT_TRUE(meter.WithinTimeLimit());  // download: limit >= elapsed goes on
+    EXPECT_FALSE(meter.TimeLeft());        // upload and warning: limit > elapsed
+}
+
+TEST_F(TransferMeterTest, TimeOfTheCancelBoxIsNotCounted) {
+    TransferMeter meter(clock, view, 1'000'000, 1000, 10);
+    meter.Start();
+    view.onPump = [&] {
+        CancelTest = true;
+        clock.Advance(30000);  // the box stood open for half a minute
+    };
+    clock.Advance(1000);
+    meter.AddBlock(125'000);
+    meter.Stop();
+    EXPECT_EQ(meter.Result(), (TransferResult{1000, 125}));
+}
+
+TEST_F(TransferMeterTest, IncompleteTransferWarning) {
+    const struct {
+        const char* name;
+        uint32_t elapsedMs;
+        uint64_t bytes;
+        bool cancelled;
+        bool warns;
+    } cases[] = {
+        {"ended early", 4000, 4000, false, true},
+        {"time limit reached", 10000, 4000, false, false},
+        {"cancelled", 4000, 4000, true, false},
+        {"complete", 4000, 10000, false, false},
+        {"more than expected", 4000, 12000, false, false},
+    };
+    for (const auto& c : cases) {
+        RecordingNotifier boxes;
+        TransferMeter meter(clock, view, 10000, 1000, 10);
+        meter.Start();
+        clock.Advance(c.elapsedMs);
+        meter.AddBlock(c.bytes);
+        meter.Stop();
+        CancelTest = c.cancelled;
+        WarnIfIncomplete(meter, boxes, "Unable to download entire file. Results may be inaccurate.");
+        const std::vector<std::string> warned = {
+            "beep:exclamation",
+            "box:warning:Unable to download entire file. Results may be inaccurate."};
+        EXPECT_EQ(boxes.events, c.warns ? warned : std::vector<std::string>{}) << c.name;
+        CancelTest = false;
+    }
+}
+
+TEST_F(TransferMeterTest, NoWarningWhenTheTransferNeverStarted) {
+    TransferMeter meter(clock, view, 10000, 1000, 10);
+    WarnIfIncomplete(meter, notifier, "warning");
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_EQ(meter.Result(), TransferResult{});
+}
+
+TEST_F(TransferMeterTest, WaitsAreBoundedPerPhase) {
+    TransferMeter meter(clock, view, 10000, 1000, 2);
+    // Opening: at least the opening allowance, even with a short time limit.
+    clock.Advance(TransferMeter::kOpeningAllowanceMs);
+    EXPECT_TRUE(meter.KeepWaiting());
+    clock.Advance(1);
+    EXPECT_FALSE(meter.KeepWaiting());
+
+    meter.Start();
+    clock.Advance(2000);
+    EXPECT_TRUE(meter.KeepWaiting());
+    clock.Advance(1);
+    EXPECT_FALSE(meter.KeepWaiting());
+
+    // Closing goes on after a cancel, for its own allowance.
+    CancelTest = true;
+    meter.Stop();
+    EXPECT_TRUE(meter.KeepWaiting());
+    clock.Advance(TransferMeter::kClosingAllowanceMs + 1);
+    EXPECT_FALSE(meter.KeepWaiting());
+    EXPECT_GE(view.pumps, 5);
+}
+
+TEST_F(TransferMeterTest, CancelEndsWaitsWhileOpeningAndTransferring) {
+    TransferMeter meter(clock, view, 10000, 1000, 10);
+    view.onPump = [] { CancelTest = true; };
+    EXPECT_FALSE(meter.KeepWaiting());
+    CancelTest = false;
+    meter.Start();
+    EXPECT_FALSE(meter.KeepWaiting());
+}
+
+}  // namespace
+}  // namespace quindle

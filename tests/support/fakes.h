@@ -1,0 +1,70 @@
+#pragma once
+
+// Test doubles of the platform interfaces, a few lines each.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/notifier.h"
+#include "platform/progress_view.h"
+#include "platform/tick_counter.h"
+
+namespace quindle::test {
+
+// A clock the test moves by hand; optionally it also moves by a step on every reading.
+class FakeClock final : public TickCounter {
+public:
+    explicit FakeClock(uint32_t start = 0, uint32_t stepPerReading = 0)
+        : now_(start), step_(stepPerReading) {}
+    uint32_t Now() override {
+        const uint32_t now = now_;
+        now_ += step_;
+        return now;
+    }
+    void Advance(uint32_t ms) { now_ += ms; }
+    void SetStep(uint32_t ms) { step_ = ms; }
+
+private:
+    uint32_t now_;
+    uint32_t step_;
+};
+
+// Records what a transfer shows; onPump runs inside every pump, where a real
+// window would handle the Stop click.
+class RecordingView final : public ProgressView {
+public:
+    void PrepareProgress() override { ++progressPrepared; }
+    void PrepareSpeedScale(int32_t maxKbps) override { speedScale = maxKbps; }
+    void ShowProgress(uint64_t percent) override { progress.push_back(percent); }
+    void ShowSpeed(uint64_t kbps) override { speed.push_back(kbps); }
+    void ShowTimeLeft(int64_t seconds) override { timeLeft.push_back(seconds); }
+    void Pump() override {
+        ++pumps;
+        if (onPump) {
+            onPump();
+        }
+    }
+
+    int progressPrepared = 0;
+    int32_t speedScale = -1;
+    std::vector<uint64_t> progress;
+    std::vector<uint64_t> speed;
+    std::vector<int64_t> timeLeft;
+    int pumps = 0;
+    std::function<void()> onPump;
+};
+
+// Records boxes and beeps in the order they came.
+class RecordingNotifier final : public Notifier {
+public:
+    void Beep(BeepKind kind) override;
+    void ShowMessage(BoxKind kind, const std::string& text) override;
+
+    // "beep:exclamation", "box:warning:<text>", ...
+    std::vector<std::string> events;
+    std::function<void()> onBox;
+};
+
+}  // namespace quindle::test
