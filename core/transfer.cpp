@@ -69,6 +69,10 @@ void TransferMeter::AddBlock(size_t bytes) {
     }
 }
 
+void TransferMeter::UpdateElapsed() {
+    lastElapsedMs_ = TicksBetween(startTick_, clock_.Now());
+}
+
 void TransferMeter::Stop() {
     endTick_ = cancelSeen_ ? cancelTick_ : clock_.Now();
     if (endTick_ == startTick_) {
@@ -128,9 +132,8 @@ TransferResult TransferMeter::Result() const {
     return ComputeRates(count_, ms);
 }
 
-void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier,
-                      const std::string& message) {
-    if (meter.Started() && meter.TimeLeft() && meter.Count() < meter.Expected() && !CancelTest) {
+void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const std::string& message) {
+    if (meter.Started() && meter.TimeLeft() && meter.Incomplete() && !CancelTest) {
         notifier.Beep(BeepKind::Exclamation);
         notifier.ShowMessage(BoxKind::Warning, message);
     }

@@ -28,9 +28,9 @@ TransferResult ComputeRates(uint64_t bytes, uint32_t milliseconds);
 // test uses them: Prepare, open the connection, Start, AddBlock per block, Stop,
 // close, then Result and the warning.
 class TransferMeter {
-public:
-    TransferMeter(TickCounter& clock, ProgressView& view, uint64_t expectedBytes,
-                  int32_t maxKbps, int32_t maxTestTime);
+  public:
+    TransferMeter(TickCounter& clock, ProgressView& view, uint64_t expectedBytes, int32_t maxKbps,
+                  int32_t maxTestTime);
 
     // Progress bar, speed scale and countdown as they stand before a transfer.
     void Prepare();
@@ -40,6 +40,9 @@ public:
     // The per-block steps: count, progress, elapsed, speed, countdown, and the pump
     // (at most once per millisecond, so a fast link does not measure the window).
     void AddBlock(size_t bytes);
+    // Takes the elapsed time again without a block, for a wait that belongs to the
+    // transfer (the server's confirmation of a stored file).
+    void UpdateElapsed();
     // Takes the end tick; a transfer that ran at all never measures zero time. A
     // transfer stopped by the user ends at the pump in which the Stop click came, so
     // the time the cancel box stood open is not counted.
@@ -57,6 +60,10 @@ public:
     bool WithinTimeLimit() const;
     bool TimeLeft() const;
 
+    // A transfer that moved every byte but was not confirmed still counts as incomplete.
+    void MarkIncomplete() { markedIncomplete_ = true; }
+    bool Incomplete() const { return markedIncomplete_ || count_ < expected_; }
+
     uint64_t Count() const { return count_; }
     uint64_t Expected() const { return expected_; }
     bool Started() const { return started_; }
@@ -66,7 +73,7 @@ public:
     static constexpr uint32_t kOpeningAllowanceMs = 10000;
     static constexpr uint32_t kClosingAllowanceMs = 5000;
 
-private:
+  private:
     enum class Phase { Opening, Transferring, Closing };
 
     void PumpNow(uint32_t now);
@@ -86,12 +93,13 @@ private:
     uint32_t endTick_ = 0;
     uint32_t lastElapsedMs_ = 0;
     uint32_t lastPumpTick_ = 0;
+    bool markedIncomplete_ = false;
     bool cancelSeen_ = false;
     uint32_t cancelTick_ = 0;
 };
 
-// The incomplete-transfer warning: when the time limit had not run out, fewer bytes
-// than expected were moved, and the test was not cancelled, beep and warn.
+// The incomplete-transfer warning: when the time limit had not run out, the transfer
+// was incomplete, and the test was not cancelled, beep and warn.
 void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const std::string& message);
 
 }  // namespace quindle

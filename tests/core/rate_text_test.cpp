@@ -10,11 +10,16 @@ TEST(RateText, BitRatesSwitchToMegabitsAtOneThousand) {
         uint32_t kbps;
         const char* text;
     } cases[] = {
-        {0, "0 Kbits/sec"},           {999, "999 Kbits/sec"},
-        {1000, "1 Mbits/sec"},        {1500, "1.5 Mbits/sec"},
-        {1234, "1.23 Mbits/sec"},     {1235, "1.24 Mbits/sec"},
-        {1999, "2 Mbits/sec"},        {2500, "2.5 Mbits/sec"},
-        {1005, "1.01 Mbits/sec"},     {1004, "1 Mbits/sec"},
+        {0, "0 Kbits/sec"},
+        {999, "999 Kbits/sec"},
+        {1000, "1 Mbits/sec"},
+        {1500, "1.5 Mbits/sec"},
+        {1234, "1.23 Mbits/sec"},
+        {1235, "1.24 Mbits/sec"},
+        {1999, "2 Mbits/sec"},
+        {2500, "2.5 Mbits/sec"},
+        {1005, "1.01 Mbits/sec"},
+        {1004, "1 Mbits/sec"},
         {4294967295u, "4294967.3 Mbits/sec"},
     };
     for (const auto& c : cases) {

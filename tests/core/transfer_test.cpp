@@ -24,7 +24,7 @@ TEST(ComputeRates, ExactIntegerRates) {
         {500'000, 1000, {4000, 500}},  // exact, where a float factor gave 3999
         {1'250'000, 1000, {10000, 1250}},
         {4096, 1, {32768, 4096}},
-        {uint64_t{5} << 32, 1000, {171798691, 21474836}},  // past 4 GiB, nothing wraps
+        {uint64_t{5} << 32, 1000, {171798691, 21474836}},   // past 4 GiB, nothing wraps
         {uint64_t{1} << 60, 1, {4294967295u, 2147483647}},  // saturated, not wrapped
     };
     for (const auto& c : cases) {
@@ -33,7 +33,7 @@ TEST(ComputeRates, ExactIntegerRates) {
 }
 
 class TransferMeterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { CancelTest = false; }
     void TearDown() override { CancelTest = false; }
 
@@ -164,7 +164,8 @@ TEST_F(TransferMeterTest, IncompleteTransferWarning) {
         meter.AddBlock(c.bytes);
         meter.Stop();
         CancelTest = c.cancelled;
-        WarnIfIncomplete(meter, boxes, "Unable to download entire file. Results may be inaccurate.");
+        WarnIfIncomplete(meter, boxes,
+                         "Unable to download entire file. Results may be inaccurate.");
         const std::vector<std::string> warned = {
             "beep:exclamation",
             "box:warning:Unable to download entire file. Results may be inaccurate."};

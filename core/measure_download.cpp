@@ -1,0 +1,50 @@
+#include <vector>
+
+#include "core/globals.h"
+#include "core/measure.h"
+#include "core/measure_messages.h"
+
+namespace quindle {
+
+TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView& view,
+                               const std::string& url, uint32_t expectedBytes) {
+    std::vector<std::byte> buffer(kBlockSize);
+    TransferMeter meter(platform.clock, view, expectedBytes, TestSettings.MaxKbps,
+                        TestSettings.MaxTestTime);
+    meter.Prepare();
+
+    auto session = platform.client.OpenSession(kAgentName, [&] { return meter.KeepWaiting(); });
+    if (!session) {
+        ReportFailure(platform.notifier, "Unable to connect to the internet");
+        return {};
+    }
+    auto file = session->OpenUrl(url);
+    if (!file) {
+        ReportFailure(platform.notifier, "Unable to locate download file.");
+        return {};
+    }
+
+    meter.Start();
+    for (;;) {
+        const ReadResult read = file->Read(buffer);
+        meter.AddBlock(read.ok ? read.bytes : 0);
+        // A failed read ends the loop at once: retrying a broken connection only
+        // spins until the time limit.
+        if (CancelTest || !read.ok || read.bytes == 0 || meter.Count() >= expectedBytes) {
+            break;
+        }
+        if (!meter.WithinTimeLimit()) {
+            break;
+        }
+    }
+    meter.Stop();
+    file.reset();
+    session.reset();
+    buffer = {};
+
+    WarnIfIncomplete(meter, platform.notifier,
+                     "Unable to download entire file. Results may be inaccurate.");
+    return meter.Result();
+}
+
+}  // namespace quindle

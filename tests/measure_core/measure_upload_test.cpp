@@ -1,0 +1,203 @@
+// MeasureUpload against a scripted client and a hand-moved clock.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/globals.h"
+#include "core/measure.h"
+#include "tests/support/fake_internet.h"
+#include "tests/support/fakes.h"
+
+namespace quindle {
+namespace {
+
+using test::FakeClock;
+using test::FakeInternet;
+using test::RecordingNotifier;
+using test::RecordingView;
+
+const std::string kIncomplete =
+    "box:warning:Unable to upload entire file. Results may be inaccurate.";
+
+class MeasureUploadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CancelTest = false;
+        TestSettings = {};
+        TestSettings.FTPHost = "127.0.0.1";
+        TestSettings.FTPPort = 21;
+        TestSettings.FTPUser = "tester";
+        TestSettings.FTPPass = "secret";
+        TestSettings.MaxKbps = 1000;
+        TestSettings.MaxTestTime = 10;
+        net.onTransfer = [this] { clock.Advance(10); };
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("quindle-upload-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        SetFileSize(600000);
+    }
+    void TearDown() override {
+        CancelTest = false;
+        std::filesystem::remove_all(dir);
+    }
+
+    void SetFileSize(size_t size) {
+        std::ofstream(Path(), std::ios::binary) << std::string(size, 'q');
+    }
+    std::string Path() const { return (dir / "quindle").string(); }
+    TransferResult Measure() { return MeasureUpload({net, clock, notifier}, view, Path()); }
+    std::vector<std::string> Writes() const {
+        std::vector<std::string> writes;
+        for (const auto& entry : net.log) {
+            if (entry.starts_with("write:")) {
+                writes.push_back(entry);
+            }
+        }
+        return writes;
+    }
+
+    std::filesystem::path dir;
+    FakeInternet net;
+    FakeClock clock{70000};
+    RecordingView view;
+    RecordingNotifier notifier;
+};
+
+TEST_F(MeasureUploadTest, WholeFileInBlocksThenConfirmedAndDeleted) {
+    const TransferResult result = Measure();
+    const auto writes = Writes();
+    ASSERT_EQ(writes.size(), 147u);
+    EXPECT_EQ(writes.front(), "write:4096");
+    EXPECT_EQ(writes.back(), "write:1984");
+    EXPECT_TRUE(notifier.events.empty());
+    // 147 writes of 10 ms, then 10 ms until the server confirmed the file.
+    EXPECT_EQ(result, (TransferResult{600000 * 8 / 1480, 600000 / 1480}));
+    const std::vector<std::string> tail = {"close-file", "delete:quindle", "close-connection",
+                                           "close-session"};
+    EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), net.log.rbegin()));
+    EXPECT_EQ(net.log[1], "connect:127.0.0.1:21:tester");
+    EXPECT_EQ(net.log[2], "open-file:quindle");  // no directory change when FTPDir is empty
+}
+
+TEST_F(MeasureUploadTest, DirectoryAndPort) {
+    TestSettings.FTPDir = "incoming";
+    TestSettings.FTPPort = 65557;  // only the low 16 bits reach the connection
+    Measure();
+    EXPECT_EQ(net.log[1], "connect:127.0.0.1:21:tester");
+    EXPECT_EQ(net.log[2], "cwd:incoming");
+    EXPECT_EQ(net.log[3], "open-file:quindle");
+}
+
+TEST_F(MeasureUploadTest, FailedWriteWarnsAndStillDeletes) {
+    net.writeFailsAt = 10000;
+    const TransferResult result = Measure();
+    EXPECT_EQ(Writes().size(), 3u);
+    EXPECT_EQ(result, (TransferResult{8192 * 8 / 30, 8192 / 30}));
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+    EXPECT_NE(std::find(net.log.begin(), net.log.end(), "abandon-file"), net.log.end());
+    EXPECT_NE(std::find(net.log.begin(), net.log.end(), "delete:quindle"), net.log.end());
+}
+
+TEST_F(MeasureUploadTest, TimeLimitClosesIncompleteAndDeletes) {
+    TestSettings.MaxTestTime = 1;
+    net.onTransfer = [this] { clock.Advance(100); };
+    const TransferResult result = Measure();
+    EXPECT_EQ(Writes().size(), 10u);  // a block is sent only while the limit is not reached
+    EXPECT_EQ(result, (TransferResult{40960 * 8 / 1000, 40960 / 1000}));
+    EXPECT_TRUE(notifier.events.empty());
+    const std::vector<std::string> tail = {"abandon-file", "delete:quindle", "close-connection",
+                                           "close-session"};
+    EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), net.log.rbegin()));
+}
+
+TEST_F(MeasureUploadTest, StopClickEndsTheLoopWithoutWarning) {
+    int pumps = 0;
+    view.onPump = [&] { CancelTest = ++pumps == 5; };
+    const TransferResult result = Measure();
+    EXPECT_EQ(Writes().size(), 5u);
+    EXPECT_EQ(result, (TransferResult{20480 * 8 / 50, 20480 / 50}));
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_NE(std::find(net.log.begin(), net.log.end(), "delete:quindle"), net.log.end());
+}
+
+TEST_F(MeasureUploadTest, StalledWriteIsGivenUpAtTheTimeLimit) {
+    TestSettings.MaxTestTime = 1;
+    net.writeStallsAt = 8192;
+    net.onWait = [this] { clock.Advance(50); };
+    Measure();
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_GT(view.pumps, 15);
+    EXPECT_NE(std::find(net.log.begin(), net.log.end(), "delete:quindle"), net.log.end());
+}
+
+TEST_F(MeasureUploadTest, UnconfirmedFileWarns) {
+    net.closeFileFails = true;
+    Measure();
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+}
+
+TEST_F(MeasureUploadTest, FailuresBeforeTheTransfer) {
+    const struct {
+        const char* name;
+        bool sessionFails, connectFails, openFails, removeLocal;
+        std::string message;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no local file", false, false, false, true, "Unable to upload <path>", {}},
+        {"no session",
+         true,
+         false,
+         false,
+         false,
+         "Unable to connect to the internet",
+         {"session:TestApp"}},
+        {"no connection",
+         false,
+         true,
+         false,
+         false,
+         "Unable to connect to 127.0.0.1",
+         {"session:TestApp", "connect:127.0.0.1:21:tester", "close-session"}},
+        {"store refused",
+         false,
+         false,
+         true,
+         false,
+         "Unable to upload <path>",
+         {"session:TestApp", "connect:127.0.0.1:21:tester", "open-file:quindle", "close-connection",
+          "close-session"}},
+    };
+    for (const auto& c : cases) {
+        net = {};
+        notifier.events.clear();
+        net.sessionFails = c.sessionFails;
+        net.connectFails = c.connectFails;
+        net.openFileFails = c.openFails;
+        if (c.removeLocal) {
+            std::filesystem::remove(Path());
+        }
+        std::string message = c.message;
+        if (const auto at = message.find("<path>"); at != std::string::npos) {
+            message.replace(at, 6, Path());
+        }
+        EXPECT_EQ(Measure(), TransferResult{}) << c.name;
+        EXPECT_EQ(notifier.events, std::vector<std::string>{"box:plain:" + message}) << c.name;
+        EXPECT_EQ(net.log, c.log) << c.name;
+        SetFileSize(600000);
+    }
+}
+
+TEST_F(MeasureUploadTest, EmptyFileIsStoredAndDeleted) {
+    SetFileSize(0);
+    EXPECT_EQ(Measure(), TransferResult{});
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_NE(std::find(net.log.begin(), net.log.end(), "delete:quindle"), net.log.end());
+}
+
+}  // namespace
+}  // namespace quindle

@@ -1,0 +1,151 @@
+#include "tests/support/fake_internet.h"
+
+#include <algorithm>
+
+namespace quindle::test {
+
+namespace {
+
+bool WaitUntilGivenUp(FakeInternet& net, const KeepWaiting& keepWaiting) {
+    // Bounded: a test that forgets to end the wait still ends.
+    for (int slice = 0; slice < 100000; ++slice) {
+        if (net.onWait) {
+            net.onWait();
+        }
+        if (!keepWaiting()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class FakeUrl final : public UrlHandle {
+  public:
+    FakeUrl(FakeInternet& net, KeepWaiting keepWaiting) : net_(net), keepWaiting_(keepWaiting) {}
+    ~FakeUrl() override { net_.log.push_back("close-url"); }
+
+    ReadResult Read(std::span<std::byte> buffer) override {
+        net_.log.push_back("read");
+        if (net_.onTransfer) {
+            net_.onTransfer();
+        }
+        if (net_.stallAt && net_.readOffset >= *net_.stallAt) {
+            WaitUntilGivenUp(net_, keepWaiting_);
+            return {false, 0};
+        }
+        if (net_.readFailsAt && net_.readOffset >= *net_.readFailsAt) {
+            return {false, 0};
+        }
+        const uint64_t left = net_.bodySize - net_.readOffset;
+        const size_t n = static_cast<size_t>(std::min<uint64_t>({left, net_.chunk, buffer.size()}));
+        net_.readOffset += n;
+        return {true, n};
+    }
+
+  private:
+    FakeInternet& net_;
+    KeepWaiting keepWaiting_;
+};
+
+class FakeRemoteFile final : public RemoteFile {
+  public:
+    FakeRemoteFile(FakeInternet& net, KeepWaiting keepWaiting)
+        : net_(net), keepWaiting_(keepWaiting) {}
+    ~FakeRemoteFile() override {
+        if (!closed_) {
+            net_.log.push_back("abandon-file");
+        }
+    }
+
+    WriteResult Write(std::span<const std::byte> block) override {
+        net_.log.push_back("write:" + std::to_string(block.size()));
+        if (net_.onTransfer) {
+            net_.onTransfer();
+        }
+        if (net_.writeStallsAt && net_.bytesWritten >= *net_.writeStallsAt) {
+            WaitUntilGivenUp(net_, keepWaiting_);
+            return {true, 0};
+        }
+        if (net_.writeFailsAt && net_.bytesWritten + block.size() > *net_.writeFailsAt) {
+            return {false, 0};
+        }
+        net_.bytesWritten += block.size();
+        return {true, block.size()};
+    }
+
+    bool Close() override {
+        closed_ = true;
+        net_.log.push_back("close-file");
+        if (net_.onTransfer) {
+            net_.onTransfer();
+        }
+        return !net_.closeFileFails;
+    }
+
+  private:
+    FakeInternet& net_;
+    KeepWaiting keepWaiting_;
+    bool closed_ = false;
+};
+
+class FakeConnection final : public FtpConnection {
+  public:
+    FakeConnection(FakeInternet& net, KeepWaiting keepWaiting)
+        : net_(net), keepWaiting_(keepWaiting) {}
+    ~FakeConnection() override { net_.log.push_back("close-connection"); }
+
+    void SetCurrentDirectory(const std::string& dir) override { net_.log.push_back("cwd:" + dir); }
+    std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) override {
+        net_.log.push_back("open-file:" + name);
+        if (net_.openFileFails) {
+            return nullptr;
+        }
+        return std::make_unique<FakeRemoteFile>(net_, keepWaiting_);
+    }
+    void DeleteFile(const std::string& name) override { net_.log.push_back("delete:" + name); }
+
+  private:
+    FakeInternet& net_;
+    KeepWaiting keepWaiting_;
+};
+
+class FakeSession final : public InternetSession {
+  public:
+    FakeSession(FakeInternet& net, KeepWaiting keepWaiting)
+        : net_(net), keepWaiting_(keepWaiting) {}
+    ~FakeSession() override { net_.log.push_back("close-session"); }
+
+    std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) override {
+        net_.log.push_back("open-url:" + url);
+        if (net_.urlFails) {
+            return nullptr;
+        }
+        return std::make_unique<FakeUrl>(net_, keepWaiting_);
+    }
+
+    std::unique_ptr<FtpConnection> ConnectFtp(const FtpLogin& login) override {
+        net_.log.push_back("connect:" + login.host + ":" + std::to_string(login.port) + ":" +
+                           login.user);
+        if (net_.connectFails) {
+            return nullptr;
+        }
+        return std::make_unique<FakeConnection>(net_, keepWaiting_);
+    }
+
+  private:
+    FakeInternet& net_;
+    KeepWaiting keepWaiting_;
+};
+
+}  // namespace
+
+std::unique_ptr<InternetSession> FakeInternet::OpenSession(const std::string& agent,
+                                                           KeepWaiting keepWaiting) {
+    log.push_back("session:" + agent);
+    if (sessionFails) {
+        return nullptr;
+    }
+    return std::make_unique<FakeSession>(*this, std::move(keepWaiting));
+}
+
+}  // namespace quindle::test

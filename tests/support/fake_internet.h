@@ -1,0 +1,48 @@
+#pragma once
+
+// A scripted internet client for tests that need no real server. It records every
+// operation, including the closes its handles make when they are destroyed, so a
+// test can check the order of opening and closing.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/internet_client.h"
+
+namespace quindle::test {
+
+class FakeInternet final : public InternetClient {
+  public:
+    std::unique_ptr<InternetSession> OpenSession(const std::string& agent,
+                                                 KeepWaiting keepWaiting) override;
+
+    // Sessions and downloads.
+    bool sessionFails = false;
+    bool urlFails = false;
+    uint64_t bodySize = 0;
+    size_t chunk = 4096;                  // the most one read delivers
+    std::optional<uint64_t> readFailsAt;  // a read at this offset fails
+    std::optional<uint64_t> stallAt;      // a read at this offset waits until given up
+
+    // Uploads.
+    bool connectFails = false;
+    bool openFileFails = false;
+    std::optional<uint64_t> writeFailsAt;   // a write that would pass this offset fails
+    std::optional<uint64_t> writeStallsAt;  // a write at this offset waits until given up
+    bool closeFileFails = false;
+
+    // Runs on every read and write (a test moves its clock or clicks Stop here), and on
+    // every wait slice of a stall.
+    std::function<void()> onTransfer;
+    std::function<void()> onWait;
+
+    std::vector<std::string> log;
+    uint64_t bytesWritten = 0;
+    uint64_t readOffset = 0;
+};
+
+}  // namespace quindle::test
