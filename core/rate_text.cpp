@@ -20,6 +20,8 @@ std::string BitRateText(uint32_t kbps, const std::string& decimalSeparator) {
     return text + " Mbits/sec";
 }
 
-std::string ByteRateText(int32_t KBps) { return std::to_string(KBps) + " KBytes/sec"; }
+std::string ByteRateText(int32_t KBps) {
+    return std::to_string(KBps) + " KBytes/sec";
+}
 
 }  // namespace quindle
