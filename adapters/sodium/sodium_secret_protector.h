@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "platform/secret_protector.h"
+
+namespace quindle {
+
+// Where the current user's key lives: $XDG_DATA_HOME/quindle/secret.key, or
+// ~/.local/share/quindle/secret.key; never beside the program.
+std::string DefaultSecretKeyPath();
+
+// Protects secrets with libsodium's secretbox under a per-user key file (created on
+// first need, mode 0600). A protected value is a marker followed by base64 text.
+class SodiumSecretProtector final : public SecretProtector {
+  public:
+    explicit SodiumSecretProtector(std::string keyPath);
+
+    std::optional<std::string> Protect(const std::string& secret) override;
+    bool IsProtected(const std::string& stored) const override;
+    std::optional<std::string> Unprotect(const std::string& stored) override;
+
+  private:
+    std::string keyPath_;
+};
+
+}  // namespace quindle

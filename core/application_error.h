@@ -1,0 +1,16 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "platform/notifier.h"
+
+namespace quindle {
+
+// The application's general error handler: an error box captioned with the
+// application title whose text is the error's message with a closing full stop.
+inline void ReportApplicationError(Notifier& notifier, const std::exception& error) {
+    notifier.ShowMessage(BoxKind::Error, std::string(error.what()) + ".");
+}
+
+}  // namespace quindle

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/secret_protector.h"
+
+namespace quindle {
+
+// The one failure that travels as an error: the file system refused a settings write.
+// what() is "Unable to write to " + the settings file's full path.
+class SettingsWriteError : public std::runtime_error {
+  public:
+    explicit SettingsWriteError(const std::string& path)
+        : std::runtime_error("Unable to write to " + path), path_(path) {}
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+struct WindowPosition {
+    int32_t left = 0;
+    int32_t top = 0;
+    bool operator==(const WindowPosition&) const = default;
+};
+
+// A signed 32-bit integer as the settings file writes and reads it: decimal, or
+// hexadecimal after "$" or "0x"; anything that does not convert gives fallback.
+int32_t ParseSettingsInteger(std::string_view text, int32_t fallback);
+
+// The three operations on the settings file. Each opens the file, does its reads or
+// writes and lets go of it before returning; nothing is cached between them.
+class SettingsFile {
+  public:
+    SettingsFile(std::string path, SecretProtector& protector);
+
+    const std::string& Path() const { return path_; }
+
+    // Fills every field of TestSettings from the file (defaults where a key is absent
+    // or does not convert) and returns the window position, with the given defaults.
+    // Never writes; a missing or unreadable file gives all defaults.
+    WindowPosition ReadSettings(WindowPosition defaults);
+
+    // Writes every field of TestSettings (the password protected). Throws
+    // SettingsWriteError; the keys written before the failing one stay written.
+    void WriteTestSettings();
+
+    // Writes Program/XPos then Program/YPos. Throws SettingsWriteError.
+    void WriteWindowPosition(int32_t left, int32_t top);
+
+  private:
+    std::string path_;
+    SecretProtector& protector_;
+};
+
+}  // namespace quindle
