@@ -1,0 +1,219 @@
+#include "adapters/sodium/sodium_secret_protector.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace quindle {
+namespace {
+
+// Tells a protected value from a password typed into the file by hand.
+constexpr std::string_view kMarker = "{sodium-secretbox}";
+
+using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
+
+// Wipes the key from memory when it goes out of use.
+class KeyHolder {
+  public:
+    ~KeyHolder() { sodium_memzero(key.data(), key.size()); }
+    Key key{};
+};
+
+bool SodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+bool ReadExactly(int fd, unsigned char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t count = read(fd, data, size);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        data += count;
+        size -= static_cast<size_t>(count);
+    }
+    return true;
+}
+
+bool WriteExactly(int fd, const unsigned char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t count = write(fd, data, size);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        data += count;
+        size -= static_cast<size_t>(count);
+    }
+    return true;
+}
+
+// A key file that is not a regular file of exactly the key's size gives no key.
+bool ReadKey(const std::string& path, Key& key) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                    info.st_size == static_cast<off_t>(key.size()) &&
+                    ReadExactly(fd, key.data(), key.size());
+    close(fd);
+    return ok;
+}
+
+// Creates each missing folder of the path private to the user.
+void MakeFolders(const std::string& folder) {
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1)) {
+        mkdir(folder.substr(0, slash).c_str(), 0700);
+    }
+    mkdir(folder.c_str(), 0700);
+}
+
+bool WriteKeyFile(int fd, const Key& key) {
+    const bool ok = WriteExactly(fd, key.data(), key.size()) && fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
+// Never overwrites a key file: another copy of the program may already use it. The key
+// is written to a private temporary file and linked into place, so no reader ever sees
+// a partly written key; where links are not supported, O_EXCL creates it directly.
+bool CreateKey(const std::string& path, Key& key) {
+    MakeFolders(path.substr(0, path.rfind('/')));
+    randombytes_buf(key.data(), key.size());
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0 && WriteKeyFile(fd, key) && link(temporary.c_str(), path.c_str()) == 0) {
+        unlink(temporary.c_str());
+        return true;
+    }
+    const int error = errno;
+    if (fd >= 0) {
+        unlink(temporary.c_str());
+    }
+    if (error == EEXIST) {
+        return ReadKey(path, key);
+    }
+    const int direct = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (direct < 0) {
+        return errno == EEXIST && ReadKey(path, key);
+    }
+    if (!WriteKeyFile(direct, key)) {
+        unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool KeyExists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+std::string ToBase64(const std::vector<unsigned char>& data) {
+    std::string text(sodium_base64_ENCODED_LEN(data.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), data.data(), data.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    text.resize(text.size() - 1);  // the encoder's terminating NUL
+    return text;
+}
+
+bool FromBase64(std::string_view text, std::vector<unsigned char>& data) {
+    data.resize(text.size() / 4 * 3 + 3);
+    size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(data.data(), data.size(), text.data(), text.size(), nullptr, &length,
+                          &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        end != text.data() + text.size()) {
+        return false;
+    }
+    data.resize(length);
+    return true;
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return home;
+    }
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+}  // namespace
+
+// The XDG rule: a relative $XDG_DATA_HOME is invalid and ignored. Without any home
+// the path is empty and nothing is protected, rather than keeping a key beside us.
+std::string DefaultSecretKeyPath() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string folder;
+    if (data != nullptr && data[0] == '/') {
+        folder = data;
+    } else if (const std::string home = HomeFolder(); !home.empty()) {
+        folder = home + "/.local/share";
+    } else {
+        return {};
+    }
+    return folder + "/quindle/secret.key";
+}
+
+SodiumSecretProtector::SodiumSecretProtector(std::string keyPath) : keyPath_(std::move(keyPath)) {}
+
+std::optional<std::string> SodiumSecretProtector::Protect(const std::string& secret) {
+    KeyHolder holder;
+    if (!SodiumReady() || !keyPath_.starts_with('/')) {
+        return std::nullopt;
+    }
+    if (!ReadKey(keyPath_, holder.key) &&
+        (KeyExists(keyPath_) || !CreateKey(keyPath_, holder.key))) {
+        return std::nullopt;
+    }
+    std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
+                                      secret.size());
+    randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(secret.data()), secret.size(),
+                          sealed.data(), holder.key.data());
+    return std::string(kMarker) + ToBase64(sealed);
+}
+
+bool SodiumSecretProtector::IsProtected(const std::string& stored) const {
+    return stored.starts_with(kMarker);
+}
+
+std::optional<std::string> SodiumSecretProtector::Unprotect(const std::string& stored) {
+    KeyHolder holder;
+    std::vector<unsigned char> sealed;
+    if (!IsProtected(stored) || !SodiumReady() ||
+        !FromBase64(std::string_view(stored).substr(kMarker.size()), sealed) ||
+        sealed.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES ||
+        !ReadKey(keyPath_, holder.key)) {
+        return std::nullopt;
+    }
+    std::string secret(sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES,
+                       '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()),
+                                   sealed.data() + crypto_secretbox_NONCEBYTES,
+                                   sealed.size() - crypto_secretbox_NONCEBYTES, sealed.data(),
+                                   holder.key.data()) != 0) {
+        return std::nullopt;
+    }
+    return secret;
+}
+
+}  // namespace quindle

@@ -1,0 +1,317 @@
+#include "core/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <random>
+
+#include "core/globals.h"
+#include "core/ini_file.h"
+#include "core/program_paths.h"
+
+namespace quindle {
+namespace {
+
+constexpr size_t kMaxTextLength = 2047;
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+// The whole content of an open regular file, or nothing when it cannot be read.
+std::optional<std::string> ReadAll(int fd) {
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count == 0) {
+            return text;
+        }
+        if (count < 0 && errno != EINTR) {
+            return std::nullopt;
+        }
+        if (count > 0) {
+            text.append(buffer, static_cast<size_t>(count));
+        }
+    }
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = write(fd, text.data(), text.size());
+        if (count < 0 && errno != EINTR) {
+            return false;
+        }
+        if (count > 0) {
+            text.remove_prefix(static_cast<size_t>(count));
+        }
+    }
+    return true;
+}
+
+// What reading sees: the text of the file, or none when it is missing, not a regular
+// file or unreadable. O_NONBLOCK keeps a FIFO in the file's place from hanging us.
+std::string ReadSettingsText(const std::string& path) {
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {};
+    }
+    return ReadAll(file.Get()).value_or(std::string());
+}
+
+// Digits only, all of the text: from_chars itself takes no sign, prefix or blank.
+template <typename Number>
+bool ParseDigits(std::string_view text, Number& number, int base) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+class SettingsReader {
+  public:
+    explicit SettingsReader(const IniFile& ini) : ini_(ini) {}
+
+    std::optional<std::string> Raw(std::string_view section, std::string_view key) const {
+        const auto value = ini_.Find(section, key);
+        return value ? std::optional<std::string>(*value) : std::nullopt;
+    }
+    std::string Text(std::string_view section, std::string_view key) const {
+        return Raw(section, key).value_or(std::string()).substr(0, kMaxTextLength);
+    }
+    int32_t Integer(std::string_view section, std::string_view key, int32_t fallback) const {
+        const auto value = ini_.Find(section, key);
+        return value ? ParseSettingsInteger(*value, fallback) : fallback;
+    }
+    bool Boolean(std::string_view section, std::string_view key, bool fallback) const {
+        return Integer(section, key, fallback ? 1 : 0) != 0;
+    }
+
+  private:
+    const IniFile& ini_;
+};
+
+// A protected value that no longer opens reads as no password, never as its stored
+// text. The limit on text applies to the password, not to its longer protected form.
+std::string ReadPassword(const SettingsReader& reader, SecretProtector& protector) {
+    const std::string stored = reader.Raw("Upload", "FTPPass").value_or(std::string());
+    if (!protector.IsProtected(stored)) {
+        return stored.substr(0, kMaxTextLength);
+    }
+    return protector.Unprotect(stored).value_or(std::string()).substr(0, kMaxTextLength);
+}
+
+// Without a usable key the password is written empty rather than in the clear; the
+// settings still save, and the password stays in memory for this session.
+std::string StoredPassword(const std::string& password, SecretProtector& protector) {
+    if (password.empty()) {
+        return {};
+    }
+    return protector.Protect(password).value_or(std::string());
+}
+
+// One change of the settings file: read it, change values in memory, then replace it
+// in one step. A crash or a refused write at any moment leaves either the old file or
+// the new one, never a half-written file; a refused write changes nothing at all.
+class SettingsUpdate {
+  public:
+    explicit SettingsUpdate(const std::string& path) : path_(path), target_(ResolvedTarget(path)) {
+        Load();
+    }
+
+    void Text(std::string_view section, std::string_view key, std::string_view value) {
+        ini_.Set(section, key, value);
+    }
+    void Integer(std::string_view section, std::string_view key, int32_t value) {
+        ini_.Set(section, key, std::to_string(value));
+    }
+    void Boolean(std::string_view section, std::string_view key, bool value) {
+        ini_.Set(section, key, value ? "1" : "0");
+    }
+    void Commit() const;
+
+  private:
+    // A settings file that is a link to another file keeps the link; the target changes.
+    static std::string ResolvedTarget(const std::string& path) {
+        char* resolved = realpath(path.c_str(), nullptr);
+        if (resolved == nullptr) {
+            return path;
+        }
+        std::string target(resolved);
+        free(resolved);
+        return target;
+    }
+
+    void Load();
+    int CreateTemporary(std::string& name) const;
+    [[noreturn]] void Fail() const { throw SettingsWriteError(path_); }
+
+    std::string path_;
+    std::string target_;
+    IniFile ini_;
+    std::optional<struct stat> existing_;
+};
+
+// Opening for writing checks what the old way of writing in place would meet: a file
+// that is read-only or a directory refuses the write.
+void SettingsUpdate::Load() {
+    FileDescriptor file(open(target_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0) {
+        if (errno == ENOENT) {
+            return;
+        }
+        Fail();
+    }
+    struct stat info {};
+    if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        Fail();
+    }
+    const auto text = ReadAll(file.Get());
+    if (!text) {
+        Fail();
+    }
+    existing_ = info;
+    ini_ = IniFile(*text);
+}
+
+// A new name beside the target; a new file gets the usual mode (0666 less the umask),
+// a replacement starts private and takes the old file's mode once written.
+int SettingsUpdate::CreateTemporary(std::string& name) const {
+    std::random_device random;
+    const mode_t mode = existing_ ? 0600 : 0666;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target_ + "." + std::to_string(random()) + ".tmp";
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+void SettingsUpdate::Commit() const {
+    std::string temporary;
+    FileDescriptor file(CreateTemporary(temporary));
+    if (file.Get() < 0) {
+        Fail();
+    }
+    bool written = WriteAll(file.Get(), ini_.Text());
+    if (written && existing_) {
+        // Keeps the owner when root saves a user's file; others may not, which is fine.
+        if (fchown(file.Get(), existing_->st_uid, existing_->st_gid) != 0) {
+            errno = 0;
+        }
+        written = fchmod(file.Get(), existing_->st_mode & 07777) == 0;
+    }
+    written = written && fsync(file.Get()) == 0;
+    written = file.Close() && written;
+    if (!written || rename(temporary.c_str(), target_.c_str()) != 0) {
+        unlink(temporary.c_str());
+        Fail();
+    }
+    FileDescriptor folder(open(ProgramDirectoryOf(target_).c_str(), O_RDONLY | O_CLOEXEC));
+    if (folder.Get() >= 0) {
+        fsync(folder.Get());  // makes the rename itself durable; the file is whole either way
+    }
+}
+
+}  // namespace
+
+int32_t ParseSettingsInteger(std::string_view text, int32_t fallback) {
+    // "0x1F" is read as "$1F"; "0x" alone is no number.
+    std::string replaced;
+    if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
+        replaced = "$" + std::string(text.substr(2));
+        text = replaced;
+    }
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    uint64_t magnitude = 0;
+    const bool hex = text.starts_with('$');
+    if (!ParseDigits(hex ? text.substr(1) : text, magnitude, hex ? 16 : 10)) {
+        return fallback;
+    }
+    const uint64_t limit = negative ? uint64_t{INT32_MAX} + 1 : uint64_t{INT32_MAX};
+    if (magnitude > limit) {
+        return fallback;
+    }
+    const int64_t value = static_cast<int64_t>(magnitude);
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+SettingsFile::SettingsFile(std::string path, SecretProtector& protector)
+    : path_(std::move(path)), protector_(protector) {}
+
+WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
+    const IniFile ini(ReadSettingsText(path_));
+    const SettingsReader reader(ini);
+    TestSettingsRecord& s = TestSettings;
+    s.DownloadFileURL = reader.Text("Download", "DownloadFileURL");
+    s.DownloadFileSize = reader.Integer("Download", "DownloadFileSize", 0);
+    s.FTPHost = reader.Text("Upload", "FTPHost");
+    s.FTPPort = reader.Integer("Upload", "FTPPort", 21);
+    s.FTPUser = reader.Text("Upload", "FTPUser");
+    s.FTPPass = ReadPassword(reader, protector_);
+    s.FTPDir = reader.Text("Upload", "FTPDir");
+    s.MaxKbps = reader.Integer("Misc", "MaxKbps", 1000);
+    s.MaxTestTime = reader.Integer("Misc", "MaxTestTime", 10);
+    s.DoDownloadTest = reader.Boolean("Download", "DoTest", false);
+    s.DoUploadTest = reader.Boolean("Upload", "DoTest", false);
+    s.SaveResults = reader.Boolean("Misc", "SaveResults", false);
+    return WindowPosition{reader.Integer("Program", "XPos", defaults.left),
+                          reader.Integer("Program", "YPos", defaults.top)};
+}
+
+// The twelve values are set in memory in their order and the file is replaced once:
+// a refused write then leaves the old file whole instead of a mix of old and new.
+void SettingsFile::WriteTestSettings() {
+    SettingsUpdate update(path_);
+    const TestSettingsRecord& s = TestSettings;
+    update.Text("Download", "DownloadFileURL", s.DownloadFileURL);
+    update.Integer("Download", "DownloadFileSize", s.DownloadFileSize);
+    update.Text("Upload", "FTPHost", s.FTPHost);
+    update.Integer("Upload", "FTPPort", s.FTPPort);
+    update.Text("Upload", "FTPUser", s.FTPUser);
+    update.Text("Upload", "FTPPass", StoredPassword(s.FTPPass, protector_));
+    update.Text("Upload", "FTPDir", s.FTPDir);
+    update.Integer("Misc", "MaxKbps", s.MaxKbps);
+    update.Integer("Misc", "MaxTestTime", s.MaxTestTime);
+    update.Boolean("Download", "DoTest", s.DoDownloadTest);
+    update.Boolean("Upload", "DoTest", s.DoUploadTest);
+    update.Boolean("Misc", "SaveResults", s.SaveResults);
+    update.Commit();
+}
+
+void SettingsFile::WriteWindowPosition(int32_t left, int32_t top) {
+    SettingsUpdate update(path_);
+    update.Integer("Program", "XPos", left);
+    update.Integer("Program", "YPos", top);
+    update.Commit();
+}
+
+}  // namespace quindle
