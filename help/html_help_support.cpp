@@ -1,11 +1,125 @@
 #include "help/html_help_support.h"
 
-namespace quindle::help {
+#include <dlfcn.h>
+#include <unistd.h>
 
-// The engine is not built yet: no viewer.
-void HtmlHelpStartup() {}
-void HtmlHelpShutdown() {}
-bool HtmlHelpAvailable() { return false; }
-void HtmlHelpCloseAll() {}
+#include <exception>
+#include <memory>
+
+namespace quindle::help {
+namespace {
+
+// The module's state, from start-up to shut-down.
+struct HtmlHelpModule {
+    void* library = nullptr;
+    HtmlHelpFunction entry = nullptr;
+    std::string viewerName;
+    HelpSystem* system = nullptr;
+    std::shared_ptr<THtmlHelpViewer> viewer;
+    std::shared_ptr<THtmlHelpSelector> selector;
+    std::shared_ptr<THtmlHelpTester> tester;
+};
+
+HtmlHelpModule& Module() {
+    static HtmlHelpModule module;
+    return module;
+}
+
+std::string ProgramDirectory() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        return {};
+    }
+    const std::string file(path, static_cast<size_t>(length));
+    return file.substr(0, file.rfind('/') + 1);
+}
+
+void UnloadLibrary(HtmlHelpModule& module) {
+    if (module.library) {
+        dlclose(module.library);
+        module.library = nullptr;
+    }
+}
+
+// Creates the viewer, selector and tester and installs them; false when that fails.
+bool RegisterViewer(HtmlHelpModule& module, HelpSystem& system) {
+    try {
+        module.viewerName = "HtmlHelp";
+        module.viewer = std::make_shared<THtmlHelpViewer>(module.entry, module.viewerName, system);
+        module.selector = std::make_shared<THtmlHelpSelector>(module.viewer);
+        module.tester = std::make_shared<THtmlHelpTester>();
+        module.viewer->SetHelpManager(system.RegisterViewer(module.viewer));
+        system.SetWinHelpTester(module.tester);
+        system.SetHelpSelector(module.selector);
+        module.system = &system;
+        return true;
+    } catch (const std::exception&) {
+        module.viewer.reset();
+        module.selector.reset();
+        module.tester.reset();
+        return false;
+    }
+}
+
+}  // namespace
+
+void HtmlHelpStartupWith(HtmlHelpFunction entry, HelpSystem& system) {
+    HtmlHelpModule& module = Module();
+    module.entry = entry;
+    if (!entry || !RegisterViewer(module, system)) {
+        module.entry = nullptr;
+        UnloadLibrary(module);
+    }
+}
+
+void HtmlHelpStartupFrom(const std::string& enginePath, HelpSystem& system) {
+    HtmlHelpModule& module = Module();
+    module.library = nullptr;
+    module.entry = nullptr;
+    module.library = dlopen(enginePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module.library) {
+        return;
+    }
+    HtmlHelpStartupWith(reinterpret_cast<HtmlHelpFunction>(dlsym(module.library, "HtmlHelpA")),
+                        system);
+}
+
+void HtmlHelpStartup() {
+    HtmlHelpStartupFrom(ProgramDirectory() + kHtmlHelpEngineFile, HelpSystem::Instance());
+}
+
+void HtmlHelpShutdown() {
+    HtmlHelpModule& module = Module();
+    if (module.entry) {
+        if (const auto manager = module.viewer->GetHelpManager()) {
+            module.entry(0, nullptr, kCloseAll, 0);
+            manager->Release(module.viewer->ViewerNumber());
+            module.viewer->SetHelpManager(nullptr);
+        }
+        // The help system keeps none of this module's parts once the engine is gone.
+        if (module.system->GetWinHelpTester() == module.tester) {
+            module.system->SetWinHelpTester(nullptr);
+        }
+        module.system->SetHelpSelector(nullptr);
+        module.tester.reset();
+        module.selector.reset();
+        module.viewer.reset();
+        module.entry = nullptr;
+        module.system = nullptr;
+        UnloadLibrary(module);
+    }
+    module.viewerName.clear();
+}
+
+bool HtmlHelpAvailable() {
+    return Module().entry != nullptr;
+}
+
+void HtmlHelpCloseAll() {
+    if (HtmlHelpAvailable()) {
+        Module().entry(0, nullptr, kCloseAll, 0);
+    }
+}
 
 }  // namespace quindle::help

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+
+#include "help/help_system.h"
+#include "help/html_help_viewer.h"
+
 namespace quindle::help {
 
 // Module start-up: loads the help engine beside the program and registers its
@@ -12,5 +17,14 @@ void HtmlHelpShutdown();
 bool HtmlHelpAvailable();
 // Closes every help window of the engine, if the engine is available.
 void HtmlHelpCloseAll();
+
+// The engine module's file name; it lives in the program directory.
+inline constexpr const char* kHtmlHelpEngineFile = "hhctrl.so";
+
+// Start-up with the engine module at this path and this help system (tests use
+// their own of both).
+void HtmlHelpStartupFrom(const std::string& enginePath, HelpSystem& system);
+// Start-up with an entry point already in hand and no module to load.
+void HtmlHelpStartupWith(HtmlHelpFunction entry, HelpSystem& system);
 
 }  // namespace quindle::help

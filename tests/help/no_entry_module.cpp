@@ -1,0 +1,4 @@
+// A loadable module that lacks the help engine's entry point.
+extern "C" int QuindleNotTheHelpEngine() {
+    return 0;
+}
