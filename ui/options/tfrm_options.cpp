@@ -1,0 +1,130 @@
+#include "ui/options/tfrm_options.h"
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QShowEvent>
+
+#include "core/application_error.h"
+#include "core/globals.h"
+#include "core/settings_file.h"
+#include "ui/options/numeric_box_guard.h"
+#include "ui_tfrm_options.h"
+
+namespace quindle {
+namespace {
+
+QString ToText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string ToSetting(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+int32_t ToInteger(const QLineEdit* box, int32_t fallback) {
+    return ParseSettingsInteger(ToSetting(box), fallback);
+}
+
+// The platform's sans at the pixel height the layout was drawn for.
+QFont DialogFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TfrmOptions>()),
+      settings_(settings),
+      notifier_(notifier),
+      numericBoxes_(new NumericBoxGuard(notifier, this)) {
+    ui_->setupUi(this);
+    setFont(DialogFont());
+    setFixedSize(size());
+    for (QLineEdit* box : {ui_->DownloadSize, ui_->FTPPort, ui_->MaxKbps, ui_->MaxTestTime}) {
+        numericBoxes_->Watch(box);
+    }
+    connect(ui_->OKBtn, &QPushButton::clicked, this, &TfrmOptions::OKBtnClick);
+    connect(ui_->CancelBtn, &QPushButton::clicked, this, &TfrmOptions::CancelBtnClick);
+}
+
+TfrmOptions::~TfrmOptions() = default;
+
+// Centred on the main window at every showing, even after the user moved it.
+void TfrmOptions::setVisible(bool visible) {
+    if (visible) {
+        setAttribute(Qt::WA_Moved, false);
+    }
+    QDialog::setVisible(visible);
+}
+
+// A showing by the window system (after minimising) keeps what the user has typed.
+void TfrmOptions::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        FormActivate();
+        ui_->DownloadURL->setFocus();
+    }
+}
+
+void TfrmOptions::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        emit HelpRequested(kHelpContext);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmOptions::FormActivate() {
+    const TestSettingsRecord& s = TestSettings;
+    ui_->DownloadURL->setText(ToText(s.DownloadFileURL));
+    ui_->DownloadSize->setText(QString::number(s.DownloadFileSize));
+    ui_->FTPHost->setText(ToText(s.FTPHost));
+    ui_->FTPPort->setText(QString::number(s.FTPPort));
+    ui_->FTPUser->setText(ToText(s.FTPUser));
+    ui_->FTPPass->setText(ToText(s.FTPPass));
+    ui_->FTPDir->setText(ToText(s.FTPDir));
+    ui_->MaxKbps->setText(QString::number(s.MaxKbps));
+    ui_->MaxTestTime->setText(QString::number(s.MaxTestTime));
+    ui_->chkDownload->setChecked(s.DoDownloadTest);
+    ui_->chkUpload->setChecked(s.DoUploadTest);
+    ui_->chkSaveResults->setChecked(s.SaveResults);
+}
+
+// A refused write shows the error box and keeps the dialog open; TestSettings keep the
+// new values either way.
+void TfrmOptions::OKBtnClick() {
+    StoreBoxesInTestSettings();
+    try {
+        settings_.WriteTestSettings();
+    } catch (const SettingsWriteError& error) {
+        ReportApplicationError(notifier_, error);
+        return;
+    }
+    accept();
+}
+
+void TfrmOptions::CancelBtnClick() {
+    reject();
+}
+
+void TfrmOptions::StoreBoxesInTestSettings() {
+    TestSettingsRecord& s = TestSettings;
+    s.DownloadFileURL = ToSetting(ui_->DownloadURL);
+    s.DownloadFileSize = ToInteger(ui_->DownloadSize, 0);
+    s.FTPHost = ToSetting(ui_->FTPHost);
+    s.FTPPort = ToInteger(ui_->FTPPort, 0);
+    s.FTPUser = ToSetting(ui_->FTPUser);
+    s.FTPPass = ToSetting(ui_->FTPPass);
+    s.FTPDir = ToSetting(ui_->FTPDir);
+    s.MaxKbps = ToInteger(ui_->MaxKbps, 0);
+    s.MaxTestTime = ToInteger(ui_->MaxTestTime, 10);
+    s.DoDownloadTest = ui_->chkDownload->isChecked();
+    s.DoUploadTest = ui_->chkUpload->isChecked();
+    s.SaveResults = ui_->chkSaveResults->isChecked();
+}
+
+}  // namespace quindle

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TfrmOptions;
+}
+
+namespace quindle {
+
+class Notifier;
+class NumericBoxGuard;
+class SettingsFile;
+
+// The Configure dialog. Each showing fills it from TestSettings; OK stores the boxes in
+// TestSettings and the settings file and ends with Accepted; Cancel, Esc and the close
+// box end with Rejected and change nothing.
+class TfrmOptions : public QDialog {
+    Q_OBJECT
+
+  public:
+    static constexpr int kHelpContext = 1000;
+
+    TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* parent);
+    ~TfrmOptions() override;
+
+    void setVisible(bool visible) override;
+
+  signals:
+    // F1 in the dialog: help on the dialog's topic.
+    void HelpRequested(int context);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void FormActivate();
+    void OKBtnClick();
+    void CancelBtnClick();
+    void StoreBoxesInTestSettings();
+
+    std::unique_ptr<Ui::TfrmOptions> ui_;
+    SettingsFile& settings_;
+    Notifier& notifier_;
+    NumericBoxGuard* numericBoxes_;
+};
+
+}  // namespace quindle
