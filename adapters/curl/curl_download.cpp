@@ -1,0 +1,157 @@
+#include "adapters/curl/curl_download.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace quindle::curl {
+
+namespace {
+
+// The body waits here until the reader takes it; when it is full the transfer
+// pauses, so memory stays bounded however fast the server sends.
+constexpr size_t kBodyBufferBytes = 256 * 1024;
+constexpr long kMaxRedirects = 10;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+class CurlUrlHandle final : public UrlHandle {
+  public:
+    explicit CurlUrlHandle(SessionContext& session)
+        : transfer_(session), buffer_(kBodyBufferBytes) {}
+
+    bool Open(const std::string& url, const std::string& agent);
+    ReadResult Read(std::span<std::byte> buffer) override;
+
+  private:
+    static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    void NoteHeaderLine(std::string_view line);
+    size_t Available() const { return end_ - begin_; }
+    bool Ready() const { return headersDone_ || Available() > 0; }
+
+    Slist requestHeaders_;  // outlives the transfer that points at it
+    CurlTransfer transfer_;
+    std::vector<std::byte> buffer_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    bool paused_ = false;
+
+    // The final response's headers have ended (a redirect's do not count).
+    bool headersDone_ = false;
+    bool inHttpHeaders_ = false;
+    bool redirecting_ = false;
+    int status_ = 0;
+};
+
+bool CurlUrlHandle::Open(const std::string& url, const std::string& agent) {
+    requestHeaders_ = MakeSlist({"Cache-Control: no-cache", "Pragma: no-cache"});
+    CURL* easy = transfer_.Easy();
+    if (!easy || !requestHeaders_) {
+        return false;
+    }
+    // No proxy is set here: curl takes http_proxy, https_proxy, ftp_proxy, all_proxy
+    // and no_proxy from the environment, which is this platform's system proxy.
+    const bool configured =
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp") == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str()) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders_.get()) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlUrlHandle::OnBody) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlUrlHandle::OnHeader) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK;
+    if (!configured || !transfer_.Begin()) {
+        return false;
+    }
+    if (!transfer_.RunUntil([this] { return Ready(); })) {
+        return false;
+    }
+    // A transfer that broke after its headers still opens; the reads report the break.
+    return Ready() || transfer_.Succeeded();
+}
+
+ReadResult CurlUrlHandle::Read(std::span<std::byte> buffer) {
+    for (;;) {
+        if (Available() > 0) {
+            const size_t n = std::min(buffer.size(), Available());
+            std::memcpy(buffer.data(), buffer_.data() + begin_, n);
+            begin_ += n;
+            if (begin_ == end_) {
+                begin_ = end_ = 0;
+                if (paused_) {
+                    paused_ = false;
+                    transfer_.Resume();
+                }
+            }
+            return {true, n};
+        }
+        if (transfer_.Done()) {
+            return {transfer_.Succeeded(), 0};
+        }
+        if (!transfer_.RunUntil([this] { return Available() > 0; })) {
+            return {false, 0};
+        }
+    }
+}
+
+size_t CurlUrlHandle::OnBody(char* data, size_t size, size_t count, void* self) {
+    auto& handle = *static_cast<CurlUrlHandle*>(self);
+    const size_t bytes = size * count;
+    if (handle.end_ + bytes > handle.buffer_.size()) {
+        if (handle.end_ > 0) {
+            handle.paused_ = true;
+            return CURL_WRITEFUNC_PAUSE;  // curl keeps the piece and hands it again later
+        }
+        handle.buffer_.resize(bytes);  // a piece larger than the whole buffer; never stall on it
+    }
+    std::memcpy(handle.buffer_.data() + handle.end_, data, bytes);
+    handle.end_ += bytes;
+    return bytes;
+}
+
+size_t CurlUrlHandle::OnHeader(char* data, size_t size, size_t count, void* self) {
+    static_cast<CurlUrlHandle*>(self)->NoteHeaderLine(std::string_view(data, size * count));
+    return size * count;
+}
+
+void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
+    if (line.starts_with("HTTP/")) {
+        inHttpHeaders_ = true;
+        redirecting_ = false;
+        const size_t space = line.find(' ');
+        status_ = space == std::string_view::npos ? 0 : std::atoi(line.data() + space + 1);
+    } else if (inHttpHeaders_ && (line == "\r\n" || line == "\n")) {
+        inHttpHeaders_ = false;
+        // 1xx answers and redirects that curl follows are not the final response.
+        if (status_ >= 200 && !redirecting_) {
+            headersDone_ = true;
+        }
+    } else if (inHttpHeaders_ && status_ / 100 == 3 && StartsWithNoCase(line, "location:")) {
+        redirecting_ = true;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<UrlHandle> OpenCurlUrl(SessionContext& session, const std::string& url) {
+    auto handle = std::make_unique<CurlUrlHandle>(session);
+    if (!handle->Open(url, session.agent)) {
+        return nullptr;
+    }
+    return handle;
+}
+
+}  // namespace quindle::curl

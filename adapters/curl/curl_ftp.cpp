@@ -1,0 +1,279 @@
+#include "adapters/curl/curl_ftp.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "adapters/curl/ftp_text.h"
+
+namespace quindle::curl {
+
+namespace {
+
+// Measured on loopback: staging this much before handing it to curl, with curl's
+// upload buffer as large, sends as fast as the curl tool; 4 KiB at a time does not.
+constexpr size_t kStageBytes = 256 * 1024;
+// A write that finds the stage full lets curl send for at most this long, in
+// slices, and then returns with what fitted, so the caller can pump its window.
+constexpr auto kWriteBudget = std::chrono::milliseconds(50);
+constexpr int kWriteSliceMs = 10;
+
+// The replies of the server that the connection acts on.
+struct FtpReplies {
+    bool storeAccepted = false;
+    std::string lastDirectory;
+
+    static size_t OnLine(char* data, size_t size, size_t count, void* self) {
+        const std::string_view line(data, size * count);
+        auto& replies = *static_cast<FtpReplies*>(self);
+        const int code = FtpReplyCode(line);
+        if (code == 125 || code == 150) {
+            replies.storeAccepted = true;  // the server is ready to receive the file
+        } else if (auto directory = DirectoryOfPwdReply(line)) {
+            replies.lastDirectory = *directory;
+        }
+        return size * count;
+    }
+};
+
+class CurlRemoteFile final : public RemoteFile {
+  public:
+    explicit CurlRemoteFile(CurlTransfer& transfer) : transfer_(transfer), stage_(kStageBytes) {}
+    ~CurlRemoteFile() override {
+        if (!closed_) {
+            transfer_.Detach();  // abandons the store at once
+        }
+    }
+
+    // Starts the store the transfer is set up for and waits for the server's answer.
+    bool Open(FtpReplies& replies);
+    WriteResult Write(std::span<const std::byte> block) override;
+    bool Close() override;
+
+    static size_t OnRead(char* data, size_t size, size_t count, void* self);
+
+  private:
+    size_t Room() const { return stage_.size() - end_; }
+    bool StageFull() const { return end_ - begin_ == stage_.size(); }
+    void CompactStage();
+    void ResumeIfPaused();
+
+    CurlTransfer& transfer_;
+    std::vector<std::byte> stage_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    bool paused_ = false;
+    bool finishing_ = false;
+    bool closed_ = false;
+};
+
+bool CurlRemoteFile::Open(FtpReplies& replies) {
+    replies.storeAccepted = false;
+    if (!transfer_.Begin() || !transfer_.RunUntil([&] { return replies.storeAccepted; })) {
+        return false;
+    }
+    return replies.storeAccepted && !transfer_.Done();
+}
+
+WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
+    if (transfer_.Done()) {
+        return {false, 0};
+    }
+    if (Room() == 0) {
+        CompactStage();
+    }
+    if (Room() == 0) {
+        ResumeIfPaused();
+        const auto deadline = std::chrono::steady_clock::now() + kWriteBudget;
+        transfer_.Perform();
+        while (StageFull() && !transfer_.Done() && std::chrono::steady_clock::now() < deadline) {
+            transfer_.WaitSlice(kWriteSliceMs);
+        }
+        if (transfer_.Done()) {
+            return {false, 0};
+        }
+        CompactStage();
+    }
+    const size_t n = std::min(Room(), block.size());
+    std::memcpy(stage_.data() + end_, block.data(), n);
+    end_ += n;
+    return {true, n};
+}
+
+bool CurlRemoteFile::Close() {
+    finishing_ = true;
+    ResumeIfPaused();
+    if (!transfer_.RunUntil([] { return false; })) {
+        return false;  // not confirmed in time; the destructor abandons the store
+    }
+    closed_ = true;
+    return transfer_.Succeeded();
+}
+
+void CurlRemoteFile::CompactStage() {
+    if (begin_ > 0) {
+        std::memmove(stage_.data(), stage_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+}
+
+void CurlRemoteFile::ResumeIfPaused() {
+    if (paused_) {
+        paused_ = false;
+        transfer_.Resume();
+    }
+}
+
+size_t CurlRemoteFile::OnRead(char* data, size_t size, size_t count, void* self) {
+    auto& file = *static_cast<CurlRemoteFile*>(self);
+    const size_t staged = file.end_ - file.begin_;
+    if (staged == 0) {
+        if (file.finishing_) {
+            return 0;  // the end of the file
+        }
+        file.paused_ = true;
+        return CURL_READFUNC_PAUSE;
+    }
+    const size_t n = std::min(size * count, staged);
+    std::memcpy(data, file.stage_.data() + file.begin_, n);
+    file.begin_ += n;
+    if (file.begin_ == file.end_) {
+        file.begin_ = file.end_ = 0;
+    }
+    return n;
+}
+
+class CurlFtpConnection final : public FtpConnection {
+  public:
+    CurlFtpConnection(SessionContext& session, const FtpLogin& login)
+        : login_(login),
+          baseUrl_("ftp://" + login.host + ":" + std::to_string(login.port) + "/"),
+          transfer_(session) {}
+
+    bool LogIn();
+    void SetCurrentDirectory(const std::string& dir) override;
+    std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) override;
+    void DeleteFile(const std::string& name) override;
+
+  private:
+    bool SetRequest(const std::string& url, bool upload, curl_slist* prequote, curl_slist* quote);
+
+    const FtpLogin login_;
+    const std::string baseUrl_;
+    std::string directory_;       // where stores go; applied before each store
+    std::string storeDirectory_;  // the absolute directory the last store went to
+    Slist prequote_;              // the lists outlive the transfer that points at them
+    Slist quote_;
+    FtpReplies replies_;
+    CurlTransfer transfer_;
+};
+
+bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_slist* prequote,
+                                   curl_slist* quote) {
+    CURL* easy = transfer_.Easy();
+    if (!easy) {
+        return false;
+    }
+    // User and password go to curl apart from the URL, so the password is never part
+    // of anything curl might print; nothing here turns curl's tracing on.
+    return curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp") == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_USERNAME, login_.user.c_str()) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PASSWORD, login_.password.c_str()) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long{CURLFTPMETHOD_NOCWD}) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 1L) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &FtpReplies::OnLine) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_HEADERDATA, &replies_) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_UPLOAD, upload ? 1L : 0L) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_NOBODY, upload ? 0L : 1L) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_PREQUOTE, prequote) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_QUOTE, quote) == CURLE_OK;
+}
+
+bool CurlFtpConnection::LogIn() {
+    // A request for the login directory without its listing: curl logs in and asks
+    // PWD, so a refused login or a silent server shows here and not at the store.
+    if (!SetRequest(baseUrl_, false, nullptr, nullptr) || !transfer_.Begin()) {
+        return false;
+    }
+    const bool loggedIn = transfer_.RunToEnd();
+    transfer_.Detach();
+    return loggedIn;
+}
+
+void CurlFtpConnection::SetCurrentDirectory(const std::string& dir) {
+    if (!HasControlCharacters(dir)) {
+        directory_ = dir;
+    }
+}
+
+std::unique_ptr<RemoteFile> CurlFtpConnection::OpenFileForWrite(const std::string& name) {
+    if (name.empty() || HasControlCharacters(name)) {
+        return nullptr;
+    }
+    // "*" lets the store go on in the login directory when the change fails; the PWD
+    // after it says where the file really goes, for the delete.
+    std::vector<std::string> commands;
+    if (!directory_.empty()) {
+        commands.push_back("*CWD " + directory_);
+    }
+    commands.push_back("PWD");
+    transfer_.Detach();
+    prequote_ = MakeSlist(commands);
+    replies_.lastDirectory.clear();
+
+    auto file = std::make_unique<CurlRemoteFile>(transfer_);
+    CURL* easy = transfer_.Easy();
+    if (!prequote_ ||
+        !SetRequest(baseUrl_ + EscapePathSegment(name), true, prequote_.get(), nullptr) ||
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &CurlRemoteFile::OnRead) != CURLE_OK ||
+        curl_easy_setopt(easy, CURLOPT_READDATA, file.get()) != CURLE_OK ||
+        curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, static_cast<long>(kStageBytes)) !=
+            CURLE_OK ||
+        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t{-1}) != CURLE_OK) {
+        return nullptr;
+    }
+    if (!file->Open(replies_)) {
+        return nullptr;
+    }
+    storeDirectory_ = replies_.lastDirectory;
+    return file;
+}
+
+void CurlFtpConnection::DeleteFile(const std::string& name) {
+    if (name.empty() || HasControlCharacters(name)) {
+        return;
+    }
+    // After an abandoned store curl logs in afresh, in the login directory; the
+    // absolute directory of the store finds the file from there.
+    const std::string& directory = storeDirectory_.empty() ? directory_ : storeDirectory_;
+    std::vector<std::string> commands;
+    if (!directory.empty()) {
+        commands.push_back("*CWD " + directory);
+    }
+    commands.push_back("DELE " + name);
+    transfer_.Detach();
+    quote_ = MakeSlist(commands);
+    if (!quote_ || !SetRequest(baseUrl_, false, nullptr, quote_.get()) || !transfer_.Begin()) {
+        return;
+    }
+    transfer_.RunToEnd();
+    transfer_.Detach();
+}
+
+}  // namespace
+
+std::unique_ptr<FtpConnection> ConnectCurlFtp(SessionContext& session, const FtpLogin& login) {
+    if (!IsPlainHost(login.host) || login.port == 0) {
+        return nullptr;
+    }
+    auto connection = std::make_unique<CurlFtpConnection>(session, login);
+    if (!connection->LogIn()) {
+        return nullptr;
+    }
+    return connection;
+}
+
+}  // namespace quindle::curl

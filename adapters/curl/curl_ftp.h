@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "adapters/curl/curl_transfer.h"
+
+namespace quindle::curl {
+
+// Logs in to the FTP server; null when the host is not a plain host name, the
+// server cannot be reached, or it refuses the login.
+std::unique_ptr<FtpConnection> ConnectCurlFtp(SessionContext& session, const FtpLogin& login);
+
+}  // namespace quindle::curl

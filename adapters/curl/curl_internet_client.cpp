@@ -1,0 +1,53 @@
+#include "adapters/curl/curl_internet_client.h"
+
+#include "adapters/curl/curl_download.h"
+#include "adapters/curl/curl_ftp.h"
+#include "adapters/curl/curl_transfer.h"
+
+namespace quindle {
+
+namespace {
+
+class CurlSession final : public InternetSession {
+  public:
+    explicit CurlSession(curl::SessionContext context) : context_(std::move(context)) {}
+
+    std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) override {
+        return curl::OpenCurlUrl(context_, url);
+    }
+    std::unique_ptr<FtpConnection> ConnectFtp(const FtpLogin& login) override {
+        return curl::ConnectCurlFtp(context_, login);
+    }
+
+  private:
+    curl::SessionContext context_;
+};
+
+bool GlobalInitDone() {
+    // Once per process, before the first handle; curl's global state lives until exit.
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return done;
+}
+
+}  // namespace
+
+CurlInternetClient::CurlInternetClient() {
+    GlobalInitDone();
+}
+
+CurlInternetClient::~CurlInternetClient() = default;
+
+std::unique_ptr<InternetSession> CurlInternetClient::OpenSession(const std::string& agent,
+                                                                 KeepWaiting keepWaiting) {
+    if (!GlobalInitDone()) {
+        return nullptr;
+    }
+    curl::MultiPtr multi(curl_multi_init());
+    if (!multi) {
+        return nullptr;
+    }
+    return std::make_unique<CurlSession>(
+        curl::SessionContext{std::move(multi), agent, std::move(keepWaiting)});
+}
+
+}  // namespace quindle

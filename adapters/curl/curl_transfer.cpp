@@ -1,0 +1,128 @@
+#include "adapters/curl/curl_transfer.h"
+
+namespace quindle::curl {
+
+namespace {
+
+// A few of curl's waits block inside one call (an FTP server's final reply, for
+// one); it reports progress about once a second there, and past this much time
+// without control coming back the transfer asks KeepWaiting itself.
+constexpr auto kBlockedTooLong = std::chrono::milliseconds(200);
+
+}  // namespace
+
+Slist MakeSlist(const std::vector<std::string>& lines) {
+    Slist list;
+    for (const auto& line : lines) {
+        curl_slist* longer = curl_slist_append(list.get(), line.c_str());
+        if (!longer) {
+            return nullptr;
+        }
+        static_cast<void>(list.release());
+        list.reset(longer);
+    }
+    return list;
+}
+
+CurlTransfer::CurlTransfer(SessionContext& session)
+    : session_(session), easy_(curl_easy_init()), lastReturn_(std::chrono::steady_clock::now()) {
+    if (!easy_) {
+        return;
+    }
+    CURL* easy = easy_.get();
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    // One thread, many handles: no signals for timeouts.
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+}
+
+CurlTransfer::~CurlTransfer() {
+    Detach();
+}
+
+bool CurlTransfer::Begin() {
+    Detach();
+    done_ = false;
+    result_ = CURLE_OK;
+    lastReturn_ = std::chrono::steady_clock::now();
+    if (!easy_ || curl_multi_add_handle(session_.multi.get(), easy_.get()) != CURLM_OK) {
+        return false;
+    }
+    attached_ = true;
+    return true;
+}
+
+void CurlTransfer::Detach() {
+    if (attached_) {
+        curl_multi_remove_handle(session_.multi.get(), easy_.get());
+        attached_ = false;
+    }
+}
+
+void CurlTransfer::Perform() {
+    int running = 0;
+    curl_multi_perform(session_.multi.get(), &running);
+    CollectFinished(session_.multi.get());
+    lastReturn_ = std::chrono::steady_clock::now();
+}
+
+void CurlTransfer::WaitSlice(int ms) {
+    curl_multi_poll(session_.multi.get(), nullptr, 0, ms, nullptr);
+    Perform();
+}
+
+bool CurlTransfer::RunUntil(const std::function<bool()>& ready) {
+    if (!attached_) {
+        return true;
+    }
+    Perform();
+    while (!ready() && !done_) {
+        WaitSlice(kSliceMs);
+        if (ready() || done_) {
+            break;
+        }
+        if (!session_.keepWaiting()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CurlTransfer::RunToEnd() {
+    return RunUntil([] { return false; }) && Succeeded();
+}
+
+void CurlTransfer::Resume() {
+    if (attached_) {
+        curl_easy_pause(easy_.get(), CURLPAUSE_CONT);
+    }
+}
+
+void CurlTransfer::CollectFinished(CURLM* multi) {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        char* owner = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        if (auto* transfer = reinterpret_cast<CurlTransfer*>(owner)) {
+            transfer->done_ = true;
+            transfer->result_ = message->data.result;
+        }
+    }
+}
+
+int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - transfer.lastReturn_ < kBlockedTooLong) {
+        return 0;
+    }
+    transfer.lastReturn_ = now;
+    return transfer.session_.keepWaiting() ? 0 : 1;
+}
+
+}  // namespace quindle::curl
