@@ -1,0 +1,60 @@
+#include "core/results_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quindle {
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+std::string RateLine(const char* label, bool tested, const char* notPerformed,
+                     const std::string& kbps, const std::string& KBs) {
+    if (!tested) {
+        return std::string(notPerformed) + kLineEnd;
+    }
+    return label + kbps + "   (" + KBs + ")" + kLineEnd;
+}
+
+// Writes all of data, carrying on after short writes and interrupted calls.
+bool WriteAll(int fd, const std::string& data) {
+    size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FormatLogEntry(const LogEntryTexts& texts) {
+    return "Test performed on " + texts.date + " at " + texts.time + kLineEnd + kLineEnd +
+           RateLine("Download Speed: ", texts.downloadTested, "Download Speed Test Not Performed",
+                    texts.kbpsDown, texts.KBsDown) +
+           RateLine("Upload Speed:   ", texts.uploadTested, "Upload Speed Test Not Performed",
+                    texts.kbpsUp, texts.KBsUp) +
+           std::string(71, '=') + kLineEnd;
+}
+
+bool AppendLogEntry(const std::string& path, const std::string& entry) {
+    // O_APPEND places each write at the end of the file as one step, so the entry of
+    // another program appending at the same moment lands before or after ours.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = WriteAll(fd, entry);
+    const bool closed = ::close(fd) == 0;
+    return written && closed;
+}
+
+}  // namespace quindle

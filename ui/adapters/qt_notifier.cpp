@@ -1,0 +1,114 @@
+#include "ui/adapters/qt_notifier.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include "ui/adapters/canberra_sound.h"
+
+namespace quindle {
+namespace {
+
+constexpr char kApplicationTitle[] = "Quindle";
+
+QtNotifier::BoxObserver& CurrentBoxObserver() {
+    static QtNotifier::BoxObserver observer;
+    return observer;
+}
+
+// Qt places a box over its parent window; these boxes belong in the middle of the
+// screen. Moving in the show event, after the box has sized itself to its text and
+// before it is mapped, puts it there without a jump.
+class ScreenCentredBox final : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (const QScreen* screen = this->screen()) {
+            move(screen->availableGeometry().center() - rect().center());
+        }
+    }
+};
+
+struct BoxLook {
+    QMessageBox::Icon icon;
+    QString caption;
+};
+
+BoxLook LookOf(BoxKind kind) {
+    switch (kind) {
+        case BoxKind::Warning:
+            return {QMessageBox::Warning, QStringLiteral("Warning")};
+        case BoxKind::Information:
+            return {QMessageBox::Information, QStringLiteral("Information")};
+        case BoxKind::Error:
+            return {QMessageBox::Critical, QString::fromLatin1(kApplicationTitle)};
+        case BoxKind::Plain:
+            break;
+    }
+    return {QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle)};
+}
+
+const char* EventSoundOf(BeepKind kind) {
+    switch (kind) {
+        case BeepKind::Exclamation:
+            return "dialog-warning";
+        case BeepKind::Asterisk:
+            return "dialog-information";
+        case BeepKind::Default:
+            break;
+    }
+    return "bell";
+}
+
+void HandToObserverOnceShown(QMessageBox& box) {
+    QTimer::singleShot(0, &box, [&box] {
+        // A copy: the observer may replace itself while it runs.
+        const QtNotifier::BoxObserver observer = CurrentBoxObserver();
+        if (observer) {
+            observer(box);
+        }
+        if (box.isVisible()) {
+            box.button(QMessageBox::Ok)->click();
+        }
+    });
+}
+
+}  // namespace
+
+QtNotifier::QtNotifier() : sound_(std::make_unique<CanberraSound>(kApplicationTitle)) {}
+
+QtNotifier::~QtNotifier() = default;
+
+void QtNotifier::SetBoxObserver(BoxObserver observer) {
+    CurrentBoxObserver() = std::move(observer);
+}
+
+void QtNotifier::Beep(BeepKind kind) {
+    if (!sound_->Play(EventSoundOf(kind))) {
+        QApplication::beep();
+    }
+}
+
+void QtNotifier::ShowMessage(BoxKind kind, const std::string& text) {
+    const BoxLook look = LookOf(kind);
+    // The active window as parent keeps the box above it and blocks it.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (parent == nullptr) {
+        parent = QApplication::activeWindow();
+    }
+    ScreenCentredBox box(look.icon, look.caption, QString::fromStdString(text), QMessageBox::Ok,
+                         parent);
+    // File names and server replies in the text are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    if (CurrentBoxObserver()) {
+        HandToObserverOnceShown(box);
+    }
+    box.exec();
+}
+
+}  // namespace quindle
