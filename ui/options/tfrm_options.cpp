@@ -29,6 +29,7 @@ int32_t ToInteger(const QLineEdit* box, int32_t fallback) {
 QFont DialogFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
+    font.setStretch(QFont::SemiCondensed);
     return font;
 }
 
