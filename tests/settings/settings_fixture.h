@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "adapters/sodium/sodium_secret_protector.h"
+#include "core/globals.h"
+#include "core/settings_file.h"
+#include "tests/settings/settings_test_support.h"
+
+namespace quindle::test {
+
+inline TestSettingsRecord Defaults() {
+    TestSettingsRecord s;
+    s.FTPPort = 21;
+    s.MaxKbps = 1000;
+    s.MaxTestTime = 10;
+    return s;
+}
+
+inline void ExpectSettings(const TestSettingsRecord& actual, const TestSettingsRecord& expected) {
+    EXPECT_EQ(actual.DownloadFileURL, expected.DownloadFileURL);
+    EXPECT_EQ(actual.DownloadFileSize, expected.DownloadFileSize);
+    EXPECT_EQ(actual.FTPHost, expected.FTPHost);
+    EXPECT_EQ(actual.FTPUser, expected.FTPUser);
+    EXPECT_EQ(actual.FTPPass, expected.FTPPass);
+    EXPECT_EQ(actual.FTPDir, expected.FTPDir);
+    EXPECT_EQ(actual.FTPPort, expected.FTPPort);
+    EXPECT_EQ(actual.MaxKbps, expected.MaxKbps);
+    EXPECT_EQ(actual.MaxTestTime, expected.MaxTestTime);
+    EXPECT_EQ(actual.DoDownloadTest, expected.DoDownloadTest);
+    EXPECT_EQ(actual.DoUploadTest, expected.DoUploadTest);
+    EXPECT_EQ(actual.SaveResults, expected.SaveResults);
+}
+
+// Every test gets its own folder for the settings file and for the user's key.
+class SettingsFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+        protector = std::make_unique<SodiumSecretProtector>(DefaultSecretKeyPath());
+        TestSettings = TestSettingsRecord{};
+    }
+
+    std::string Path() const { return dir.File("quindle.ini"); }
+    SettingsFile File() { return SettingsFile(Path(), *protector); }
+    WindowPosition Read(WindowPosition defaults = {100, 200}) {
+        return File().ReadSettings(defaults);
+    }
+
+    TempDir dir;
+    std::unique_ptr<SodiumSecretProtector> protector;
+};
+
+}  // namespace quindle::test
