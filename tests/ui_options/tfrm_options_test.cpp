@@ -1,0 +1,299 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "core/globals.h"
+#include "tests/ui_options/options_fixture.h"
+
+namespace quindle::test {
+namespace {
+
+TestSettingsRecord StoredSettings() {
+    TestSettingsRecord s;
+    s.DownloadFileURL = "http://127.0.0.1:8080/file.bin";
+    s.DownloadFileSize = 250000;
+    s.FTPHost = "127.0.0.1";
+    s.FTPPort = 2121;
+    s.FTPUser = "tester";
+    s.FTPPass = "pa ss";
+    s.FTPDir = "incoming";
+    s.MaxKbps = 2000;
+    s.MaxTestTime = 7;
+    s.DoDownloadTest = true;
+    s.DoUploadTest = false;
+    s.SaveResults = true;
+    return s;
+}
+
+void ExpectSameSettings(const TestSettingsRecord& actual, const TestSettingsRecord& expected) {
+    EXPECT_EQ(actual.DownloadFileURL, expected.DownloadFileURL);
+    EXPECT_EQ(actual.DownloadFileSize, expected.DownloadFileSize);
+    EXPECT_EQ(actual.FTPHost, expected.FTPHost);
+    EXPECT_EQ(actual.FTPPort, expected.FTPPort);
+    EXPECT_EQ(actual.FTPUser, expected.FTPUser);
+    EXPECT_EQ(actual.FTPPass, expected.FTPPass);
+    EXPECT_EQ(actual.FTPDir, expected.FTPDir);
+    EXPECT_EQ(actual.MaxKbps, expected.MaxKbps);
+    EXPECT_EQ(actual.MaxTestTime, expected.MaxTestTime);
+    EXPECT_EQ(actual.DoDownloadTest, expected.DoDownloadTest);
+    EXPECT_EQ(actual.DoUploadTest, expected.DoUploadTest);
+    EXPECT_EQ(actual.SaveResults, expected.SaveResults);
+}
+
+// What a new program start would find in the file.
+TestSettingsRecord ReadBack(const std::string& path) {
+    const TestSettingsRecord kept = TestSettings;
+    PrefixProtector protector;
+    SettingsFile(path, protector).ReadSettings({});
+    const TestSettingsRecord read = TestSettings;
+    TestSettings = kept;
+    return read;
+}
+
+class TfrmOptionsTest : public OptionsDialogTest {
+  protected:
+    QCheckBox* Check(const char* name) const {
+        return dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
+    }
+    QPushButton* Button(const char* name) const {
+        return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void Retype(const char* box, const QString& text) {
+        Box(box)->clear();
+        QTest::keyClicks(Box(box), text);
+    }
+    // Runs the dialog as the main window does, doing `user` once it is up; a dialog
+    // that does not close ends with -1 after two seconds.
+    int Exec(const std::function<void()>& user) {
+        QTimer::singleShot(0, dialog.get(), user);
+        QTimer::singleShot(2000, dialog.get(), [this] { dialog->done(-1); });
+        return dialog->exec();
+    }
+    bool SettingsFileExists() const {
+        return QFile::exists(QString::fromStdString(SettingsPath()));
+    }
+};
+
+TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
+    TestSettings = StoredSettings();
+    dialog->show();
+    EXPECT_EQ(Box("DownloadURL")->text(), QStringLiteral("http://127.0.0.1:8080/file.bin"));
+    EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("250000"));
+    EXPECT_EQ(Box("FTPHost")->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Box("FTPPort")->text(), QStringLiteral("2121"));
+    EXPECT_EQ(Box("FTPUser")->text(), QStringLiteral("tester"));
+    EXPECT_EQ(Box("FTPPass")->text(), QStringLiteral("pa ss"));
+    EXPECT_EQ(Box("FTPPass")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Box("FTPDir")->text(), QStringLiteral("incoming"));
+    EXPECT_EQ(Box("MaxKbps")->text(), QStringLiteral("2000"));
+    EXPECT_EQ(Box("MaxTestTime")->text(), QStringLiteral("7"));
+    EXPECT_TRUE(Check("chkDownload")->isChecked());
+    EXPECT_FALSE(Check("chkUpload")->isChecked());
+    EXPECT_TRUE(Check("chkSaveResults")->isChecked());
+
+    dialog->hide();
+    TestSettings.FTPHost = "localhost";
+    TestSettings.DoUploadTest = true;
+    dialog->show();
+    EXPECT_EQ(Box("FTPHost")->text(), QStringLiteral("localhost"));
+    EXPECT_TRUE(Check("chkUpload")->isChecked());
+}
+
+TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
+    const TestSettingsRecord expected = StoredSettings();
+    const int result = Exec([&] {
+        Retype("DownloadURL", QStringLiteral("http://127.0.0.1:8080/file.bin"));
+        Retype("DownloadSize", QStringLiteral("250000"));
+        Retype("FTPHost", QStringLiteral("127.0.0.1"));
+        Retype("FTPPort", QStringLiteral("2121"));
+        Retype("FTPUser", QStringLiteral("tester"));
+        Retype("FTPPass", QStringLiteral("pa ss"));
+        Retype("FTPDir", QStringLiteral("incoming"));
+        Retype("MaxKbps", QStringLiteral("2000"));
+        Retype("MaxTestTime", QStringLiteral("7"));
+        QTest::mouseClick(Check("chkDownload"), Qt::LeftButton);
+        QTest::mouseClick(Check("chkSaveResults"), Qt::LeftButton);
+        QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    ExpectSameSettings(TestSettings, expected);
+    ExpectSameSettings(ReadBack(SettingsPath()), expected);
+    EXPECT_EQ(Beeps(), 0);
+}
+
+// Pasted text reaches the boxes unfiltered; what does not convert takes its fallback.
+TEST_F(TfrmOptionsTest, NumberBoxesThatDoNotConvertSaveTheirFallbacks) {
+    const struct {
+        const char* box;
+        const char* text;
+        int32_t TestSettingsRecord::*field;
+        int32_t saved;
+    } cases[] = {
+        {"MaxTestTime", "", &TestSettingsRecord::MaxTestTime, 10},
+        {"MaxKbps", "", &TestSettingsRecord::MaxKbps, 0},
+        {"FTPPort", "", &TestSettingsRecord::FTPPort, 0},
+        {"DownloadSize", "12abc", &TestSettingsRecord::DownloadFileSize, 0},
+        {"DownloadSize", "$1F", &TestSettingsRecord::DownloadFileSize, 31},
+        {"FTPPort", "021", &TestSettingsRecord::FTPPort, 21},
+    };
+    for (const auto& c : cases) {
+        TestSettings = StoredSettings();
+        dialog->show();
+        Box(c.box)->clear();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+        Box(c.box)->paste();
+        ASSERT_EQ(Box(c.box)->text(), QString::fromLatin1(c.text));
+        QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.box << " " << c.text;
+        EXPECT_EQ(TestSettings.*(c.field), c.saved) << c.box << " " << c.text;
+        EXPECT_EQ(ReadBack(SettingsPath()).*(c.field), c.saved) << c.box << " " << c.text;
+    }
+}
+
+// Enter in any box confirms, a number box included (its filter lets Enter by).
+TEST_F(TfrmOptionsTest, EnterConfirmsLikeOk) {
+    for (const char* box : {"DownloadURL", "MaxTestTime"}) {
+        const int result = Exec([&] {
+            Retype("MaxTestTime", QStringLiteral("5"));
+            QTest::keyClick(Box(box), Qt::Key_Return);
+        });
+        EXPECT_EQ(result, QDialog::Accepted) << box;
+        EXPECT_EQ(ReadBack(SettingsPath()).MaxTestTime, 5) << box;
+    }
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(TfrmOptionsTest, CancelEscAndTheCloseBoxChangeNothing) {
+    const struct {
+        const char* way;
+        std::function<void(TfrmOptions&)> dismiss;
+    } ways[] = {
+        {"Cancel",
+         [](TfrmOptions& d) {
+             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("CancelBtn")),
+                               Qt::LeftButton);
+         }},
+        {"Esc",
+         [](TfrmOptions& d) {
+             QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("FTPHost")), Qt::Key_Escape);
+         }},
+        {"close box", [](TfrmOptions& d) { d.close(); }},
+    };
+    for (const auto& way : ways) {
+        TestSettings = StoredSettings();
+        const int result = Exec([&] {
+            Retype("DownloadURL", QStringLiteral("http://127.0.0.1:1/other"));
+            Retype("MaxKbps", QStringLiteral("1"));
+            QTest::mouseClick(Check("chkUpload"), Qt::LeftButton);
+            way.dismiss(*dialog);
+        });
+        EXPECT_EQ(result, QDialog::Rejected) << way.way;
+        ExpectSameSettings(TestSettings, StoredSettings());
+        EXPECT_FALSE(SettingsFileExists()) << way.way;
+
+        dialog->show();
+        EXPECT_EQ(Box("DownloadURL")->text(), QStringLiteral("http://127.0.0.1:8080/file.bin"));
+        EXPECT_EQ(Box("MaxKbps")->text(), QStringLiteral("2000"));
+        EXPECT_FALSE(Check("chkUpload")->isChecked());
+        dialog->hide();
+    }
+}
+
+// The parent of the file's path is a regular file: refused even for root.
+TEST_F(TfrmOptionsTest, UnwritableFileShowsTheErrorBoxAndKeepsTheDialogOpen) {
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const std::string path = folder.filePath(QStringLiteral("blocker/quindle.ini")).toStdString();
+    SettingsFile blocked(path, protector);
+    TfrmOptions blockedDialog(blocked, notifier, nullptr);
+    bool openDuringBox = false;
+    notifier.onBox = [&] { openDuringBox = blockedDialog.isVisible(); };
+
+    blockedDialog.show();
+    auto* url = blockedDialog.findChild<QLineEdit*>(QStringLiteral("DownloadURL"));
+    url->setText(QStringLiteral("http://127.0.0.1:8080/new.bin"));
+    QTest::mouseClick(blockedDialog.findChild<QPushButton*>(QStringLiteral("OKBtn")),
+                      Qt::LeftButton);
+
+    EXPECT_EQ(notifier.events,
+              std::vector<std::string>{"box:error:Unable to write to " + path + "."});
+    EXPECT_TRUE(openDuringBox);
+    EXPECT_TRUE(blockedDialog.isVisible());
+    EXPECT_NE(blockedDialog.result(), QDialog::Accepted);
+    EXPECT_EQ(TestSettings.DownloadFileURL, "http://127.0.0.1:8080/new.bin");
+    EXPECT_EQ(url->text(), QStringLiteral("http://127.0.0.1:8080/new.bin"));
+}
+
+TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 1000));
+    const std::vector<std::string> expected = {
+        "DownloadURL", "DownloadSize",   "chkDownload", "FTPHost",   "FTPPort",
+        "FTPUser",     "FTPPass",        "FTPDir",      "chkUpload", "MaxKbps",
+        "MaxTestTime", "chkSaveResults", "OKBtn",       "CancelBtn", "DownloadURL"};
+    std::vector<std::string> visited;
+    for (size_t i = 0; i < expected.size() && QApplication::focusWidget() != nullptr; ++i) {
+        visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Configure"));
+    EXPECT_EQ(dialog->minimumSize(), QSize(370, 405));
+    EXPECT_EQ(dialog->maximumSize(), QSize(370, 405));
+    const QFontInfo font(dialog->font());
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(font.pixelSize(), 11);
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    }
+    for (const QCheckBox* check : dialog->findChildren<QCheckBox*>()) {
+        EXPECT_LE(check->sizeHint().width(), check->width()) << check->text().toStdString();
+    }
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        EXPECT_LT(textWidth, button->width() - 8) << button->text().toStdString();
+    }
+    EXPECT_TRUE(Button("OKBtn")->isDefault());
+}
+
+TEST_F(TfrmOptionsTest, EveryShowingIsCentredOnTheMainWindow) {
+    QWidget mainWindow;
+    mainWindow.setGeometry(200, 150, 600, 500);
+    mainWindow.show();
+    auto* child = new TfrmOptions(settings, notifier, &mainWindow);
+    for (int showing = 0; showing < 2; ++showing) {
+        child->show();
+        const QPoint offset = child->frameGeometry().center() - mainWindow.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 1) << "showing " << showing;
+        child->move(0, 0);  // the user drags it away before closing it
+        child->hide();
+    }
+}
+
+TEST_F(TfrmOptionsTest, F1AsksForTheDialogsHelpTopic) {
+    QSignalSpy help(dialog.get(), &TfrmOptions::HelpRequested);
+    dialog->show();
+    QTest::keyClick(Box("FTPHost"), Qt::Key_F1);
+    ASSERT_EQ(help.count(), 1);
+    EXPECT_EQ(help.at(0).at(0).toInt(), 1000);
+}
+
+}  // namespace
+}  // namespace quindle::test
