@@ -29,7 +29,9 @@ class ScreenCentredBox final : public QMessageBox {
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         if (const QScreen* screen = this->screen()) {
-            move(screen->availableGeometry().center() - rect().center());
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());  // a window's position is that of its frame
         }
     }
 };

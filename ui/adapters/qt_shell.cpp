@@ -74,7 +74,7 @@ int QtShell::Open(const std::string& verb, const std::string& file,
     }
     const QString name = QString::fromStdString(file);
     if (IsWebAddress(name)) {
-        return QDesktopServices::openUrl(QUrl(name, QUrl::StrictMode)) ? kSuccess : kNoAssociation;
+        return QDesktopServices::openUrl(QUrl(name)) ? kSuccess : kNoAssociation;
     }
     const QString workingDirectory = QString::fromStdString(directory);
     const QFileInfo target = Resolve(name, workingDirectory);
