@@ -20,6 +20,10 @@ struct FormatCase {
     std::string expected;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FormatLogEntryTest : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatLogEntryTest, BuildsTheFiveLines) {
