@@ -75,8 +75,11 @@ class TfrmOptionsTest : public OptionsDialogTest {
     // Runs the dialog as the main window does, doing `user` once it is up; a dialog
     // that does not close ends with -1 after two seconds.
     int Exec(const std::function<void()>& user) {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, dialog.get(), [this] { dialog->done(-1); });
+        guard.start(2000);
         QTimer::singleShot(0, dialog.get(), user);
-        QTimer::singleShot(2000, dialog.get(), [this] { dialog->done(-1); });
         return dialog->exec();
     }
     bool SettingsFileExists() const {
@@ -159,6 +162,29 @@ TEST_F(TfrmOptionsTest, NumberBoxesThatDoNotConvertSaveTheirFallbacks) {
         EXPECT_EQ(TestSettings.*(c.field), c.saved) << c.box << " " << c.text;
         EXPECT_EQ(ReadBack(SettingsPath()).*(c.field), c.saved) << c.box << " " << c.text;
     }
+}
+
+// A value longer than its box takes by typing (written into the file by hand) is
+// shown whole and saved unchanged; the next showing limits typing again.
+TEST_F(TfrmOptionsTest, LongerStoredNumbersSurviveOk) {
+    TestSettings = StoredSettings();
+    TestSettings.DownloadFileSize = 104857600;
+    TestSettings.MaxKbps = 100000;
+    TestSettings.MaxTestTime = 120;
+    TestSettings.FTPPort = -1;
+    dialog->show();
+    EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("104857600"));
+    QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+    const TestSettingsRecord saved = ReadBack(SettingsPath());
+    EXPECT_EQ(saved.DownloadFileSize, 104857600);
+    EXPECT_EQ(saved.MaxKbps, 100000);
+    EXPECT_EQ(saved.MaxTestTime, 120);
+    EXPECT_EQ(saved.FTPPort, -1);
+
+    TestSettings.DownloadFileSize = 0;
+    dialog->show();
+    Retype("DownloadSize", QStringLiteral("1234567890"));
+    EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("12345678"));
 }
 
 // Enter in any box confirms, a number box included (its filter lets Enter by).

@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "core/application_error.h"
 #include "core/globals.h"
@@ -45,8 +47,12 @@ TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* pa
     ui_->setupUi(this);
     setFont(DialogFont());
     setFixedSize(size());
-    for (QLineEdit* box : {ui_->DownloadSize, ui_->FTPPort, ui_->MaxKbps, ui_->MaxTestTime}) {
-        numericBoxes_->Watch(box);
+    numberBoxes_ = {NumberBox{ui_->DownloadSize, ui_->DownloadSize->maxLength()},
+                    NumberBox{ui_->FTPPort, ui_->FTPPort->maxLength()},
+                    NumberBox{ui_->MaxKbps, ui_->MaxKbps->maxLength()},
+                    NumberBox{ui_->MaxTestTime, ui_->MaxTestTime->maxLength()}};
+    for (const NumberBox& number : numberBoxes_) {
+        numericBoxes_->Watch(number.box);
     }
     connect(ui_->OKBtn, &QPushButton::clicked, this, &TfrmOptions::OKBtnClick);
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &TfrmOptions::CancelBtnClick);
@@ -82,17 +88,29 @@ void TfrmOptions::keyPressEvent(QKeyEvent* event) {
 void TfrmOptions::FormActivate() {
     const TestSettingsRecord& s = TestSettings;
     ui_->DownloadURL->setText(ToText(s.DownloadFileURL));
-    ui_->DownloadSize->setText(QString::number(s.DownloadFileSize));
+    ShowNumber(ui_->DownloadSize, s.DownloadFileSize);
     ui_->FTPHost->setText(ToText(s.FTPHost));
-    ui_->FTPPort->setText(QString::number(s.FTPPort));
+    ShowNumber(ui_->FTPPort, s.FTPPort);
     ui_->FTPUser->setText(ToText(s.FTPUser));
     ui_->FTPPass->setText(ToText(s.FTPPass));
     ui_->FTPDir->setText(ToText(s.FTPDir));
-    ui_->MaxKbps->setText(QString::number(s.MaxKbps));
-    ui_->MaxTestTime->setText(QString::number(s.MaxTestTime));
+    ShowNumber(ui_->MaxKbps, s.MaxKbps);
+    ShowNumber(ui_->MaxTestTime, s.MaxTestTime);
     ui_->chkDownload->setChecked(s.DoDownloadTest);
     ui_->chkUpload->setChecked(s.DoUploadTest);
     ui_->chkSaveResults->setChecked(s.SaveResults);
+}
+
+// The length limit is for typing: a longer value from the file (a download of
+// 100 MB, a full scale of 100000 kbps) is shown whole, so OK does not cut it short.
+void TfrmOptions::ShowNumber(QLineEdit* box, int32_t value) {
+    const QString text = QString::number(value);
+    for (const NumberBox& number : numberBoxes_) {
+        if (number.box == box) {
+            box->setMaxLength(std::max(number.typedLength, static_cast<int>(text.size())));
+        }
+    }
+    box->setText(text);
 }
 
 // A refused write shows the error box and keeps the dialog open; TestSettings keep the

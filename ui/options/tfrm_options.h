@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
+#include <cstdint>
 #include <memory>
+
+class QLineEdit;
 
 namespace Ui {
 class TfrmOptions;
@@ -40,11 +44,19 @@ class TfrmOptions : public QDialog {
     void OKBtnClick();
     void CancelBtnClick();
     void StoreBoxesInTestSettings();
+    void ShowNumber(QLineEdit* box, int32_t value);
+
+    // A digits-only box and the most characters the user may type into it.
+    struct NumberBox {
+        QLineEdit* box = nullptr;
+        int typedLength = 0;
+    };
 
     std::unique_ptr<Ui::TfrmOptions> ui_;
     SettingsFile& settings_;
     Notifier& notifier_;
     NumericBoxGuard* numericBoxes_;
+    std::array<NumberBox, 4> numberBoxes_;
 };
 
 }  // namespace quindle
