@@ -1,0 +1,61 @@
+#include "ui/qt_progress_view.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <algorithm>
+
+namespace quindle {
+
+void SetSpeedBarScale(QProgressBar& bar, int32_t maxKbps) {
+    if (maxKbps > 0) {
+        bar.setRange(0, maxKbps);
+    } else {
+        bar.setRange(0, 1);
+        bar.setValue(0);
+    }
+}
+
+void SetBarValue(QProgressBar& bar, uint64_t value) {
+    const auto maximum = static_cast<uint64_t>(std::max(bar.maximum(), 0));
+    bar.setValue(static_cast<int>(std::min(value, maximum)));
+}
+
+QtProgressView::QtProgressView(QProgressBar& progress, QProgressBar& speedBar, QLabel& scaleLabel,
+                               QLabel& timeLabel)
+    : progressBar_(progress), speedBar_(speedBar), scaleLabel_(scaleLabel), timeLabel_(timeLabel) {}
+
+void QtProgressView::PrepareProgress() {
+    progressBar_.setRange(0, 100);
+    progressBar_.repaint();
+}
+
+void QtProgressView::PrepareSpeedScale(int32_t maxKbps) {
+    maxKbps_ = maxKbps;
+    SetSpeedBarScale(speedBar_, maxKbps);
+    scaleLabel_.setText(QString::number(maxKbps));
+    speedBar_.repaint();
+}
+
+void QtProgressView::Pump() {
+    ApplyHeldValues();
+    QCoreApplication::processEvents();
+}
+
+void QtProgressView::ApplyHeldValues() {
+    if (progress_) {
+        SetBarValue(progressBar_, *progress_);
+        progress_.reset();
+    }
+    if (speed_) {
+        // With a scale of 0 the bar stays empty, whatever the rate.
+        SetBarValue(speedBar_, maxKbps_ > 0 ? *speed_ : 0);
+        speed_.reset();
+    }
+    if (timeLeft_) {
+        timeLabel_.setText(QString::number(*timeLeft_));
+        timeLeft_.reset();
+    }
+}
+
+}  // namespace quindle

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/progress_view.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace quindle {
+
+// A speed bar's scale 0..maxKbps. A maximum of 0 (or less) gives an empty bar: the
+// toolkit would show its busy animation for a range of 0..0.
+void SetSpeedBarScale(QProgressBar& bar, int32_t maxKbps);
+
+// A bar's value, clamped to its range, so that a value past the maximum shows full.
+void SetBarValue(QProgressBar& bar, uint64_t value);
+
+// The main window's elements that one direction's transfer drives. Show* only hold
+// the values; Pump hands the changed ones to the widgets and then runs the pending
+// events, where a Stop click or the close box is handled.
+class QtProgressView final : public ProgressView {
+  public:
+    QtProgressView(QProgressBar& progress, QProgressBar& speedBar, QLabel& scaleLabel,
+                   QLabel& timeLabel);
+
+    void PrepareProgress() override;
+    void PrepareSpeedScale(int32_t maxKbps) override;
+    void ShowProgress(uint64_t percent) override { progress_ = percent; }
+    void ShowSpeed(uint64_t kbps) override { speed_ = kbps; }
+    void ShowTimeLeft(int64_t seconds) override { timeLeft_ = seconds; }
+    void Pump() override;
+
+  private:
+    void ApplyHeldValues();
+
+    QProgressBar& progressBar_;
+    QProgressBar& speedBar_;
+    QLabel& scaleLabel_;
+    QLabel& timeLabel_;
+    int32_t maxKbps_ = 0;
+    std::optional<uint64_t> progress_;
+    std::optional<uint64_t> speed_;
+    std::optional<int64_t> timeLeft_;
+};
+
+}  // namespace quindle

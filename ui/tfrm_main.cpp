@@ -1,0 +1,238 @@
+#include "ui/tfrm_main.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <limits>
+
+#include "core/application_error.h"
+#include "core/globals.h"
+#include "core/program_paths.h"
+#include "core/settings_file.h"
+#include "help/help_system.h"
+#include "help/html_help_support.h"
+#include "platform/shell.h"
+#include "ui/qt_progress_view.h"
+#include "ui_tfrm_main.h"
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void RegisterToolbarPictures() {
+    Q_INIT_RESOURCE(quindle_icons);
+}
+
+namespace quindle {
+
+namespace {
+
+constexpr int kClientWidth = 219;
+constexpr int kPanelGap = 10;
+// ReadSettings hands this back for a position that was never saved.
+constexpr int32_t kNoPosition = std::numeric_limits<int32_t>::min();
+
+QFont SansAtPixels(int pixels) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+int Bottom(const QWidget& widget) {
+    return widget.y() + widget.height();
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(const MainWindowDeps& deps, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TfrmMain>()), deps_(deps) {
+    ui_->setupUi(this);
+    // A fixed border with only a close box in the title bar.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ApplyFonts();
+    ApplyIcons();
+    SetFooterColour(255);
+    ui_->CopyRightPanel->installEventFilter(this);
+
+    connect(ui_->StartBtn, &QAction::triggered, this, &TfrmMain::StartBtnClick);
+    connect(ui_->ConfigBtn, &QAction::triggered, this, &TfrmMain::ConfigBtnClick);
+    connect(ui_->ViewLogBtn, &QAction::triggered, this, &TfrmMain::ViewLogBtnClick);
+    connect(ui_->HelpBtn, &QAction::triggered, this, &TfrmMain::HelpBtnClick);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::ApplyFonts() {
+    setFont(SansAtPixels(11));
+    for (QLabel* scale : {ui_->DownMaxLbl, ui_->Label1, ui_->UpMaxLbl, ui_->Label5}) {
+        scale->setFont(SansAtPixels(8));
+    }
+    ui_->Label3->setFont(SansAtPixels(9));
+    ui_->Label6->setFont(SansAtPixels(9));
+}
+
+void TfrmMain::ApplyIcons() {
+    RegisterToolbarPictures();
+    ui_->ConfigBtn->setIcon(QIcon(QStringLiteral(":/icons/configure.png")));
+    ui_->StartBtn->setIcon(QIcon(QStringLiteral(":/icons/start.png")));
+    ui_->HelpBtn->setIcon(QIcon(QStringLiteral(":/icons/help.png")));
+    ui_->ViewLogBtn->setIcon(QIcon(QStringLiteral(":/icons/view_log.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quindle.png")));
+}
+
+void TfrmMain::SetFooterColour(int blue) {
+    QPalette palette = ui_->CopyRightPanel->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, blue));
+    ui_->CopyRightPanel->setPalette(palette);
+}
+
+void TfrmMain::FormCreate() {
+    auto& help = help::HelpSystem::Instance();
+    help.SetHelpFile(ProgramDirectoryOf(deps_.programFile) + "quindle.chm");
+    help.SetOwnerWindow(reinterpret_cast<uintptr_t>(this));
+    LoadOptions(true);
+}
+
+void TfrmMain::LoadOptions(bool applyPosition) {
+    const WindowPosition saved = deps_.settings.ReadSettings({kNoPosition, kNoPosition});
+    ShapeWindow();
+    if (applyPosition) {
+        PlaceWindow(saved.left, saved.top);
+    }
+}
+
+void TfrmMain::ShapeWindow() {
+    SetSpeedBarScale(*ui_->UpSpeedBar, TestSettings.MaxKbps);
+    ui_->UpMaxLbl->setText(QString::number(TestSettings.MaxKbps));
+    SetSpeedBarScale(*ui_->DownSpeedBar, TestSettings.MaxKbps);
+    ui_->DownMaxLbl->setText(QString::number(TestSettings.MaxKbps));
+    ui_->TestTimeLbl->clear();
+
+    ui_->DownGroup->setVisible(TestSettings.DoDownloadTest);
+    ui_->UpGroup->setVisible(TestSettings.DoUploadTest);
+    const int footer = ui_->CopyRightPanel->height();
+    if (TestSettings.DoDownloadTest && TestSettings.DoUploadTest) {
+        ui_->UpGroup->move(ui_->UpGroup->x(), Bottom(*ui_->DownGroup) + kPanelGap);
+        SetClientHeight(Bottom(*ui_->UpGroup) + footer + kPanelGap);
+    } else {
+        if (!TestSettings.DoDownloadTest) {
+            ui_->UpGroup->move(ui_->UpGroup->x(), ui_->DownGroup->y());
+        }
+        SetClientHeight(Bottom(*ui_->DownGroup) + footer + kPanelGap);
+    }
+    ui_->StartBtn->setEnabled(TestSettings.DoDownloadTest || TestSettings.DoUploadTest);
+}
+
+void TfrmMain::SetClientHeight(int height) {
+    setFixedSize(kClientWidth, height);
+    ui_->CopyRightPanel->move(0, height - ui_->CopyRightPanel->height());
+}
+
+void TfrmMain::PlaceWindow(int32_t savedLeft, int32_t savedTop) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = frameGeometry().size();
+    const int centredLeft = screen.x() + (screen.width() - outer.width()) / 2;
+    const int centredTop = screen.y() + (screen.height() - outer.height()) / 2;
+    int left = savedLeft == kNoPosition ? centredLeft : savedLeft;
+    int top = savedTop == kNoPosition ? centredTop : savedTop;
+    // A position saved on a screen that is gone (or at a larger resolution) would
+    // hide the window: it must at least show the middle of its title bar.
+    const QPoint titleMiddle(left + outer.width() / 2, top + 8);
+    if (!QGuiApplication::screenAt(titleMiddle)) {
+        left = centredLeft;
+        top = centredTop;
+    }
+    move(left, top);
+}
+
+void TfrmMain::ConfigBtnClick() {
+    if (state_ != State::Idle || closeWhenIdle_ || !optionsDialog_) {
+        return;
+    }
+    if (optionsDialog_->exec() == QDialog::Accepted) {
+        LoadOptions(false);
+    }
+}
+
+void TfrmMain::HelpBtnClick() {
+    help::HelpSystem::Instance().ContextHelp(kHelpContext);
+}
+
+void TfrmMain::CopyRightPanelClick() {
+    deps_.shell.Open("open", kHomeAddress, "", "", 0);
+}
+
+void TfrmMain::CopyRightPanelMouseMove() {
+    SetFooterColour(255);
+}
+
+void TfrmMain::FormMouseMove() {
+    SetFooterColour(128);
+}
+
+void TfrmMain::FormKeyDown(int key) {
+    // F1 works during a run too, while the Help button is disabled.
+    if (key == Qt::Key_F1) {
+        HelpBtnClick();
+    }
+}
+
+void TfrmMain::FormClose() {
+    if (help::HtmlHelpAvailable()) {
+        help::HtmlHelpCloseAll();
+    }
+    try {
+        deps_.settings.WriteWindowPosition(x(), y());
+    } catch (const SettingsWriteError& error) {
+        ReportApplicationError(deps_.notifier, error);
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (state_ != State::Idle) {
+        // The run is still on the stack: stop it without the cancel box and close
+        // once it has returned, so the test can delete its partial remote file.
+        closeWhenIdle_ = true;
+        if (state_ == State::Running) {
+            StopRun(false);
+        }
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        FormKeyDown(event->key());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TfrmMain::mouseMoveEvent(QMouseEvent* event) {
+    FormMouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->CopyRightPanel) {
+        if (event->type() == QEvent::MouseMove) {
+            CopyRightPanelMouseMove();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            CopyRightPanelClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace quindle

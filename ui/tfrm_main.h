@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/transfer.h"
+
+class QDialog;
+
+namespace Ui {
+class TfrmMain;
+}
+
+namespace quindle {
+
+class InternetClient;
+class Notifier;
+class SettingsFile;
+class Shell;
+class TickCounter;
+
+// Everything the main window works with; tests hand in fakes.
+struct MainWindowDeps {
+    InternetClient& client;
+    TickCounter& clock;
+    Notifier& notifier;
+    Shell& shell;
+    SettingsFile& settings;
+    // The file the upstream test sends; the settings, the log and the help file
+    // are found in its directory.
+    std::string programFile;
+};
+
+// The address the footer opens.
+inline constexpr const char* kHomeAddress = "https://github.com/quindle/quindle";
+
+// The main window with the test-run controller. A run happens inside StartBtnClick
+// and pumps events after each block, so the Stop click, F1 and the close box are
+// handled while it is still on the stack.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kHelpContext = 1000;
+
+    explicit TfrmMain(const MainWindowDeps& deps, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The Configure dialog; not owned. Without one, Configure does nothing.
+    void SetOptionsDialog(QDialog* dialog) { optionsDialog_ = dialog; }
+
+    // Reads the settings and shapes the window. The saved position is applied only
+    // when applyPosition is set (at creation), so confirming the dialog does not
+    // move the window.
+    void LoadOptions(bool applyPosition);
+
+    void StartBtnClick();
+    void ConfigBtnClick();
+    void ViewLogBtnClick();
+    void HelpBtnClick();
+    void CopyRightPanelClick();
+
+    // Opens a file with its associated application; warns when that fails. Returns
+    // the shell's status of the last attempt (above 32 is success).
+    int ShellOpenFile(const std::string& fileName, const std::string& parameters,
+                      const std::string& directory, int showCommand);
+
+    std::string LogFilePath() const;
+    bool Running() const { return state_ != State::Idle; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    enum class State {
+        Idle,
+        Running,   // a run is on the stack; the button reads "Stop Test"
+        Stopping,  // the user stopped it; the run is still unwinding
+    };
+
+    void FormCreate();
+    void FormClose();
+    void FormKeyDown(int key);
+    void FormMouseMove();
+    void CopyRightPanelMouseMove();
+
+    void RunTests();
+    void StopRun(bool tellUser);
+    void TestDownstream(TransferResult& result);
+    void TestUpstream(TransferResult& result);
+    void ShowResults(const TransferResult& result, bool upstream);
+    void SaveTestResults();
+    void SetToolsEnabled(bool enabled);
+    void ReturnToIdle();
+    void SetClientHeight(int height);
+    void ApplyFonts();
+    void ApplyIcons();
+    void SetFooterColour(int blue);
+    void ShapeWindow();
+    void PlaceWindow(int32_t savedLeft, int32_t savedTop);
+
+    std::unique_ptr<Ui::TfrmMain> ui_;
+    MainWindowDeps deps_;
+    QDialog* optionsDialog_ = nullptr;
+    State state_ = State::Idle;
+    bool closeWhenIdle_ = false;
+};
+
+}  // namespace quindle
