@@ -71,7 +71,9 @@ IniFile::Line IniFile::LineAt(size_t pos) const {
     line.begin = pos;
     line.end = newline == std::string::npos ? text_.size() : newline;
     line.next = newline == std::string::npos ? text_.size() : newline + 1;
-    if (line.end > line.begin && text_[line.end - 1] == '\r') {
+    // Only CR before LF is a line ending; a lone CR at the very end is content, so a
+    // line added after it cannot run on into that last line.
+    if (newline != std::string::npos && line.end > line.begin && text_[line.end - 1] == '\r') {
         --line.end;
     }
     return line;
@@ -131,7 +133,7 @@ std::string_view IniFile::ValueOf(const KeyLine& keyLine) const {
 }
 
 std::optional<std::string_view> IniFile::Find(std::string_view section,
-                                              std::string_view key) const {
+                                              std::string_view key) const& {
     const SectionSpan span = Locate(section, key);
     if (!span.key) {
         return std::nullopt;

@@ -26,7 +26,9 @@ class IniFile {
     explicit IniFile(std::string text = {});
 
     // The value of the first occurrence of key in section, without surrounding blanks.
-    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+    // It points into this object, so a temporary cannot be asked.
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const&;
+    std::optional<std::string_view> Find(std::string_view, std::string_view) const&& = delete;
 
     // Replaces the value of the key's line; otherwise adds "key=value" after the last
     // key of the section, or the section with the key at the end of the text. A value

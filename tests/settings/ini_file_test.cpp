@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace quindle {
@@ -15,6 +16,10 @@ struct FindCase {
     const char* key;
     std::optional<std::string> expected;
 };
+
+void PrintTo(const FindCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class IniFindTest : public testing::TestWithParam<FindCase> {};
 
@@ -62,6 +67,10 @@ struct SetCase {
     std::string after;
 };
 
+void PrintTo(const SetCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class IniSetTest : public testing::TestWithParam<SetCase> {};
 
 TEST_P(IniSetTest, ChangesOnlyItsOwnLine) {
@@ -95,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"EndsUnterminatedLastLine", "[Misc]\nA=1", "Misc", "B", "2", "[Misc]\nA=1\nB=2\n"},
         SetCase{"SectionAfterUnterminatedLine", "[Misc]\nA=1", "Upload", "B", "2",
                 "[Misc]\nA=1\n[Upload]\nB=2\n"},
+        SetCase{"AfterLoneCarriageReturnAtEnd", "[Misc]\r", "Misc", "A", "1", "[Misc]\r\nA=1\n"},
         SetCase{"NewLineFollowsCrLfFile", "[Misc]\r\nA=1\r\n", "Upload", "B", "2",
                 "[Misc]\r\nA=1\r\n[Upload]\r\nB=2\r\n"},
         SetCase{"NewLineFollowsMostLines", "[Misc]\nA=1\r\nZ=0\n", "Misc", "B", "2",

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -26,6 +27,10 @@ struct ReadCase {
     std::function<void(TestSettingsRecord&)> change;
     WindowPosition position{100, 200};
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SettingsReadTest : public SettingsFileTest, public testing::WithParamInterface<ReadCase> {};
 
@@ -242,6 +247,10 @@ struct RefusedCase {
     int readMaxKbps;
     size_t fileSizeLimit = 0;  // 0: write as an ordinary user instead
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SettingsRefusedWriteTest : public SettingsFileTest,
                                  public testing::WithParamInterface<RefusedCase> {};
