@@ -1,0 +1,87 @@
+#include "help/engine/chm_browser.h"
+
+#include <QDesktopServices>
+#include <QStringDecoder>
+
+namespace quindle::help::engine {
+namespace {
+
+const QString kScheme = QStringLiteral("chm");
+
+bool IsOutsideLink(const QUrl& url) {
+    static const QStringList kSchemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                         QStringLiteral("mailto"), QStringLiteral("ftp")};
+    return kSchemes.contains(url.scheme().toLower());
+}
+
+QString DecodeHtml(const QByteArray& data) {
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(data);
+    if (!decoder.isValid()) {
+        decoder = QStringDecoder(QStringDecoder::Latin1);
+    }
+    return decoder.decode(data);
+}
+
+}  // namespace
+
+QUrl TopicUrl(const std::string& topic) {
+    QUrl url;
+    url.setScheme(kScheme);
+    const QString text = QString::fromStdString(topic);
+    const qsizetype hash = text.indexOf(QLatin1Char('#'));
+    QString path = hash < 0 ? text : text.left(hash);
+    if (!path.startsWith(QLatin1Char('/'))) {
+        path.prepend(QLatin1Char('/'));
+    }
+    url.setPath(path);
+    if (hash >= 0) {
+        url.setFragment(text.mid(hash + 1));
+    }
+    return url;
+}
+
+ChmBrowser::ChmBrowser(const ChmFile& file, QWidget* parent) : QTextBrowser(parent), file_(file) {
+    openExternal = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    setOpenLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& link) { FollowLink(link); });
+}
+
+QUrl ChmBrowser::Resolve(const QUrl& name) const {
+    return name.isRelative() ? page_.resolved(name) : name;
+}
+
+void ChmBrowser::FollowLink(const QUrl& link) {
+    const QUrl target = Resolve(link);
+    if (target.scheme() == kScheme) {
+        setSource(target);
+    } else if (IsOutsideLink(target) && openExternal) {
+        openExternal(target);
+    }
+    // Any other link (a script, a local file) is not followed.
+}
+
+void ChmBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+    const QUrl target = Resolve(name);
+    page_ = target.adjusted(QUrl::RemoveFragment);
+    QTextBrowser::doSetSource(target, type);
+}
+
+QVariant ChmBrowser::loadResource(int type, const QUrl& name) {
+    const QUrl url = Resolve(name);
+    // A non-null empty answer: QTextDocument would otherwise try the local disk.
+    std::optional<std::string> content;
+    if (url.scheme() == kScheme) {
+        content = file_.Read(url.path(QUrl::FullyDecoded).toStdString());
+    }
+    const QByteArray data = content ? QByteArray::fromStdString(*content) : QByteArray("");
+    if (type == QTextDocument::HtmlResource) {
+        return content ? DecodeHtml(data) : tr("<p>This page is not in the help file.</p>");
+    }
+    if (type == QTextDocument::StyleSheetResource) {
+        return DecodeHtml(data);
+    }
+    return data;
+}
+
+}  // namespace quindle::help::engine

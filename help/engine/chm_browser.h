@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTextBrowser>
+#include <QUrl>
+#include <functional>
+
+#include "help/engine/chm_file.h"
+
+namespace quindle::help::engine {
+
+// The address of a topic inside the help file: "chm:/folder/page.htm#part".
+QUrl TopicUrl(const std::string& topic);
+
+// Shows pages of a help file. Everything it loads (pages, images, style sheets) comes
+// from inside the file, never from the disk or the network; outside links (web, mail)
+// go to the desktop's handler; QTextBrowser runs no scripts.
+class ChmBrowser final : public QTextBrowser {
+  public:
+    ChmBrowser(const ChmFile& file, QWidget* parent);
+
+    QVariant loadResource(int type, const QUrl& name) override;
+
+    // Opens web and mail links; the desktop's browser by default.
+    std::function<void(const QUrl&)> openExternal;
+
+  protected:
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
+  private:
+    void FollowLink(const QUrl& link);
+    QUrl Resolve(const QUrl& name) const;
+
+    const ChmFile& file_;
+    QUrl page_;
+};
+
+}  // namespace quindle::help::engine

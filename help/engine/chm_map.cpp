@@ -1,0 +1,127 @@
+#include "help/engine/chm_map.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quindle::help::engine {
+namespace {
+
+// Little-endian reads that stay inside the data; false when the value would not fit.
+bool ReadU16(std::string_view data, size_t at, uint32_t& value) {
+    if (at > data.size() || data.size() - at < 2) {
+        return false;
+    }
+    value = static_cast<uint8_t>(data[at]) |
+            static_cast<uint32_t>(static_cast<uint8_t>(data[at + 1])) << 8;
+    return true;
+}
+
+bool ReadU32(std::string_view data, size_t at, uint32_t& value) {
+    uint32_t low = 0;
+    uint32_t high = 0;
+    if (!ReadU16(data, at, low) || !ReadU16(data, at + 2, high)) {
+        return false;
+    }
+    value = low | high << 16;
+    return true;
+}
+
+// The text up to the first NUL (or the end of the data).
+std::string_view TextAt(std::string_view data, size_t at) {
+    if (at >= data.size()) {
+        return {};
+    }
+    const std::string_view rest = data.substr(at);
+    return rest.substr(0, rest.find('\0'));
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+    return end.size() <= text.size() &&
+           std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+}  // namespace
+
+ChmSystemInfo ParseSystemInfo(std::string_view system) {
+    enum : uint32_t { kContents = 0, kIndex = 1, kDefaultTopic = 2, kTitle = 3 };
+    ChmSystemInfo info;
+    // A version number, then records of a 16-bit code, a 16-bit length and the data.
+    size_t at = 4;
+    uint32_t code = 0;
+    uint32_t length = 0;
+    while (ReadU16(system, at, code) && ReadU16(system, at + 2, length) &&
+           system.size() - at - 4 >= length) {
+        const std::string text(TextAt(system.substr(at + 4, length), 0));
+        switch (code) {
+            case kContents:
+                info.contentsFile = text;
+                break;
+            case kIndex:
+                info.indexFile = text;
+                break;
+            case kDefaultTopic:
+                info.defaultTopic = text;
+                break;
+            case kTitle:
+                info.title = text;
+                break;
+            default:
+                break;
+        }
+        at += 4 + length;
+    }
+    return info;
+}
+
+std::map<uint32_t, std::string> ParseContextMap(std::string_view ivb, std::string_view strings) {
+    std::map<uint32_t, std::string> map;
+    // The byte count of the entries, then pairs of a context number and an offset
+    // into /#STRINGS.
+    uint32_t declared = 0;
+    if (!ReadU32(ivb, 0, declared)) {
+        return map;
+    }
+    const size_t end = 4 + std::min<size_t>(declared, ivb.size() - 4);
+    for (size_t at = 4; at + 8 <= end; at += 8) {
+        uint32_t context = 0;
+        uint32_t offset = 0;
+        ReadU32(ivb, at, context);
+        ReadU32(ivb, at + 4, offset);
+        const std::string_view path = TextAt(strings, offset);
+        if (!path.empty()) {
+            map.emplace(context, std::string(path));
+        }
+    }
+    return map;
+}
+
+std::string ResolveMappedTopic(std::string_view mapped, const std::vector<std::string>& topics) {
+    const size_t hash = mapped.find('#');
+    const std::string_view fragment = hash == std::string_view::npos ? "" : mapped.substr(hash);
+    std::string path(mapped.substr(0, hash));
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (const size_t colons = path.rfind("::"); colons != std::string::npos) {
+        path.erase(0, colons + 2);
+    }
+    while (path.starts_with("./")) {
+        path.erase(0, 2);
+    }
+    if (!path.starts_with('/')) {
+        path.insert(0, "/");
+    }
+    const std::string* best = nullptr;
+    for (const std::string& topic : topics) {
+        // A topic path begins with '/', so a match always starts at a folder boundary.
+        if (topic.size() > 1 && topic.starts_with('/') && EndsWithNoCase(path, topic) &&
+            (!best || topic.size() > best->size())) {
+            best = &topic;
+        }
+    }
+    return best ? *best + std::string(fragment) : std::string();
+}
+
+}  // namespace quindle::help::engine

@@ -1,0 +1,198 @@
+#include "help/engine/help_window.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "help/engine/chm_browser.h"
+#include "help/engine/sitemap.h"
+
+namespace quindle::help::engine {
+namespace {
+
+constexpr int kTopicRole = Qt::UserRole;
+
+std::vector<SitemapEntry> ReadSitemap(const ChmFile& file, const std::string& name) {
+    if (name.empty()) {
+        return {};
+    }
+    const auto html = file.Read("/" + name);
+    return html ? ParseSitemap(*html) : std::vector<SitemapEntry>{};
+}
+
+// A sitemap's "Local" as a topic path of the file ("sub/page.htm" -> "/sub/page.htm").
+std::string TopicOf(const std::string& local) {
+    const size_t colons = local.rfind("::");
+    std::string topic = colons == std::string::npos ? local : local.substr(colons + 2);
+    while (topic.starts_with("./")) {
+        topic.erase(0, 2);
+    }
+    return topic.starts_with('/') ? topic : "/" + topic;
+}
+
+}  // namespace
+
+HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
+    : QWidget(owner, Qt::Window),
+      file_(std::move(file)),
+      tabs_(new QTabWidget),
+      contents_(new QTreeWidget),
+      keyword_(new QLineEdit),
+      index_(new QListWidget),
+      browser_(new ChmBrowser(*file_, nullptr)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    const std::string& title = file_->Info().title;
+    setWindowTitle(title.empty() ? tr("Help") : QString::fromStdString(title));
+    resize(760, 540);
+
+    contents_->setHeaderHidden(true);
+    tabs_->addTab(contents_, tr("Contents"));
+    tabs_->addTab(MakeIndexPage(), tr("Index"));
+
+    auto* back = new QPushButton(tr("Back"));
+    auto* forward = new QPushButton(tr("Forward"));
+    auto* home = new QPushButton(tr("Home"));
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(home, &QPushButton::clicked, this, [this] { ShowDefaultTopic(); });
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(back);
+    buttons->addWidget(forward);
+    buttons->addWidget(home);
+    buttons->addStretch();
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(tabs_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 540});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter);
+
+    FillContents();
+    FillIndex();
+    connect(contents_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        ShowTopic(item->data(0, kTopicRole).toString().toStdString());
+    });
+    connect(contents_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        ShowTopic(item->data(0, kTopicRole).toString().toStdString());
+    });
+}
+
+HelpWindow::~HelpWindow() = default;
+
+QWidget* HelpWindow::MakeIndexPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    keyword_->setPlaceholderText(tr("Type a keyword"));
+    layout->addWidget(keyword_);
+    layout->addWidget(index_);
+    connect(keyword_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { SelectFirstIndexMatch(text); });
+    connect(keyword_, &QLineEdit::returnPressed, this, [this] {
+        if (QListWidgetItem* item = index_->currentItem()) {
+            ShowTopic(item->data(kTopicRole).toString().toStdString());
+        }
+    });
+    connect(index_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        ShowTopic(item->data(kTopicRole).toString().toStdString());
+    });
+    return page;
+}
+
+void HelpWindow::FillContents() {
+    std::vector<QTreeWidgetItem*> parents;
+    for (const SitemapEntry& entry : ReadSitemap(*file_, file_->Info().contentsFile)) {
+        const size_t depth = std::min(static_cast<size_t>(entry.depth), parents.size());
+        parents.resize(depth);
+        auto* item =
+            parents.empty() ? new QTreeWidgetItem(contents_) : new QTreeWidgetItem(parents.back());
+        item->setText(0, QString::fromStdString(entry.name));
+        if (!entry.local.empty()) {
+            item->setData(0, kTopicRole, QString::fromStdString(TopicOf(entry.local)));
+        }
+        parents.push_back(item);
+    }
+    contents_->expandAll();
+}
+
+void HelpWindow::FillIndex() {
+    for (const SitemapEntry& entry : ReadSitemap(*file_, file_->Info().indexFile)) {
+        auto* item = new QListWidgetItem(QString::fromStdString(entry.name), index_);
+        item->setData(kTopicRole, QString::fromStdString(TopicOf(entry.local)));
+    }
+    index_->sortItems();
+}
+
+void HelpWindow::SelectFirstIndexMatch(const QString& keyword) {
+    for (int row = 0; row < index_->count(); ++row) {
+        if (index_->item(row)->text().startsWith(keyword, Qt::CaseInsensitive)) {
+            index_->setCurrentRow(row);
+            index_->scrollToItem(index_->item(row), QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
+}
+
+void HelpWindow::ShowTopic(const std::string& topic) {
+    if (!topic.empty()) {
+        browser_->setSource(TopicUrl(topic));
+    }
+    Present();
+}
+
+void HelpWindow::ShowDefaultTopic() {
+    const std::string& topic = file_->Info().defaultTopic;
+    ShowTopic(topic.empty() ? std::string() : TopicOf(topic));
+}
+
+void HelpWindow::ShowContents() {
+    tabs_->setCurrentWidget(contents_);
+    if (browser_->source().isEmpty()) {
+        ShowDefaultTopic();
+    }
+    Present();
+}
+
+void HelpWindow::ShowIndex(const std::string& keyword) {
+    tabs_->setCurrentIndex(1);
+    keyword_->setText(QString::fromStdString(keyword));
+    SelectFirstIndexMatch(keyword_->text());
+    if (QListWidgetItem* item = index_->currentItem(); item && !keyword.empty()) {
+        ShowTopic(item->data(kTopicRole).toString().toStdString());
+    } else if (browser_->source().isEmpty()) {
+        ShowDefaultTopic();
+    }
+    Present();
+}
+
+bool HelpWindow::ShowContext(uint32_t context) {
+    const std::string topic = file_->TopicForContext(context);
+    if (topic.empty()) {
+        return false;
+    }
+    ShowTopic(topic);
+    return true;
+}
+
+void HelpWindow::Present() {
+    show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace quindle::help::engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "help/engine/chm_file.h"
+
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+class QTreeWidget;
+
+namespace quindle::help::engine {
+
+class ChmBrowser;
+
+// One help file's window: its contents and index beside the page.
+class HelpWindow final : public QWidget {
+  public:
+    // owner: the window that owns this one, or null.
+    HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner);
+    ~HelpWindow() override;
+
+    void ShowTopic(const std::string& topic);
+    void ShowDefaultTopic();
+    void ShowContents();
+    void ShowIndex(const std::string& keyword);
+    // False when the context number is not mapped in the file.
+    bool ShowContext(uint32_t context);
+
+    ChmBrowser& Browser() { return *browser_; }
+    QTreeWidget& Contents() { return *contents_; }
+    QListWidget& Index() { return *index_; }
+    QLineEdit& IndexKeyword() { return *keyword_; }
+
+  private:
+    QWidget* MakeIndexPage();
+    void FillContents();
+    void FillIndex();
+    void SelectFirstIndexMatch(const QString& keyword);
+    void Present();
+
+    std::unique_ptr<ChmFile> file_;
+    QTabWidget* tabs_;
+    QTreeWidget* contents_;
+    QLineEdit* keyword_;
+    QListWidget* index_;
+    ChmBrowser* browser_;
+};
+
+}  // namespace quindle::help::engine

@@ -1,0 +1,12 @@
+// The help engine module that the program loads at start-up.
+
+#include <cstdint>
+
+#include "help/engine/html_help_engine.h"
+
+extern "C" __attribute__((visibility("default"))) uintptr_t HtmlHelpA(uintptr_t owner,
+                                                                      const char* file,
+                                                                      unsigned command,
+                                                                      uintptr_t data) {
+    return quindle::help::engine::HtmlHelp(owner, file, command, data);
+}
