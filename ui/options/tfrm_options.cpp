@@ -27,7 +27,8 @@ int32_t ToInteger(const QLineEdit* box, int32_t fallback) {
     return ParseSettingsInteger(ToSetting(box), fallback);
 }
 
-// The platform's sans at the pixel height the layout was drawn for.
+// The platform's sans at the pixel height the layout was drawn for. Its regular face is
+// wider than the one the positions were made for; the semi-condensed face fits them.
 QFont DialogFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
