@@ -95,12 +95,12 @@ class SettingsReader {
   public:
     explicit SettingsReader(const IniFile& ini) : ini_(ini) {}
 
-    std::optional<std::string> Raw(std::string_view section, std::string_view key) const {
-        const auto value = ini_.Find(section, key);
-        return value ? std::optional<std::string>(*value) : std::nullopt;
+    // The whole value as stored; empty when the key is absent.
+    std::string Raw(std::string_view section, std::string_view key) const {
+        return std::string(ini_.Find(section, key).value_or(std::string_view()));
     }
     std::string Text(std::string_view section, std::string_view key) const {
-        return Raw(section, key).value_or(std::string()).substr(0, kMaxTextLength);
+        return Raw(section, key).substr(0, kMaxTextLength);
     }
     int32_t Integer(std::string_view section, std::string_view key, int32_t fallback) const {
         const auto value = ini_.Find(section, key);
@@ -117,7 +117,7 @@ class SettingsReader {
 // A protected value that no longer opens reads as no password, never as its stored
 // text. The limit on text applies to the password, not to its longer protected form.
 std::string ReadPassword(const SettingsReader& reader, SecretProtector& protector) {
-    const std::string stored = reader.Raw("Upload", "FTPPass").value_or(std::string());
+    const std::string stored = reader.Raw("Upload", "FTPPass");
     if (!protector.IsProtected(stored)) {
         return stored.substr(0, kMaxTextLength);
     }
@@ -175,8 +175,8 @@ class SettingsUpdate {
     std::optional<struct stat> existing_;
 };
 
-// Opening for writing checks what the old way of writing in place would meet: a file
-// that is read-only or a directory refuses the write.
+// Opening the file for writing first makes a read-only file or a directory refuse the
+// write, as writing in place would, even though the rename alone might succeed.
 void SettingsUpdate::Load() {
     FileDescriptor file(open(target_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
