@@ -1,10 +1,11 @@
 #include "help/html_help_support.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <exception>
 #include <memory>
+
+#include "core/program_paths.h"
 
 namespace quindle::help {
 namespace {
@@ -23,16 +24,6 @@ struct HtmlHelpModule {
 HtmlHelpModule& Module() {
     static HtmlHelpModule module;
     return module;
-}
-
-std::string ProgramDirectory() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) {
-        return {};
-    }
-    const std::string file(path, static_cast<size_t>(length));
-    return file.substr(0, file.rfind('/') + 1);
 }
 
 void UnloadLibrary(HtmlHelpModule& module) {
@@ -86,7 +77,8 @@ void HtmlHelpStartupFrom(const std::string& enginePath, HelpSystem& system) {
 }
 
 void HtmlHelpStartup() {
-    HtmlHelpStartupFrom(ProgramDirectory() + kHtmlHelpEngineFile, HelpSystem::Instance());
+    HtmlHelpStartupFrom(ProgramDirectoryOf(ProgramFile()) + kHtmlHelpEngineFile,
+                        HelpSystem::Instance());
 }
 
 void HtmlHelpShutdown() {
