@@ -5,10 +5,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "help/engine/chm_browser.h"
 #include "help/engine/sitemap.h"
@@ -84,6 +87,8 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
 
     FillContents();
     FillIndex();
+    connect(browser_, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl& source) { SelectContentsEntry(source); });
     connect(contents_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         ShowTopic(item->data(0, kTopicRole).toString().toStdString());
     });
@@ -189,7 +194,41 @@ bool HelpWindow::ShowContext(uint32_t context) {
     return true;
 }
 
+void HelpWindow::PlaceBesideOwner() {
+    const QWidget* owner = parentWidget();
+    if (!owner || !owner->screen()) {
+        return;
+    }
+    // Beside the owner, so that the small main window stays in sight.
+    const QRect screen = owner->screen()->availableGeometry();
+    const QRect ownerFrame = owner->frameGeometry();
+    const int gap = 8;
+    const int right = ownerFrame.right() + gap;
+    const int left = ownerFrame.left() - gap - frameGeometry().width();
+    const int top = std::clamp(ownerFrame.top(), screen.top(),
+                               std::max(screen.top(), screen.bottom() - frameGeometry().height()));
+    if (right + frameGeometry().width() <= screen.right()) {
+        move(right, top);
+    } else if (left >= screen.left()) {
+        move(left, top);
+    }
+}
+
+void HelpWindow::SelectContentsEntry(const QUrl& source) {
+    const QString topic = source.path(QUrl::FullyDecoded);
+    for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
+        const QString local = (*it)->data(0, kTopicRole).toString();
+        if (local.section(QLatin1Char('#'), 0, 0).compare(topic, Qt::CaseInsensitive) == 0) {
+            contents_->setCurrentItem(*it);
+            return;
+        }
+    }
+}
+
 void HelpWindow::Present() {
+    if (!isVisible()) {
+        PlaceBesideOwner();
+    }
     show();
     raise();
     activateWindow();

@@ -7,6 +7,7 @@
 #include "help/engine/chm_file.h"
 
 class QLineEdit;
+class QUrl;
 class QListWidget;
 class QTabWidget;
 class QTreeWidget;
@@ -39,6 +40,8 @@ class HelpWindow final : public QWidget {
     void FillContents();
     void FillIndex();
     void SelectFirstIndexMatch(const QString& keyword);
+    void PlaceBesideOwner();
+    void SelectContentsEntry(const QUrl& source);
     void Present();
 
     std::unique_ptr<ChmFile> file_;

@@ -117,6 +117,10 @@ TEST_F(HelpEngineTest, ContentsAndIndexComeFromTheFile) {
     // A second request reuses the window.
     EXPECT_EQ(Window(HtmlHelp(0, kSample.c_str(), 15, 2000)), window);
     EXPECT_EQ(window->Browser().source().toString(), QStringLiteral("chm:/index.htm"));
+    // The contents follow the page shown.
+    EXPECT_EQ(window->Contents().currentItem()->text(0), QStringLiteral("Sample home"));
+    HtmlHelp(0, kSample.c_str(), 15, 1000);
+    EXPECT_EQ(window->Contents().currentItem()->text(0), QStringLiteral("Inner page"));
 }
 
 TEST_F(HelpEngineTest, PagesImagesAndLinksStayInsideTheFile) {
