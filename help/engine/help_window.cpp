@@ -199,19 +199,25 @@ void HelpWindow::PlaceBesideOwner() {
     if (!owner || !owner->screen()) {
         return;
     }
-    // Beside the owner, so that the small main window stays in sight.
+    // Beside the owner, on the side with more room, so that the small main window stays
+    // in sight; narrower when needed, but not too narrow to read.
+    constexpr int kGap = 8;
+    constexpr int kNarrowest = 480;
     const QRect screen = owner->screen()->availableGeometry();
     const QRect ownerFrame = owner->frameGeometry();
-    const int gap = 8;
-    const int right = ownerFrame.right() + gap;
-    const int left = ownerFrame.left() - gap - frameGeometry().width();
-    const int top = std::clamp(ownerFrame.top(), screen.top(),
-                               std::max(screen.top(), screen.bottom() - frameGeometry().height()));
-    if (right + frameGeometry().width() <= screen.right()) {
-        move(right, top);
-    } else if (left >= screen.left()) {
-        move(left, top);
+    const int frameExtra = frameGeometry().width() - width();
+    const int roomRight = screen.right() - ownerFrame.right() - kGap - frameExtra;
+    const int roomLeft = ownerFrame.left() - kGap - screen.left() - frameExtra;
+    const int room = std::max(roomRight, roomLeft);
+    if (room < kNarrowest) {
+        return;
     }
+    resize(std::min(width(), room), height());
+    const int outer = width() + frameExtra;
+    const int x =
+        roomRight >= roomLeft ? ownerFrame.right() + kGap : ownerFrame.left() - kGap - outer;
+    const int bottom = std::max(screen.top(), screen.bottom() - frameGeometry().height());
+    move(x, std::clamp(ownerFrame.top(), screen.top(), bottom));
 }
 
 void HelpWindow::SelectContentsEntry(const QUrl& source) {
