@@ -2,6 +2,9 @@
 
 #include <chm_lib.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace quindle::help::engine {
 namespace {
 
@@ -30,6 +33,9 @@ std::unique_ptr<ChmFile> ChmFile::Open(const std::string& path) {
     }
     file->info_ = ParseSystemInfo(*system);
     chm_enumerate(handle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, &CollectFile, &file->files_);
+    // Some compilers do not name the contents and index files in the description.
+    file->info_.contentsFile = file->SitemapFile(file->info_.contentsFile, ".hhc");
+    file->info_.indexFile = file->SitemapFile(file->info_.indexFile, ".hhk");
     const std::optional<std::string> ivb = file->Read("/#IVB");
     const std::optional<std::string> strings = file->Read("/#STRINGS");
     if (ivb && strings) {
@@ -59,6 +65,21 @@ std::optional<std::string> ChmFile::Read(const std::string& path) const {
         return std::nullopt;
     }
     return data;
+}
+
+std::string ChmFile::SitemapFile(const std::string& named, const std::string& extension) const {
+    if (!named.empty()) {
+        return named;
+    }
+    for (const std::string& path : files_) {
+        if (path.size() > extension.size() &&
+            std::equal(
+                extension.begin(), extension.end(), path.end() - extension.size(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+            return path.substr(1);
+        }
+    }
+    return {};
 }
 
 std::string ChmFile::TopicForContext(uint32_t context) const {

@@ -35,6 +35,8 @@ class ChmFile {
 
   private:
     explicit ChmFile(chmFile* handle) : handle_(handle) {}
+    // The named sitemap file, else the first file with this extension (lower case).
+    std::string SitemapFile(const std::string& named, const std::string& extension) const;
 
     chmFile* handle_;
     std::vector<std::string> files_;

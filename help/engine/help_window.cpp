@@ -136,11 +136,15 @@ void HelpWindow::FillContents() {
 }
 
 void HelpWindow::FillIndex() {
-    for (const SitemapEntry& entry : ReadSitemap(*file_, file_->Info().indexFile)) {
+    std::vector<SitemapEntry> entries = ReadSitemap(*file_, file_->Info().indexFile);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return QString::fromStdString(a.name).compare(QString::fromStdString(b.name),
+                                                      Qt::CaseInsensitive) < 0;
+    });
+    for (const SitemapEntry& entry : entries) {
         auto* item = new QListWidgetItem(QString::fromStdString(entry.name), index_);
         item->setData(kTopicRole, QString::fromStdString(TopicOf(entry.local)));
     }
-    index_->sortItems();
 }
 
 void HelpWindow::SelectFirstIndexMatch(const QString& keyword) {

@@ -138,18 +138,15 @@ TEST_F(HelpEngineTest, PagesImagesAndLinksStayInsideTheFile) {
     EXPECT_EQ(QImage::fromData(image).size(), QSize(4, 4));
 
     // Nothing is read from the disk, whatever the page asks for.
-    for (const char* outside : {"file:///etc/hostname", "/etc/hostname", "../../../etc/hostname"}) {
+    const std::string secret = TempFile("secret.htm", "quindle-secret-text").string();
+    for (const std::string& outside : {"file://" + secret, secret, "../../.." + secret}) {
         SCOPED_TRACE(outside);
-        const QUrl url(QString::fromLatin1(outside));
+        const QUrl url(QString::fromStdString(outside));
         EXPECT_TRUE(
             browser.loadResource(QTextDocument::ImageResource, url).toByteArray().isEmpty());
         EXPECT_FALSE(browser.loadResource(QTextDocument::HtmlResource, url)
                          .toString()
-                         .contains(QString::fromStdString(
-                                       std::string(std::istreambuf_iterator<char>(
-                                                       std::ifstream("/etc/hostname").rdbuf()),
-                                                   {}))
-                                       .trimmed()));
+                         .contains(QStringLiteral("quindle-secret-text")));
     }
 
     // Links that leave the file are not followed; web links go to the desktop.
