@@ -21,6 +21,48 @@ using test::ReadText;
 using test::SettingsFileTest;
 using test::WriteText;
 
+TEST(ParseSettingsIntegerTest, DecimalAndBothHexFormsWithinSigned32Bits) {
+    struct Case {
+        const char* text;
+        int32_t expected;  // -7 is the fallback
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"-42", -42},
+        {"+42", 42},
+        {"0015", 15},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", -7},
+        {"-2147483649", -7},
+        {"99999999999999999999999", -7},
+        {"$15", 21},
+        {"$7fffffff", INT32_MAX},
+        {"$80000000", -7},
+        {"-$15", -21},
+        {"0x15", 21},
+        {"0X1f", 31},
+        {"0x", -7},
+        {"0x-1", -7},
+        {"0x+1", -7},
+        {"0xg", -7},
+        {"-0x15", -7},
+        {"$", -7},
+        {"$$1", -7},
+        {"", -7},
+        {"-", -7},
+        {"--1", -7},
+        {"12abc", -7},
+        {"1e3", -7},
+        {"1.5", -7},
+        {"yes", -7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseSettingsInteger(c.text, -7), c.expected) << '"' << c.text << '"';
+    }
+}
+
 struct ReadCase {
     const char* name;
     std::string text;
