@@ -8,12 +8,37 @@ import argparse
 import logging
 import os
 import signal
-import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import FTPServer
+
+
+class SteadyThrottledDTPHandler(ThrottledDTPHandler):
+    """Receives at read_limit bytes per second on average from the first byte on.
+
+    pyftpdlib's own throttle lets two seconds' worth through at once and then sleeps
+    two seconds, so a short store would not see the configured rate.
+    """
+
+    def _throttle_bandwidth(self, len_chunk, max_speed):
+        now = time.monotonic()
+        if getattr(self, "_first_byte_at", None) is None:
+            self._first_byte_at = now
+            self._bytes_so_far = 0
+        self._bytes_so_far += len_chunk
+        delay = self._first_byte_at + self._bytes_so_far / max_speed - now
+        if delay <= 0:
+            return
+
+        def wake():
+            self.add_channel(events=self.ioloop.READ if self.receive else self.ioloop.WRITE)
+
+        self.del_channel()
+        self._cancel_throttler()
+        self._throttler = self.ioloop.call_later(delay, wake, _errback=self.handle_error)
 
 
 def handler_class(authorizer, read_limit):
@@ -25,7 +50,7 @@ def handler_class(authorizer, read_limit):
     Handler.auth_failed_timeout = 0.2
     Handler.banner = "Quindle test FTP server ready."
     if read_limit:
-        class SlowDTP(ThrottledDTPHandler):
+        class SlowDTP(SteadyThrottledDTPHandler):
             pass
 
         SlowDTP.read_limit = read_limit
@@ -59,13 +84,14 @@ def main():
         server.max_cons = 64
 
     def stop(*_):
-        ioloop.close()
-        sys.exit(0)
+        # Nothing to save: the logs are written line by line.
+        os._exit(0)
 
     signal.signal(signal.SIGTERM, stop)
     with open(args.pid_file, "w") as pid_file:
         pid_file.write(f"{os.getpid()}\n")
-    ioloop.loop(timeout=0.5, blocking=True)
+    # No fixed poll timeout: the throttle's timers then fire on time.
+    ioloop.loop(timeout=None, blocking=True)
 
 
 if __name__ == "__main__":

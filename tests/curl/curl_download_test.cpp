@@ -1,0 +1,204 @@
+// CurlInternetClient's downloads against nginx on loopback and the fault fixtures.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "adapters/curl/curl_internet_client.h"
+#include "tests/curl/test_servers.h"
+#include "tests/curl/wait_budget.h"
+#include "tests/support/fault_server.h"
+
+namespace quindle {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Fault;
+using test::FaultServer;
+using test::MsSince;
+using test::WaitBudget;
+
+struct Body {
+    uint64_t bytes = 0;
+    bool endedCleanly = false;  // the last read was ok with 0 bytes
+    bool failed = false;        // a read returned ok=false
+    size_t largestRead = 0;
+};
+
+// Reads until the end, a failure, or a bounded number of reads.
+Body ReadAll(UrlHandle& handle) {
+    Body body;
+    std::array<std::byte, 4096> buffer{};
+    for (int reads = 0; reads < 100000; ++reads) {
+        const ReadResult read = handle.Read(buffer);
+        if (!read.ok) {
+            body.failed = true;
+            return body;
+        }
+        if (read.bytes == 0) {
+            body.endedCleanly = true;
+            return body;
+        }
+        body.bytes += read.bytes;
+        body.largestRead = std::max(body.largestRead, read.bytes);
+    }
+    return body;
+}
+
+class CurlDownloadTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<InternetSession> Session() {
+        return client.OpenSession("TestApp", budget.Callback());
+    }
+    CurlInternetClient client;
+    WaitBudget budget;
+};
+
+TEST_F(CurlDownloadTest, ReadsWholeBodiesInBlocksOfAtMost4096Bytes) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    struct Case {
+        const char* path;
+        uint64_t bytes;  // 0: an error page of nginx's, read like any body
+    };
+    const Case cases[] = {
+        {"/files/1m.bin", 1000000},
+        {"/files/600k.bin", 600000},
+        {"/redirect", 1000000},
+        {"/missing", 0},
+        {"/error", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto session = Session();
+        ASSERT_TRUE(session);
+        auto handle = session->OpenUrl(servers.Http(c.path));
+        ASSERT_TRUE(handle);
+        const Body body = ReadAll(*handle);
+        EXPECT_TRUE(body.endedCleanly);
+        EXPECT_LE(body.largestRead, 4096u);
+        if (c.bytes > 0) {
+            EXPECT_EQ(body.bytes, c.bytes);
+        } else {
+            EXPECT_GT(body.bytes, 0u);
+        }
+        // The end stays the end.
+        std::array<std::byte, 4096> buffer{};
+        const ReadResult after = handle->Read(buffer);
+        EXPECT_TRUE(after.ok);
+        EXPECT_EQ(after.bytes, 0u);
+    }
+}
+
+TEST_F(CurlDownloadTest, ReadsAnFtpAddress) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    const auto name = "download-" + std::to_string(::getpid()) + ".bin";
+    const std::string path = servers.ftpRoot + "/" + name;
+    std::ofstream(path, std::ios::binary) << std::string(70000, 'f');
+    auto session = Session();
+    auto handle = session->OpenUrl("ftp://" + servers.ftpUser + ":" + servers.ftpPassword +
+                                   "@127.0.0.1:" + std::to_string(servers.ftpPort) + "/" + name);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(ReadAll(*handle).bytes, 70000u);
+    handle.reset();
+    std::filesystem::remove(path);
+}
+
+TEST_F(CurlDownloadTest, AsksForTheOriginWithTheAgentName) {
+    FaultServer server(Fault::HeadersThenStall);
+    auto session = Session();
+    ASSERT_TRUE(session->OpenUrl(server.HttpUrl()));
+    const auto lines = server.Commands();
+    for (const char* line :
+         {"User-Agent: TestApp", "Cache-Control: no-cache", "Pragma: no-cache"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+}
+
+TEST_F(CurlDownloadTest, AddressesThatCannotBeOpenedGiveNull) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    FaultServer closesAtOnce(Fault::CloseAtOnce);
+    FaultServer hugeHeaders(Fault::HugeHeaders);
+    uint16_t closedPort = 0;
+    {
+        FaultServer gone(Fault::Silent);
+        closedPort = gone.Port();
+    }
+    const std::string cases[] = {
+        "http://127.0.0.1:" + std::to_string(closedPort) + "/file",
+        "file:///etc/hostname",
+        "dict://127.0.0.1:" + std::to_string(servers.httpPort) + "/",
+        "gopher://127.0.0.1:" + std::to_string(servers.httpPort) + "/",
+        "not a url",
+        servers.Http("/redirect-ftp"),
+        servers.Http("/redirect-loop"),
+        closesAtOnce.HttpUrl(),
+        hugeHeaders.HttpUrl(),
+    };
+    for (const auto& url : cases) {
+        SCOPED_TRACE(url);
+        auto session = Session();
+        EXPECT_FALSE(session->OpenUrl(url));
+    }
+}
+
+TEST_F(CurlDownloadTest, SilentServerGivesNullWhenTheWaitIsGivenUp) {
+    FaultServer server(Fault::Silent);
+    budget.GiveUpAfter(300ms);
+    auto session = Session();
+    const auto started = WaitBudget::Clock::now();
+    EXPECT_FALSE(session->OpenUrl(server.HttpUrl()));
+    EXPECT_LT(MsSince(budget.SaidNoAt()), 100ms);
+    EXPECT_LT(budget.FirstCall() - started, 100ms);
+}
+
+TEST_F(CurlDownloadTest, StalledBodyEndsSoonAfterKeepWaitingSaysNo) {
+    FaultServer server(Fault::HeadersThenStall);
+    auto session = Session();
+    auto handle = session->OpenUrl(server.HttpUrl());
+    ASSERT_TRUE(handle);
+    budget.GiveUpAfter(300ms);
+    std::array<std::byte, 4096> buffer{};
+    const ReadResult read = handle->Read(buffer);
+    EXPECT_FALSE(read.ok);
+    EXPECT_LT(MsSince(budget.SaidNoAt()), 100ms);
+    EXPECT_GE(budget.Calls(), 4);  // asked every slice, not once at the end
+}
+
+TEST_F(CurlDownloadTest, BrokenBodiesFailAfterTheBytesThatCame) {
+    for (const Fault fault : {Fault::PartThenReset, Fault::ShortBody}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        FaultServer server(fault);
+        auto session = Session();
+        auto handle = session->OpenUrl(server.HttpUrl());
+        ASSERT_TRUE(handle);
+        const Body body = ReadAll(*handle);
+        EXPECT_TRUE(body.failed);
+        EXPECT_LE(body.bytes, FaultServer::kPartBytes);
+    }
+}
+
+TEST_F(CurlDownloadTest, DripIsHandedOverAsItComes) {
+    FaultServer server(Fault::Drip);
+    auto session = Session();
+    auto handle = session->OpenUrl(server.HttpUrl());
+    ASSERT_TRUE(handle);
+    std::array<std::byte, 4096> buffer{};
+    uint64_t bytes = 0;
+    const auto started = WaitBudget::Clock::now();
+    for (int reads = 0; reads < 1000 && MsSince(started) < 300ms; ++reads) {
+        const ReadResult read = handle->Read(buffer);
+        ASSERT_TRUE(read.ok);
+        ASSERT_GT(read.bytes, 0u);
+        bytes += read.bytes;
+    }
+    EXPECT_GT(bytes, 0u);
+    EXPECT_LT(MsSince(started), 400ms);  // no read waits for a fuller buffer
+}
+
+}  // namespace
+}  // namespace quindle

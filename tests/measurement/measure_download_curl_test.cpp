@@ -1,0 +1,176 @@
+// MeasureDownload end to end: libcurl, the steady clock, nginx on loopback and the
+// fault fixtures.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "adapters/curl/curl_internet_client.h"
+#include "adapters/steady_tick_counter.h"
+#include "core/globals.h"
+#include "core/measure.h"
+#include "tests/curl/test_servers.h"
+#include "tests/curl/wait_budget.h"
+#include "tests/support/fakes.h"
+#include "tests/support/fault_server.h"
+
+namespace quindle {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Fault;
+using test::FaultServer;
+using test::MsSince;
+using test::RecordingNotifier;
+using test::RecordingView;
+using Clock = std::chrono::steady_clock;
+
+const std::string kIncomplete =
+    "box:warning:Unable to download entire file. Results may be inaccurate.";
+const std::string kNotFound = "box:plain:Unable to locate download file.";
+
+class MeasureDownloadCurlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CancelTest = false;
+        TestSettings = {};
+        TestSettings.MaxKbps = 1000000;
+        TestSettings.MaxTestTime = 3;
+    }
+    void TearDown() override { CancelTest = false; }
+
+    TransferResult Measure(const std::string& url, uint32_t expected) {
+        const auto started = Clock::now();
+        const TransferResult result =
+            MeasureDownload({client, clock, notifier}, view, url, expected);
+        took = MsSince(started);
+        return result;
+    }
+    // The byte count the loop ended with, from the last progress shown.
+    uint64_t LastPercent() const { return view.progress.empty() ? 0 : view.progress.back(); }
+
+    CurlInternetClient client;
+    SteadyTickCounter clock;
+    RecordingView view;
+    RecordingNotifier notifier;
+    std::chrono::milliseconds took{};
+};
+
+TEST_F(MeasureDownloadCurlTest, EndsAtTheExpectedSizeOrTheEndOfTheData) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    struct Case {
+        const char* path;
+        uint32_t expected;
+        uint64_t lowestPercent;
+        uint64_t highestPercent;
+        bool warned;
+    };
+    const Case cases[] = {
+        // Larger than expected: the block that passes the count counts whole (<= 4096 of 1000).
+        {"/files/1m.bin", 1000, 100, 409, false},
+        {"/files/1m.bin", 1000000, 100, 100, false},
+        {"/redirect", 1000000, 100, 100, false},
+        {"/files/600k.bin", 1000000, 60, 60, true},  // smaller than expected
+        {"/missing", 1000000, 0, 0, true},           // the 404 page is read and timed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        notifier.events.clear();
+        view = {};
+        const TransferResult result = Measure(servers.Http(c.path), c.expected);
+        EXPECT_GT(result.kbps, 0u);
+        EXPECT_GE(LastPercent(), c.lowestPercent);
+        EXPECT_LE(LastPercent(), c.highestPercent);
+        const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
+        EXPECT_EQ(notifier.events, c.warned ? warning : std::vector<std::string>{});
+    }
+}
+
+TEST_F(MeasureDownloadCurlTest, RateAgreesWithARateLimitedServer) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    struct Case {
+        const char* path;
+        double bytesPerSecond;
+    };
+    const Case cases[] = {{"/limit/256k/10m.bin", 256 * 1024}, {"/limit/1m/10m.bin", 1024 * 1024}};
+    TestSettings.MaxTestTime = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const TransferResult result = Measure(servers.Http(c.path), 10000000);
+        EXPECT_TRUE(notifier.events.empty());  // the time limit is no fault
+        EXPECT_NEAR(result.KBps, c.bytesPerSecond / 1000, c.bytesPerSecond / 1000 * 0.05);
+        EXPECT_NEAR(result.kbps, c.bytesPerSecond * 0.008, c.bytesPerSecond * 0.008 * 0.05);
+        EXPECT_LT(took, 3000ms);
+    }
+}
+
+TEST_F(MeasureDownloadCurlTest, NoTimeAllowedReadsOneBlock) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    TestSettings.MaxTestTime = 0;
+    Measure(servers.Http("/limit/256k/10m.bin"), 10000000);
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_LT(took, 1000ms);
+}
+
+TEST_F(MeasureDownloadCurlTest, AddressesThatCannotBeOpenedSayWhy) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    uint16_t closedPort = 0;
+    {
+        FaultServer gone(Fault::Silent);
+        closedPort = gone.Port();
+    }
+    for (const std::string& url :
+         {"http://127.0.0.1:" + std::to_string(closedPort) + "/",
+          std::string("file:///etc/hostname"), servers.Http("/redirect-ftp")}) {
+        SCOPED_TRACE(url);
+        notifier.events.clear();
+        EXPECT_EQ(Measure(url, 1000000), TransferResult{});
+        EXPECT_EQ(notifier.events, std::vector<std::string>{kNotFound});
+    }
+}
+
+TEST_F(MeasureDownloadCurlTest, StopFromInsideThePumpEndsPromptly) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    FaultServer stall(Fault::HeadersThenStall);
+    for (const std::string& url : {servers.Http("/limit/256k/10m.bin"), stall.HttpUrl()}) {
+        SCOPED_TRACE(url);
+        CancelTest = false;
+        notifier.events.clear();
+        view = {};
+        Clock::time_point clicked{};
+        view.onPump = [&] {
+            if (view.pumps == 10) {
+                clicked = Clock::now();
+                CancelTest = true;
+            }
+        };
+        Measure(url, 10000000);
+        ASSERT_NE(clicked, Clock::time_point{});
+        EXPECT_LT(MsSince(clicked), 150ms);
+        EXPECT_TRUE(notifier.events.empty());
+    }
+}
+
+TEST_F(MeasureDownloadCurlTest, TimeLimitEndsAStall) {
+    FaultServer stall(Fault::HeadersThenStall);
+    TestSettings.MaxTestTime = 1;
+    EXPECT_EQ(Measure(stall.HttpUrl(), 1000000).kbps, 0u);
+    EXPECT_GE(took, 1000ms);
+    EXPECT_LT(took, 1300ms);
+    EXPECT_TRUE(notifier.events.empty());
+}
+
+TEST_F(MeasureDownloadCurlTest, BrokenBodyEndsAtOnceWithTheWarning) {
+    for (const Fault fault : {Fault::PartThenReset, Fault::ShortBody}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        FaultServer server(fault);
+        notifier.events.clear();
+        const TransferResult result = Measure(server.HttpUrl(), 1000000);
+        EXPECT_GT(result.kbps, 0u);
+        EXPECT_LT(took, 1000ms);
+        EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+    }
+}
+
+}  // namespace
+}  // namespace quindle

@@ -1,0 +1,210 @@
+// MeasureUpload end to end: libcurl, the steady clock, pyftpdlib on loopback and the
+// fault fixtures.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "adapters/curl/curl_internet_client.h"
+#include "adapters/steady_tick_counter.h"
+#include "core/globals.h"
+#include "core/measure.h"
+#include "tests/curl/test_servers.h"
+#include "tests/curl/wait_budget.h"
+#include "tests/support/fakes.h"
+#include "tests/support/fault_server.h"
+
+namespace quindle {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Fault;
+using test::FaultServer;
+using test::MsSince;
+using test::RecordingNotifier;
+using test::RecordingView;
+using test::TestServers;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+const std::string kIncomplete =
+    "box:warning:Unable to upload entire file. Results may be inaccurate.";
+
+class MeasureUploadCurlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CancelTest = false;
+        TestSettings = {};
+        TestSettings.FTPHost = "127.0.0.1";
+        TestSettings.FTPUser = "tester";
+        TestSettings.FTPPass = "secret";
+        TestSettings.MaxKbps = 1000000;
+        TestSettings.MaxTestTime = 3;
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        name = "quindle-" + test;
+        localDir = fs::temp_directory_path() / ("quindle-local-" + test);
+        fs::create_directories(localDir);
+        MakeLocalFile(600000);
+    }
+    void TearDown() override {
+        CancelTest = false;
+        fs::remove_all(localDir);
+    }
+
+    void UseServers(const TestServers& servers, uint16_t port) {
+        TestSettings.FTPPort = port;
+        TestSettings.FTPUser = servers.ftpUser;
+        TestSettings.FTPPass = servers.ftpPassword;
+        root = servers.ftpRoot;
+    }
+    void MakeLocalFile(uint64_t size) {
+        std::ofstream(LocalPath(), std::ios::binary) << std::string(size, 'u');
+    }
+    std::string LocalPath() const { return (localDir / name).string(); }
+    TransferResult Measure() {
+        const auto started = Clock::now();
+        const TransferResult result = MeasureUpload({client, clock, notifier}, view, LocalPath());
+        took = MsSince(started);
+        return result;
+    }
+    // Notes, while the test runs, whether the file is being stored at that place.
+    void WatchFor(const fs::path& remote) {
+        view.onPump = [this, remote] { seenRemote = seenRemote || fs::exists(remote); };
+    }
+
+    CurlInternetClient client;
+    SteadyTickCounter clock;
+    RecordingView view;
+    RecordingNotifier notifier;
+    std::string name;
+    fs::path localDir;
+    fs::path root;
+    bool seenRemote = false;
+    std::chrono::milliseconds took{};
+};
+
+TEST_F(MeasureUploadCurlTest, WholeFileIsStoredWhereAskedAndDeleted) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    UseServers(servers, servers.ftpPort);
+    const fs::path present = root / ("dir-" + name);
+    fs::create_directories(present);
+    struct Case {
+        std::string dir;
+        fs::path storedIn;
+        bool existedBefore;
+    };
+    const Case cases[] = {
+        {"", root, false},
+        {present.filename().string(), present, false},
+        {"missing-" + name, root, false},
+        {"", root, true},  // an older file of that name is overwritten, then deleted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("dir '" + c.dir + "'");
+        TestSettings.FTPDir = c.dir;
+        if (c.existedBefore) {
+            std::ofstream(c.storedIn / name) << "older";
+        }
+        view = {};
+        notifier.events.clear();
+        seenRemote = false;
+        WatchFor(c.storedIn / name);
+        const TransferResult result = Measure();
+        EXPECT_GT(result.kbps, 0u);
+        EXPECT_TRUE(notifier.events.empty());
+        EXPECT_TRUE(seenRemote);
+        EXPECT_FALSE(fs::exists(c.storedIn / name));
+        // 600 000 bytes: 146 blocks of 4096 and one of 1984, all counted.
+        ASSERT_FALSE(view.progress.empty());
+        EXPECT_EQ(view.progress.back(), 100u);
+    }
+    fs::remove_all(present);
+}
+
+TEST_F(MeasureUploadCurlTest, PortAbove65535KeepsItsLow16Bits) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    UseServers(servers, servers.ftpPort);
+    TestSettings.FTPPort = 65536 + servers.ftpPort;
+    EXPECT_GT(Measure().kbps, 0u);
+    EXPECT_TRUE(notifier.events.empty());
+}
+
+TEST_F(MeasureUploadCurlTest, RateAgreesWithARateLimitedServer) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    UseServers(servers, servers.ftpSlowPort);
+    const double rate = TestServers::kSlowFtpBytesPerSecond;
+    const TransferResult result = Measure();  // 600 000 bytes, about 2.3 s
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_NEAR(result.KBps, rate / 1000, rate / 1000 * 0.05);
+    EXPECT_FALSE(fs::exists(root / name));
+}
+
+TEST_F(MeasureUploadCurlTest, TimeLimitStillDeletesThePartialFile) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    UseServers(servers, servers.ftpSlowPort);
+    TestSettings.MaxTestTime = 1;
+    MakeLocalFile(20000000);
+    WatchFor(root / name);
+    Measure();
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_TRUE(seenRemote);
+    EXPECT_FALSE(fs::exists(root / name));
+    EXPECT_LT(took, 2500ms);
+}
+
+TEST_F(MeasureUploadCurlTest, StopFromInsideThePumpEndsPromptlyAndCleansUp) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    UseServers(servers, servers.ftpSlowPort);
+    MakeLocalFile(20000000);
+    Clock::time_point clicked{};
+    view.onPump = [&] {
+        if (view.pumps == 20) {
+            clicked = Clock::now();
+            CancelTest = true;
+        }
+    };
+    Measure();
+    ASSERT_NE(clicked, Clock::time_point{});
+    EXPECT_LT(MsSince(clicked), 1000ms);  // including the delete
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_FALSE(fs::exists(root / name));
+}
+
+TEST_F(MeasureUploadCurlTest, FailuresBeforeTheTransferSayWhy) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    FaultServer refusesStore(Fault::FtpStoreRefused);
+    FaultServer refusesLogin(Fault::FtpLoginRefused);
+    struct Case {
+        uint16_t port;
+        std::string password;
+        std::string box;
+    };
+    const Case cases[] = {
+        {servers.ftpPort, "wrong", "box:plain:Unable to connect to 127.0.0.1"},
+        {refusesLogin.Port(), "secret", "box:plain:Unable to connect to 127.0.0.1"},
+        {refusesStore.Port(), "secret", "box:plain:Unable to upload " + LocalPath()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        TestSettings.FTPPort = c.port;
+        TestSettings.FTPUser = servers.ftpUser;
+        TestSettings.FTPPass = c.password;
+        notifier.events.clear();
+        EXPECT_EQ(Measure(), TransferResult{});
+        EXPECT_EQ(notifier.events, std::vector<std::string>{c.box});
+    }
+}
+
+TEST_F(MeasureUploadCurlTest, DataConnectionClosedEarlyWarns) {
+    FaultServer server(Fault::FtpDataClosedEarly);
+    TestSettings.FTPPort = server.Port();
+    MakeLocalFile(4000000);
+    Measure();
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+    EXPECT_LT(took, 2000ms);
+}
+
+}  // namespace
+}  // namespace quindle

@@ -1,0 +1,316 @@
+#include "tests/support/fault_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+namespace quindle::test {
+
+namespace {
+
+// Every wait of the server is cut into slices this long, so it notices a stop soon.
+constexpr int kSliceMs = 20;
+// A connection the server waits for gives up after this many slices.
+constexpr int kAcceptSlices = 100;
+
+int ListenOnLoopback(uint16_t& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        throw std::runtime_error("socket");
+    }
+    const int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        throw std::runtime_error("bind");
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+// A port on 127.0.0.1 that was free a moment ago and has no listener now.
+uint16_t ClosedPort() {
+    uint16_t port = 0;
+    ::close(ListenOnLoopback(port));
+    return port;
+}
+
+bool WaitFor(int fd, short events, const std::atomic<bool>& stopping) {
+    while (!stopping) {
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, kSliceMs);
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    return false;
+}
+
+int AcceptOne(int listener, const std::atomic<bool>& stopping) {
+    for (int slice = 0; slice < kAcceptSlices && !stopping; ++slice) {
+        pollfd entry{listener, POLLIN, 0};
+        if (::poll(&entry, 1, kSliceMs) > 0) {
+            return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        }
+    }
+    return -1;
+}
+
+bool SendAll(int fd, std::string_view data, const std::atomic<bool>& stopping) {
+    while (!data.empty()) {
+        if (!WaitFor(fd, POLLOUT, stopping)) {
+            return false;
+        }
+        const ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (sent <= 0) {
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(sent));
+    }
+    return true;
+}
+
+// Reads up to and including the delimiter; nothing when the peer or the server stops first.
+std::optional<std::string> ReadUntil(int fd, std::string_view delimiter, std::string& pending,
+                                     const std::atomic<bool>& stopping) {
+    for (;;) {
+        const size_t at = pending.find(delimiter);
+        if (at != std::string::npos) {
+            std::string text = pending.substr(0, at + delimiter.size());
+            pending.erase(0, at + delimiter.size());
+            return text;
+        }
+        if (!WaitFor(fd, POLLIN, stopping)) {
+            return std::nullopt;
+        }
+        char chunk[4096];
+        const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        pending.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+void Reset(int fd) {
+    const linger abortive{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    ::close(fd);
+}
+
+std::string HttpHeaders(uint64_t length) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+           std::to_string(length) + "\r\n\r\n";
+}
+
+}  // namespace
+
+FaultServer::FaultServer(Fault fault) : fault_(fault) {
+    listener_ = ListenOnLoopback(port_);
+    acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+FaultServer::~FaultServer() {
+    stopping_ = true;
+    acceptor_.join();
+    for (auto& connection : connections_) {
+        connection.join();
+    }
+    ::close(listener_);
+}
+
+std::vector<std::string> FaultServer::Commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+void FaultServer::Record(const std::string& command) {
+    std::lock_guard lock(mutex_);
+    commands_.push_back(command);
+}
+
+void FaultServer::AcceptLoop() {
+    while (WaitFor(listener_, POLLIN, stopping_)) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) {
+            connections_.emplace_back([this, fd] { Serve(fd); });
+        }
+    }
+}
+
+void FaultServer::Serve(int fd) {
+    if (fault_ == Fault::Silent) {
+        Idle(fd);
+        ::close(fd);
+    } else if (fault_ == Fault::CloseAtOnce) {
+        ::close(fd);
+    } else if (fault_ < Fault::FtpWorking) {
+        ServeHttp(fd);
+    } else {
+        ServeFtp(fd);
+    }
+}
+
+void FaultServer::Idle(int fd) const {
+    while (!stopping_) {
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, kSliceMs) > 0) {
+            char byte;
+            if (::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0) {
+                return;  // the client hung up
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
+        }
+    }
+}
+
+void FaultServer::ServeHttp(int fd) {
+    std::string pending;
+    const auto request = ReadUntil(fd, "\r\n\r\n", pending, stopping_);
+    if (!request) {
+        ::close(fd);
+        return;
+    }
+    for (size_t at = 0, end; (end = request->find("\r\n", at)) != at; at = end + 2) {
+        Record(request->substr(at, end - at));
+    }
+    const std::string part(kPartBytes, 'p');
+    switch (fault_) {
+        case Fault::HeadersThenStall:
+            SendAll(fd, HttpHeaders(kBodyBytes), stopping_);
+            Idle(fd);
+            break;
+        case Fault::PartThenReset:
+            SendAll(fd, HttpHeaders(kBodyBytes) + part, stopping_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Reset(fd);
+            return;
+        case Fault::ShortBody:
+            SendAll(fd, HttpHeaders(kBodyBytes) + part, stopping_);
+            break;
+        case Fault::Drip:
+            SendAll(fd, HttpHeaders(kBodyBytes), stopping_);
+            for (uint64_t i = 0; i < kBodyBytes && SendAll(fd, "d", stopping_); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            break;
+        case Fault::HugeHeaders: {
+            std::string headers = "HTTP/1.1 200 OK\r\n";
+            for (int i = 0; i < 4000; ++i) {
+                headers += "X-Padding-" + std::to_string(i) + ": " + std::string(100, 'h') + "\r\n";
+            }
+            SendAll(fd, headers + "Content-Length: 10\r\n\r\n0123456789", stopping_);
+            break;
+        }
+        default:
+            break;
+    }
+    ::close(fd);
+}
+
+void FaultServer::ServeFtp(int fd) {
+    auto reply = [&](const std::string& text) { return SendAll(fd, text + "\r\n", stopping_); };
+    std::string pending;
+    int dataListener = -1;
+    bool loggedIn = false;
+    reply("220 Fault server ready.");
+    while (auto line = ReadUntil(fd, "\n", pending, stopping_)) {
+        std::string text = *line;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+            text.pop_back();
+        }
+        const std::string verb = text.substr(0, text.find(' '));
+        Record(verb == "PASS" ? "PASS ****" : text);
+        if (loggedIn && fault_ == Fault::FtpSilentAfterLogin) {
+            continue;
+        }
+        if (verb == "USER") {
+            reply("331 Password please.");
+        } else if (verb == "PASS") {
+            loggedIn = fault_ != Fault::FtpLoginRefused;
+            reply(loggedIn ? "230 Logged in." : "530 Login incorrect.");
+        } else if (verb == "PWD") {
+            reply("257 \"/home\" is the current directory.");
+        } else if (verb == "CWD") {
+            reply(fault_ == Fault::FtpCwdMissing ? "550 No such directory." : "250 Okay.");
+        } else if (verb == "EPSV" || verb == "PASV") {
+            uint16_t port = 0;
+            if (dataListener >= 0) {
+                ::close(dataListener);
+                dataListener = -1;
+            }
+            if (fault_ == Fault::FtpPassiveNeverOpen) {
+                port = ClosedPort();
+            } else {
+                dataListener = ListenOnLoopback(port);
+            }
+            reply(verb == "EPSV" ? "229 Extended passive (|||" + std::to_string(port) + "|)"
+                                 : "227 Passive (127,0,0,1," + std::to_string(port / 256) + "," +
+                                       std::to_string(port % 256) + ")");
+        } else if (verb == "TYPE" || verb == "NOOP") {
+            reply("200 Okay.");
+        } else if (verb == "STOR") {
+            if (fault_ == Fault::FtpStoreRefused) {
+                reply("553 Not allowed.");
+            } else if (dataListener >= 0 && reply("150 Send it.")) {
+                ReceiveStore(fd, dataListener);
+            } else {
+                reply("425 No data connection.");
+            }
+        } else if (verb == "DELE") {
+            reply(fault_ == Fault::FtpDeleteRefused ? "550 Not deleted." : "250 Deleted.");
+        } else if (verb == "QUIT") {
+            reply("221 Bye.");
+            break;
+        } else {
+            reply("502 Not here.");
+        }
+    }
+    if (dataListener >= 0) {
+        ::close(dataListener);
+    }
+    ::close(fd);
+}
+
+void FaultServer::ReceiveStore(int control, int dataListener) {
+    const int data = AcceptOne(dataListener, stopping_);
+    if (data < 0) {
+        SendAll(control, "425 No data connection.\r\n", stopping_);
+        return;
+    }
+    uint64_t received = 0;
+    char chunk[65536];
+    while (WaitFor(data, POLLIN, stopping_)) {
+        const ssize_t got = ::recv(data, chunk, sizeof chunk, 0);
+        if (got <= 0) {
+            break;
+        }
+        received += static_cast<uint64_t>(got);
+        bytesStored_ += static_cast<uint64_t>(got);
+        if (fault_ == Fault::FtpDataClosedEarly && received >= kPartBytes) {
+            Reset(data);
+            SendAll(control, "426 Connection closed; transfer aborted.\r\n", stopping_);
+            return;
+        }
+    }
+    ::close(data);
+    SendAll(control, "226 Transfer complete.\r\n", stopping_);
+}
+
+}  // namespace quindle::test

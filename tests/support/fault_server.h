@@ -1,0 +1,77 @@
+#pragma once
+
+// A tiny server on 127.0.0.1 that misbehaves on purpose, for the faults no real
+// server makes on demand. Every connection gets the same scripted behaviour; the
+// server stops, and lets every connection go, within a short time when destroyed.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quindle::test {
+
+enum class Fault {
+    // HTTP, whatever the request.
+    Silent,            // accepts and says nothing (an FTP server without a greeting, too)
+    CloseAtOnce,       // accepts and closes
+    HeadersThenStall,  // a 200 with a Content-Length, then nothing
+    PartThenReset,     // a 200, part of the body, then a reset
+    ShortBody,         // a 200, part of the body, then a clean close
+    Drip,              // a 200 and its body a byte at a time
+    HugeHeaders,       // a 200 with more header than any client keeps
+    // FTP dialogues; anything not named works like a plain server.
+    FtpWorking,
+    FtpLoginRefused,      // 530 to PASS
+    FtpCwdMissing,        // 550 to CWD
+    FtpStoreRefused,      // 553 to STOR
+    FtpDataClosedEarly,   // resets the data connection part way through a store
+    FtpPassiveNeverOpen,  // names a passive port nobody listens on
+    FtpSilentAfterLogin,  // answers nothing after 230
+    FtpDeleteRefused,     // 550 to DELE
+};
+
+class FaultServer {
+  public:
+    explicit FaultServer(Fault fault);
+    ~FaultServer();
+    FaultServer(const FaultServer&) = delete;
+    FaultServer& operator=(const FaultServer&) = delete;
+
+    uint16_t Port() const { return port_; }
+    std::string HttpUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file"; }
+
+    // The FTP commands received so far, in order ("CWD dir", "STOR name"; PASS hidden),
+    // or the lines of the HTTP requests.
+    std::vector<std::string> Commands() const;
+    // Bytes received on FTP data connections.
+    uint64_t BytesStored() const { return bytesStored_; }
+
+    // The body length the HTTP faults announce, and how much of it the partial ones send.
+    static constexpr uint64_t kBodyBytes = 1000000;
+    static constexpr uint64_t kPartBytes = 100000;
+
+  private:
+    void AcceptLoop();
+    void Serve(int fd);
+    void ServeHttp(int fd);
+    void ServeFtp(int fd);
+    void ReceiveStore(int control, int dataListener);
+    void Record(const std::string& command);
+    // Waits until the server stops (or the peer hangs up).
+    void Idle(int fd) const;
+
+    const Fault fault_;
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<uint64_t> bytesStored_{0};
+    mutable std::mutex mutex_;
+    std::vector<std::string> commands_;
+    std::vector<std::thread> connections_;
+    std::thread acceptor_;
+};
+
+}  // namespace quindle::test
