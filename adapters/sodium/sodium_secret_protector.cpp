@@ -125,6 +125,11 @@ bool KeyExists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
+// An existing key file is used as it is, even when unusable; only a missing one is made.
+bool KeyForSealing(const std::string& path, Key& key) {
+    return ReadKey(path, key) || (!KeyExists(path) && CreateKey(path, key));
+}
+
 std::string ToBase64(const std::vector<unsigned char>& data) {
     std::string text(sodium_base64_ENCODED_LEN(data.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(text.data(), text.size(), data.data(), data.size(),
@@ -179,8 +184,7 @@ std::optional<std::string> SodiumSecretProtector::Protect(const std::string& sec
     if (!SodiumReady() || !keyPath_.starts_with('/')) {
         return std::nullopt;
     }
-    if (!ReadKey(keyPath_, holder.key) &&
-        (KeyExists(keyPath_) || !CreateKey(keyPath_, holder.key))) {
+    if (!KeyForSealing(keyPath_, holder.key)) {
         return std::nullopt;
     }
     std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
