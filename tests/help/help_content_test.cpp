@@ -1,0 +1,116 @@
+// The help file that ships beside the program: its map, its links and what it carries.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "help/engine/chm_file.h"
+#include "help/engine/sitemap.h"
+
+namespace quindle::help::engine {
+namespace {
+
+const std::string kShipped = QUINDLE_SHIPPED_CHM;
+
+// "/sub/page.htm" + "../index.htm#top" -> "/index.htm#top"
+std::string ResolveLink(const std::string& page, const std::string& link) {
+    std::vector<std::string> parts;
+    std::string folder = page.substr(0, page.rfind('/'));
+    for (size_t start = 1; start <= folder.size();) {
+        const size_t end = std::min(folder.find('/', start), folder.size());
+        parts.push_back(folder.substr(start, end - start));
+        start = end + 1;
+    }
+    for (size_t start = 0; start <= link.size();) {
+        const size_t end = std::min(link.find('/', start), link.size());
+        const std::string part = link.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (part != "." && !part.empty()) {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string path;
+    for (const auto& part : parts) {
+        path += "/" + part;
+    }
+    return path;
+}
+
+TEST(ShippedHelpTest, ContextOneThousandOpensTheMainTopic) {
+    const auto file = ChmFile::Open(kShipped);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->TopicForContext(1000), "/index.htm");
+    EXPECT_EQ(file->Info().defaultTopic, "index.htm");
+    EXPECT_EQ(file->Info().title, "Quindle Help");
+}
+
+TEST(ShippedHelpTest, EveryLinkAndPictureIsInsideTheFile) {
+    const auto file = ChmFile::Open(kShipped);
+    ASSERT_NE(file, nullptr);
+    const std::set<std::string> files(file->Files().begin(), file->Files().end());
+    const std::regex reference(R"re((href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
+    const std::regex anchor(R"re(name\s*=\s*"([^"]*)")re", std::regex::icase);
+    auto anchorsOf = [&](const std::string& page) {
+        std::set<std::string> names;
+        const std::string html = file->Read(page).value_or("");
+        for (std::sregex_iterator it(html.begin(), html.end(), anchor), end; it != end; ++it) {
+            names.insert((*it)[1]);
+        }
+        return names;
+    };
+    int pages = 0;
+    int links = 0;
+    for (const std::string& page : files) {
+        if (!page.ends_with(".htm")) {
+            continue;
+        }
+        ++pages;
+        const std::string html = file->Read(page).value_or("");
+        for (std::sregex_iterator it(html.begin(), html.end(), reference), end; it != end; ++it) {
+            const std::string link = (*it)[2];
+            if (link.starts_with("http:") || link.starts_with("https:") ||
+                link.starts_with("mailto:")) {
+                continue;
+            }
+            ++links;
+            const size_t hash = link.find('#');
+            const std::string target = hash == 0 ? page : ResolveLink(page, link.substr(0, hash));
+            EXPECT_TRUE(files.count(target)) << page << " links to missing " << link;
+            if (hash != std::string::npos && files.count(target)) {
+                EXPECT_TRUE(anchorsOf(target).count(link.substr(hash + 1)))
+                    << page << " links to missing anchor " << link;
+            }
+        }
+    }
+    EXPECT_GE(pages, 5) << "the pages of the help are all in the file";
+    EXPECT_GE(links, pages) << "the links were found";
+
+    for (const std::string& sitemap : {file->Info().contentsFile, file->Info().indexFile}) {
+        const auto entries = ParseSitemap(file->Read("/" + sitemap).value_or(""));
+        EXPECT_FALSE(entries.empty()) << sitemap;
+        for (const auto& entry : entries) {
+            const std::string local = entry.local.substr(0, entry.local.find('#'));
+            EXPECT_TRUE(files.count("/" + local)) << sitemap << ": " << entry.name;
+        }
+    }
+}
+
+TEST(ShippedHelpTest, NoPathOfTheBuildMachineIsCarried) {
+    std::ifstream in(kShipped, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find(QUINDLE_BUILD_DIR), std::string::npos);
+    EXPECT_EQ(bytes.find(QUINDLE_SOURCE_DIR), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quindle::help::engine
