@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QToolBar>
 #include <limits>
 
 #include "core/application_error.h"
@@ -72,6 +74,31 @@ void TfrmMain::ApplyFonts() {
     }
     ui_->Label3->setFont(SansAtPixels(9));
     ui_->Label6->setFont(SansAtPixels(9));
+    FitToolbarButtons();
+}
+
+// The platform's sans is wider than the font the toolbar was laid out for: the four
+// buttons share the toolbar's width in proportion to their captions, or the last
+// ones would move behind the toolbar's extension arrow.
+void TfrmMain::FitToolbarButtons() {
+    QToolBar& toolbar = *ui_->TBToolbar1;
+    const QStyle& style = *toolbar.style();
+    const QList<QAction*> actions = toolbar.actions();
+    const QFontMetrics metrics(toolbar.font());
+    int captions = 0;
+    for (const QAction* action : actions) {
+        captions += metrics.horizontalAdvance(action->text());
+    }
+    const int margin = style.pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, &toolbar) +
+                       style.pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, &toolbar);
+    const int spacing = style.pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, &toolbar);
+    const auto count = static_cast<int>(actions.size());
+    const int room = toolbar.width() - 2 * margin - spacing * (count - 1) - captions;
+    const int slack = count > 0 ? room / count : 0;
+    for (QAction* action : actions) {
+        toolbar.widgetForAction(action)->setFixedWidth(metrics.horizontalAdvance(action->text()) +
+                                                       slack);
+    }
 }
 
 void TfrmMain::ApplyIcons() {

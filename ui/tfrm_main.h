@@ -99,6 +99,7 @@ class TfrmMain : public QWidget {
     void ReturnToIdle();
     void SetClientHeight(int height);
     void ApplyFonts();
+    void FitToolbarButtons();
     void ApplyIcons();
     void SetFooterColour(int blue);
     void ShapeWindow();

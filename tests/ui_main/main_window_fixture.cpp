@@ -1,0 +1,153 @@
+#include "tests/ui_main/main_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "core/globals.h"
+#include "core/transfer.h"
+
+namespace quindle::test {
+
+namespace {
+
+// One application object for the whole test program, as the widgets need.
+class QtApplicationEnvironment final : public ::testing::Environment {
+  public:
+    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+  private:
+    int argc_ = 1;
+    char name_[14] = "ui_main_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+}  // namespace
+
+int FakeShell::Open(const std::string& verb, const std::string& file, const std::string& parameters,
+                    const std::string& directory, int showCommand) {
+    calls.push_back({verb, file, parameters, directory, showCommand});
+    if (answers.empty()) {
+        return kSuccess;
+    }
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
+MainWindowTest::MainWindowTest()
+    : programFile(folder.filePath(QStringLiteral("quindle-under-test")).toStdString()),
+      settings(folder.filePath(QStringLiteral("quindle-under-test.ini")).toStdString(), protector) {
+    TestSettings = TestSettingsRecord{};
+    CancelTest = false;
+    WriteProgramFile(10000);
+}
+
+MainWindowTest::~MainWindowTest() {
+    window.reset();
+    // A failing test must not leave the hourglass to the next one.
+    while (QApplication::overrideCursor()) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void MainWindowTest::WriteSettings(const std::string& ini) {
+    std::ofstream(settings.Path(), std::ios::binary) << ini;
+}
+
+void MainWindowTest::WriteProgramFile(uint64_t bytes) {
+    programBytes = bytes;
+    std::ofstream(programFile, std::ios::binary) << std::string(bytes, 'q');
+}
+
+TfrmMain& MainWindowTest::OpenWindow() {
+    window = std::make_unique<TfrmMain>(
+        MainWindowDeps{*internet, *ticks, notifier, shell, settings, programFile});
+    window->show();
+    return *window;
+}
+
+QLabel& MainWindowTest::Label(const char* name) const {
+    return Widget<QLabel>(name);
+}
+
+std::string MainWindowTest::Text(const char* labelName) const {
+    return Label(labelName).text().toStdString();
+}
+
+QAbstractButton& MainWindowTest::ToolButton(const char* actionName) const {
+    auto& action = Widget<QAction>(actionName);
+    auto* button =
+        qobject_cast<QAbstractButton*>(Widget<QToolBar>("TBToolbar1").widgetForAction(&action));
+    if (!button) {
+        ADD_FAILURE() << "no button for " << actionName;
+        throw std::runtime_error(actionName);
+    }
+    return *button;
+}
+
+void MainWindowTest::Click(const char* actionName) const {
+    ToolButton(actionName).click();
+}
+
+void MainWindowTest::AdvanceClock(uint32_t ms) {
+    clock.Advance(ms);
+    clockMs += ms;
+}
+
+void MainWindowTest::PaceTransfers(uint64_t downBytesPerSecond, uint64_t upBytesPerSecond) {
+    net.onTransfer = [this, downBytesPerSecond, upBytesPerSecond, base = clockMs] {
+        // The clock stands where the block now being moved will have arrived.
+        const std::string& operation = net.log.back();
+        uint64_t ms = base;
+        if (downBytesPerSecond > 0) {
+            const uint64_t block = operation == "read" ? net.chunk : 0;
+            ms += std::min(net.readOffset + block, net.bodySize) * 1000 / downBytesPerSecond;
+        }
+        if (upBytesPerSecond > 0) {
+            const uint64_t block = operation.starts_with("write:") ? kBlockSize : 0;
+            ms += std::min(net.bytesWritten + block, programBytes) * 1000 / upBytesPerSecond;
+        }
+        if (ms > clockMs) {
+            AdvanceClock(static_cast<uint32_t>(ms - clockMs));
+        }
+    };
+}
+
+void MainWindowTest::ClickDuringPump(const char* actionName) {
+    QTimer::singleShot(0, window.get(), [this, actionName] { Click(actionName); });
+}
+
+bool MainWindowTest::IsIdle() const {
+    return Widget<QAction>("StartBtn").text() == QStringLiteral("Start Test") &&
+           Widget<QAction>("ConfigBtn").isEnabled() && Widget<QAction>("ViewLogBtn").isEnabled() &&
+           Widget<QAction>("HelpBtn").isEnabled() && !window->Running() &&
+           QApplication::overrideCursor() == nullptr;
+}
+
+std::string MainWindowTest::File(const std::string& name) const {
+    return folder.filePath(QString::fromStdString(name)).toStdString();
+}
+
+bool MainWindowTest::FileExists(const std::string& name) const {
+    return QFileInfo::exists(QString::fromStdString(File(name)));
+}
+
+std::string MainWindowTest::ReadFile(const std::string& name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace quindle::test

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/settings_file.h"
+#include "platform/shell.h"
+#include "tests/support/fake_internet.h"
+#include "tests/support/fakes.h"
+#include "tests/ui_options/options_fixture.h"
+#include "ui/tfrm_main.h"
+
+class QAbstractButton;
+class QLabel;
+
+namespace quindle::test {
+
+// Answers each open with the next scripted status (success once they run out) and
+// records what it was asked.
+class FakeShell final : public Shell {
+  public:
+    int Open(const std::string& verb, const std::string& file, const std::string& parameters,
+             const std::string& directory, int showCommand) override;
+
+    struct Call {
+        std::string verb, file, parameters, directory;
+        int showCommand = 0;
+    };
+    std::vector<Call> calls;
+    std::vector<int> answers;
+};
+
+// The real main window in a fresh folder that plays the program directory, with the
+// fake internet, a clock the test moves, recorded boxes and a fake shell.
+class MainWindowTest : public ::testing::Test {
+  protected:
+    MainWindowTest();
+    ~MainWindowTest() override;
+
+    void WriteSettings(const std::string& ini);
+    // The upstream test sends this file.
+    void WriteProgramFile(uint64_t bytes);
+    TfrmMain& OpenWindow();
+
+    QLabel& Label(const char* name) const;
+    std::string Text(const char* labelName) const;
+    QAbstractButton& ToolButton(const char* actionName) const;
+    void Click(const char* actionName) const;
+    template <typename T>
+    T& Widget(const char* name) const {
+        auto* widget = window->findChild<T*>(QString::fromLatin1(name));
+        if (!widget) {
+            ADD_FAILURE() << "no widget " << name;
+            throw std::runtime_error(name);
+        }
+        return *widget;
+    }
+
+    // Moves the fake clock so that the body arrives at downBytesPerSecond and the
+    // program file leaves at upBytesPerSecond; each block takes its share of time.
+    void PaceTransfers(uint64_t downBytesPerSecond, uint64_t upBytesPerSecond);
+    void AdvanceClock(uint32_t ms);
+    // Clicks the toolbar button from inside the next pump, as a user's click arrives.
+    void ClickDuringPump(const char* actionName);
+
+    bool IsIdle() const;
+    std::string File(const std::string& name) const;
+    bool FileExists(const std::string& name) const;
+    std::string ReadFile(const std::string& name) const;
+
+    QTemporaryDir folder;
+    std::string programFile;
+    uint64_t programBytes = 0;
+    FakeInternet net;
+    FakeClock clock;
+    uint32_t clockMs = 0;
+    RecordingNotifier notifier;
+    FakeShell shell;
+    PrefixProtector protector;
+    SettingsFile settings;
+    // What the window's transfers go through; a test may swap in the real client.
+    InternetClient* internet = &net;
+    TickCounter* ticks = &clock;
+    std::unique_ptr<TfrmMain> window;
+};
+
+}  // namespace quindle::test

@@ -1,0 +1,234 @@
+// How the settings shape the main window, where it opens, and that its texts fit.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest/QTest>
+#include <cstdlib>
+
+#include "tests/ui_main/main_window_fixture.h"
+#include "ui/options/tfrm_options.h"
+
+namespace quindle::test {
+namespace {
+
+using MainWindowLayoutTest = MainWindowTest;
+
+struct LayoutCase {
+    const char* name;
+    const char* ini;  // nullptr: no settings file
+    bool downShown, upShown;
+    int upTop;  // -1: hidden, where it stands does not matter
+    int clientHeight;
+    bool startEnabled;
+};
+
+const LayoutCase kLayouts[] = {
+    {"NoSettingsFile", nullptr, false, false, 97, 203, false},
+    {"BothTests", "[Download]\nDoTest=1\n[Upload]\nDoTest=1\n", true, true, 187, 293, true},
+    {"UpstreamOnly", "[Upload]\nDoTest=1\n", false, true, 97, 203, true},
+    {"DownstreamOnly", "[Download]\nDoTest=1\n", true, false, -1, 203, true},
+};
+
+TEST_F(MainWindowLayoutTest, TheTestsSwitchedOnShapeTheWindow) {
+    for (const LayoutCase& c : kLayouts) {
+        SCOPED_TRACE(c.name);
+        std::remove(settings.Path().c_str());
+        if (c.ini) {
+            WriteSettings(c.ini);
+        }
+        OpenWindow();
+        EXPECT_EQ(!Widget<QGroupBox>("DownGroup").isHidden(), c.downShown);
+        EXPECT_EQ(!Widget<QGroupBox>("UpGroup").isHidden(), c.upShown);
+        if (c.upTop >= 0) {
+            EXPECT_EQ(Widget<QGroupBox>("UpGroup").y(), c.upTop);
+        }
+        EXPECT_EQ(window->height(), c.clientHeight);
+        EXPECT_EQ(window->width(), 219);
+        EXPECT_EQ(Widget<QLabel>("CopyRightPanel").geometry().bottom() + 1, c.clientHeight);
+        EXPECT_EQ(Widget<QAction>("StartBtn").isEnabled(), c.startEnabled);
+        EXPECT_EQ(Text("TestTimeLbl"), "");
+    }
+}
+
+TEST_F(MainWindowLayoutTest, BothSpeedBarsTakeTheirScaleFromMaxKbps) {
+    struct Case {
+        const char* value;
+        int barMaximum;
+        const char* label;
+    };
+    for (const Case& c : {Case{"2000", 2000, "2000"}, Case{"0", 1, "0"}}) {
+        SCOPED_TRACE(c.value);
+        WriteSettings(std::string("[Misc]\nMaxKbps=") + c.value + "\n[Upload]\nDoTest=1\n");
+        OpenWindow();
+        for (const char* bar : {"DownSpeedBar", "UpSpeedBar"}) {
+            EXPECT_EQ(Widget<QProgressBar>(bar).maximum(), c.barMaximum) << bar;
+            EXPECT_EQ(Widget<QProgressBar>(bar).value(), 0) << bar;
+        }
+        EXPECT_EQ(Text("DownMaxLbl"), c.label);
+        EXPECT_EQ(Text("UpMaxLbl"), c.label);
+    }
+}
+
+// The frame is not known before the window is first shown, so centred is within
+// the frame's width of the middle of the screen.
+bool IsCentred(const QWidget& window) {
+    const QPoint offset =
+        window.geometry().center() - QGuiApplication::primaryScreen()->geometry().center();
+    return std::abs(offset.x()) <= 4 && std::abs(offset.y()) <= 4;
+}
+
+TEST_F(MainWindowLayoutTest, ASavedPositionIsUsedWhenItIsOnAScreen) {
+    struct Case {
+        const char* position;
+        bool kept;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"", false, {}},
+        {"XPos=120\nYPos=80\n", true, {120, 80}},
+        {"XPos=5000\nYPos=4000\n", false, {}},  // a screen since removed
+        {"XPos=-3000\nYPos=100\n", false, {}},
+        {"XPos=100\nYPos=-500\n", false, {}},  // title bar above the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        WriteSettings(std::string("[Upload]\nDoTest=1\n[Program]\n") + c.position);
+        OpenWindow();
+        if (c.kept) {
+            EXPECT_EQ(window->pos(), c.at);
+        } else {
+            EXPECT_TRUE(IsCentred(*window)) << window->x() << "," << window->y();
+        }
+    }
+}
+
+TEST_F(MainWindowLayoutTest, ClosingSavesThePositionTheNextStartOpensAt) {
+    WriteSettings("[Download]\nDoTest=1\n");
+    OpenWindow().move(140, 90);
+    EXPECT_TRUE(window->close());
+    const std::string ini = ReadFile("quindle-under-test.ini");
+    EXPECT_NE(ini.find("XPos=140"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("YPos=90"), std::string::npos) << ini;
+
+    OpenWindow();
+    EXPECT_EQ(window->pos(), QPoint(140, 90));
+}
+
+// Runs the options dialog as a user would: flips the named check box, then OK or Cancel.
+void AnswerDialog(TfrmOptions& dialog, const char* checkBox, const char* button) {
+    QTimer::singleShot(0, &dialog, [&dialog, checkBox, button] {
+        dialog.findChild<QCheckBox*>(QString::fromLatin1(checkBox))->click();
+        dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    });
+}
+
+TEST_F(MainWindowLayoutTest, ConfirmingTheDialogReshapesTheWindowWhereItStands) {
+    WriteSettings("[Upload]\nDoTest=1\n[Program]\nXPos=100\nYPos=50\n");
+    OpenWindow();
+    TfrmOptions dialog(settings, notifier, window.get());
+    window->SetOptionsDialog(&dialog);
+    window->move(300, 200);
+
+    AnswerDialog(dialog, "chkDownload", "OKBtn");
+    Click("ConfigBtn");
+    EXPECT_EQ(Widget<QGroupBox>("UpGroup").y(), 187);
+    EXPECT_EQ(window->height(), 293);
+    EXPECT_FALSE(Widget<QGroupBox>("DownGroup").isHidden());
+    EXPECT_EQ(window->pos(), QPoint(300, 200));
+
+    // Clearing both tests hides both panels and disables Start.
+    AnswerDialog(dialog, "chkDownload", "OKBtn");
+    Click("ConfigBtn");
+    AnswerDialog(dialog, "chkUpload", "OKBtn");
+    Click("ConfigBtn");
+    EXPECT_TRUE(Widget<QGroupBox>("DownGroup").isHidden());
+    EXPECT_TRUE(Widget<QGroupBox>("UpGroup").isHidden());
+    EXPECT_FALSE(Widget<QAction>("StartBtn").isEnabled());
+}
+
+TEST_F(MainWindowLayoutTest, CancellingTheDialogLeavesTheWindowAsItWas) {
+    WriteSettings("[Upload]\nDoTest=1\n");
+    OpenWindow();
+    TfrmOptions dialog(settings, notifier, window.get());
+    window->SetOptionsDialog(&dialog);
+
+    AnswerDialog(dialog, "chkDownload", "CancelBtn");
+    Click("ConfigBtn");
+    EXPECT_TRUE(Widget<QGroupBox>("DownGroup").isHidden());
+    EXPECT_EQ(Widget<QGroupBox>("UpGroup").y(), 97);
+    EXPECT_EQ(window->height(), 203);
+}
+
+// The platform's sans is wider than the font the window was designed for: the widest
+// text each control can get must fit, and all four toolbar buttons must show.
+TEST_F(MainWindowLayoutTest, EveryTextFitsItsControl) {
+    WriteSettings("[Download]\nDoTest=1\n[Upload]\nDoTest=1\n");
+    OpenWindow();
+    struct Case {
+        const char* label;
+        const char* widest;
+    };
+    const Case cases[] = {
+        {"lblStatus", "Testing downstream speed..."},
+        {"TestTimeLbl", "99"},
+        {"lblKbpsDown", "999.99 Mbits/sec"},
+        {"lblKBsDown", "99999 KBytes/sec"},
+        {"lblKbpsUp", "999.99 Mbits/sec"},
+        {"lblKBsUp", "99999 KBytes/sec"},
+        {"DownMaxLbl", "9999"},
+        {"UpMaxLbl", "9999"},
+        {"Label1", "0"},
+        {"Label3", "kbps"},
+        {"CopyRightPanel", ""},
+    };
+    for (const Case& c : cases) {
+        QLabel& label = Label(c.label);
+        const QString text = *c.widest ? QString::fromLatin1(c.widest) : label.text();
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(text), label.width()) << c.label;
+        EXPECT_LE(label.fontMetrics().height(), label.height() + 1) << c.label;
+    }
+
+    const QRect toolbar = Widget<QToolBar>("TBToolbar1").rect();
+    for (const char* action : {"StartBtn", "ConfigBtn", "ViewLogBtn", "HelpBtn"}) {
+        QAbstractButton& button = ToolButton(action);
+        EXPECT_TRUE(button.isVisible()) << action;
+        EXPECT_TRUE(toolbar.contains(button.geometry())) << action;
+        EXPECT_LE(button.fontMetrics().horizontalAdvance(button.text()), button.width()) << action;
+    }
+}
+
+TEST_F(MainWindowLayoutTest, TheFooterOpensTheHomeAddressAndLightsUpUnderTheMouse) {
+    OpenWindow();
+    QLabel& footer = Label("CopyRightPanel");
+    const auto colour = [&] { return footer.palette().color(QPalette::WindowText); };
+
+    QMouseEvent overWindow(QEvent::MouseMove, QPointF(5, 50), QPointF(5, 50), Qt::NoButton,
+                           Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &overWindow);
+    EXPECT_EQ(colour(), QColor(0, 0, 128));
+    QMouseEvent overFooter(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                           Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&footer, &overFooter);
+    EXPECT_EQ(colour(), QColor(0, 0, 255));
+
+    QTest::mouseClick(&footer, Qt::LeftButton);
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].verb, "open");
+    EXPECT_EQ(shell.calls[0].file, kHomeAddress);
+    EXPECT_EQ(shell.calls[0].showCommand, 0);
+    EXPECT_TRUE(notifier.events.empty());
+}
+
+}  // namespace
+}  // namespace quindle::test

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include "ui/qt_progress_view.h"
+
+namespace quindle::test {
+namespace {
+
+class ProgressViewTest : public ::testing::Test {
+  protected:
+    QProgressBar progress;
+    QProgressBar speed;
+    QLabel scale;
+    QLabel timeLeft;
+    QtProgressView view{progress, speed, scale, timeLeft};
+};
+
+TEST_F(ProgressViewTest, PrepareSetsTheRangesAndTheScaleLabel) {
+    progress.setRange(0, 5);
+    view.PrepareProgress();
+    view.PrepareSpeedScale(2000);
+    EXPECT_EQ(progress.minimum(), 0);
+    EXPECT_EQ(progress.maximum(), 100);
+    EXPECT_EQ(speed.maximum(), 2000);
+    EXPECT_EQ(scale.text(), QStringLiteral("2000"));
+}
+
+TEST_F(ProgressViewTest, ValuesReachTheWidgetsOnlyAtThePump) {
+    view.PrepareProgress();
+    view.PrepareSpeedScale(1000);
+    view.ShowProgress(40);
+    view.ShowSpeed(300);
+    view.ShowTimeLeft(7);
+    EXPECT_NE(progress.value(), 40);
+    EXPECT_NE(speed.value(), 300);
+    EXPECT_EQ(timeLeft.text(), QString());
+
+    view.Pump();
+    EXPECT_EQ(progress.value(), 40);
+    EXPECT_EQ(speed.value(), 300);
+    EXPECT_EQ(timeLeft.text(), QStringLiteral("7"));
+}
+
+// QProgressBar ignores a value outside its range and shows a busy animation for a
+// range of 0..0; neither may reach the user.
+TEST_F(ProgressViewTest, ValuesPastTheMaximumShowFullAndAZeroScaleShowsEmpty) {
+    struct Case {
+        int32_t scale;
+        uint64_t percent, kbps;
+        int expectedPercent, expectedSpeed;
+    };
+    const Case cases[] = {
+        {1000, 130, 1500, 100, 1000},
+        {1000, 100, 1000, 100, 1000},
+        {0, 50, 700, 50, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        view.PrepareProgress();
+        view.PrepareSpeedScale(c.scale);
+        view.ShowProgress(c.percent);
+        view.ShowSpeed(c.kbps);
+        view.Pump();
+        EXPECT_EQ(progress.value(), c.expectedPercent);
+        EXPECT_EQ(speed.value(), c.expectedSpeed);
+        EXPECT_GT(speed.maximum(), speed.minimum()) << "a 0..0 range animates";
+    }
+}
+
+TEST(SpeedBarScale, ZeroAndNegativeScalesGiveAnEmptyBar) {
+    for (const int32_t scale : {0, -5}) {
+        QProgressBar bar;
+        bar.setRange(0, 100);
+        bar.setValue(60);
+        SetSpeedBarScale(bar, scale);
+        EXPECT_EQ(bar.value(), 0);
+        EXPECT_GT(bar.maximum(), bar.minimum());
+    }
+}
+
+}  // namespace
+}  // namespace quindle::test

@@ -1,0 +1,111 @@
+// Runs against the loopback test servers with the real curl client (skipped when
+// scripts/test has not started them).
+
+#include <unistd.h>
+
+#include <QTimer>
+#include <filesystem>
+
+#include "adapters/curl/curl_internet_client.h"
+#include "adapters/steady_tick_counter.h"
+#include "tests/curl/test_servers.h"
+#include "tests/ui_main/main_window_fixture.h"
+
+namespace quindle::test {
+namespace {
+
+class TestRunServersTest : public MainWindowTest {
+  protected:
+    TestRunServersTest() {
+        internet = &curl;
+        ticks = &steadyClock;
+        // Tests run side by side against one FTP account: each stores its own name.
+        remoteName = "quindle-ui-" + std::to_string(getpid());
+        programFile = File(remoteName);
+    }
+
+    void Configure(const TestServers& servers, bool download, uint16_t ftpPort,
+                   uint64_t uploadBytes) {
+        WriteProgramFile(uploadBytes);
+        WriteSettings("[Download]\nDoTest=" + std::string(download ? "1" : "0") +
+                      "\nDownloadFileURL=" + servers.Http("/files/1m.bin") +
+                      "\nDownloadFileSize=1000000\n[Upload]\nDoTest=1\nFTPHost=127.0.0.1\n"
+                      "FTPPort=" +
+                      std::to_string(ftpPort) + "\nFTPUser=" + servers.ftpUser +
+                      "\nFTPPass=" + servers.ftpPassword +
+                      "\n[Misc]\nSaveResults=1\nMaxTestTime=3\nMaxKbps=9999\n");
+        OpenWindow();
+    }
+
+    bool RemoteFileLeft(const TestServers& servers) const {
+        return std::filesystem::exists(servers.ftpRoot + "/" + remoteName);
+    }
+
+    CurlInternetClient curl;
+    SteadyTickCounter steadyClock;
+    std::string remoteName;
+};
+
+TEST_F(TestRunServersTest, AFullRunMeasuresBothWaysLogsAndLeavesNoRemoteFile) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    Configure(servers, true, servers.ftpPort, 300000);
+    Click("StartBtn");
+
+    EXPECT_TRUE(notifier.events.empty()) << notifier.events.front();
+    EXPECT_EQ(Text("lblStatus"), "Testing Complete.");
+    for (const char* label : {"lblKbpsDown", "lblKbpsUp"}) {
+        EXPECT_NE(Text(label), "0 Kbits/sec") << label;
+        EXPECT_TRUE(Text(label).ends_with("bits/sec")) << label;
+    }
+    const std::string log = ReadFile("quindle.log");
+    EXPECT_NE(
+        log.find("\r\nDownload Speed: " + Text("lblKbpsDown") + "   (" + Text("lblKBsDown") +
+                 ")\r\nUpload Speed:   " + Text("lblKbpsUp") + "   (" + Text("lblKBsUp") + ")\r\n"),
+        std::string::npos)
+        << log;
+    EXPECT_FALSE(RemoteFileLeft(servers));
+    EXPECT_TRUE(IsIdle());
+}
+
+// The slow port stores at 256 KB/s, so a 2 MB file is still on its way after 0.3 s;
+// then the user stops the run or closes the window.
+class InterruptedUploadTest : public TestRunServersTest,
+                              public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InterruptedUploadTest, DeletesThePartialRemoteFile) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    const bool close = GetParam();
+    Configure(servers, false, servers.ftpSlowPort, 2000000);
+    bool uploading = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
+        if (!uploading && Text("lblStatus") == "Testing upstream speed...") {
+            uploading = true;
+            QTimer::singleShot(300, window.get(), [&] {
+                close ? static_cast<void>(window->close()) : Click("StartBtn");
+            });
+        }
+    });
+    poll.start();
+    Click("StartBtn");
+    poll.stop();
+
+    EXPECT_TRUE(uploading);
+    EXPECT_FALSE(RemoteFileLeft(servers));
+    EXPECT_FALSE(FileExists("quindle.log"));
+    EXPECT_EQ(window->isVisible(), !close);
+    if (close) {
+        EXPECT_TRUE(notifier.events.empty()) << notifier.events.front();
+    } else {
+        EXPECT_EQ(Text("lblStatus"), "Test cancelled.");
+        EXPECT_NE(Text("lblKbpsUp"), "");
+        EXPECT_EQ(notifier.events.back(), "box:information:The speed test was cancelled.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StopOrClose, InterruptedUploadTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Close" : "Stop"; });
+
+}  // namespace
+}  // namespace quindle::test
