@@ -44,8 +44,9 @@ class SettingsFile {
     // Never writes; a missing or unreadable file gives all defaults.
     WindowPosition ReadSettings(WindowPosition defaults);
 
-    // Writes every field of TestSettings (the password protected). Throws
-    // SettingsWriteError; the keys written before the failing one stay written.
+    // Writes every field of TestSettings (the password protected) in one atomic
+    // replacement of the file. Throws SettingsWriteError; a refused write leaves the
+    // file as it was.
     void WriteTestSettings();
 
     // Writes Program/XPos then Program/YPos. Throws SettingsWriteError.
