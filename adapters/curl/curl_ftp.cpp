@@ -1,5 +1,7 @@
 #include "adapters/curl/curl_ftp.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -64,7 +66,7 @@ class CurlRemoteFile final : public RemoteFile {
     size_t begin_ = 0;
     size_t end_ = 0;
     bool paused_ = false;
-    bool finishing_ = false;
+    bool endOfFile_ = false;
     bool closed_ = false;
 };
 
@@ -102,10 +104,28 @@ WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
 }
 
 bool CurlRemoteFile::Close() {
-    finishing_ = true;
+    // Let curl send what is staged until it asks for more.
     ResumeIfPaused();
-    if (!transfer_.RunUntil([] { return false; })) {
-        return false;  // not confirmed in time; the destructor abandons the store
+    if (!transfer_.RunUntil([this] { return paused_; })) {
+        return false;  // not sent in time; the destructor abandons the store
+    }
+    if (!transfer_.Done()) {
+        // curl would wait for the server's verdict in one blocking call, as long as
+        // the socket buffers take to drain. Ending the data connection here and
+        // waiting for the reply in slices keeps the caller's window alive.
+        const curl_socket_t data = transfer_.NewestSocket();
+        const curl_socket_t control = transfer_.NewestSocket(data);
+        if (data != CURL_SOCKET_BAD && control != CURL_SOCKET_BAD) {
+            ::shutdown(data, SHUT_WR);
+            if (!transfer_.WaitReadable(control)) {
+                return false;
+            }
+        }
+        endOfFile_ = true;
+        ResumeIfPaused();
+        if (!transfer_.RunUntil([] { return false; })) {
+            return false;
+        }
     }
     closed_ = true;
     return transfer_.Succeeded();
@@ -130,7 +150,7 @@ size_t CurlRemoteFile::OnRead(char* data, size_t size, size_t count, void* self)
     auto& file = *static_cast<CurlRemoteFile*>(self);
     const size_t staged = file.end_ - file.begin_;
     if (staged == 0) {
-        if (file.finishing_) {
+        if (file.endOfFile_) {
             return 0;  // the end of the file
         }
         file.paused_ = true;

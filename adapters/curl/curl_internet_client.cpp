@@ -10,7 +10,8 @@ namespace {
 
 class CurlSession final : public InternetSession {
   public:
-    explicit CurlSession(curl::SessionContext context) : context_(std::move(context)) {}
+    CurlSession(curl::MultiPtr multi, const std::string& agent, KeepWaiting keepWaiting)
+        : context_{{}, std::move(multi), agent, std::move(keepWaiting)} {}
 
     std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) override {
         return curl::OpenCurlUrl(context_, url);
@@ -46,8 +47,7 @@ std::unique_ptr<InternetSession> CurlInternetClient::OpenSession(const std::stri
     if (!multi) {
         return nullptr;
     }
-    return std::make_unique<CurlSession>(
-        curl::SessionContext{std::move(multi), agent, std::move(keepWaiting)});
+    return std::make_unique<CurlSession>(std::move(multi), agent, std::move(keepWaiting));
 }
 
 }  // namespace quindle

@@ -1,5 +1,11 @@
 #include "adapters/curl/curl_transfer.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace quindle::curl {
 
 namespace {
@@ -24,6 +30,19 @@ Slist MakeSlist(const std::vector<std::string>& lines) {
     return list;
 }
 
+void OpenSockets::Remove(curl_socket_t socket) {
+    std::erase_if(open_, [&](const Entry& entry) { return entry.socket == socket; });
+}
+
+curl_socket_t OpenSockets::NewestOf(const CurlTransfer* owner, curl_socket_t except) const {
+    for (auto entry = open_.rbegin(); entry != open_.rend(); ++entry) {
+        if (entry->owner == owner && entry->socket != except) {
+            return entry->socket;
+        }
+    }
+    return CURL_SOCKET_BAD;
+}
+
 CurlTransfer::CurlTransfer(SessionContext& session)
     : session_(session), easy_(curl_easy_init()), lastReturn_(std::chrono::steady_clock::now()) {
     if (!easy_) {
@@ -36,6 +55,12 @@ CurlTransfer::CurlTransfer(SessionContext& session)
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::OnOpenSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    // A connection may be closed after this transfer is gone (the multi handle keeps
+    // it for reuse), so the close goes to the session's list, not to the transfer.
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlTransfer::OnCloseSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &session_.sockets);
 }
 
 CurlTransfer::~CurlTransfer() {
@@ -100,6 +125,18 @@ void CurlTransfer::Resume() {
     }
 }
 
+bool CurlTransfer::WaitReadable(curl_socket_t socket) {
+    for (;;) {
+        pollfd entry{socket, POLLIN, 0};
+        if (::poll(&entry, 1, kSliceMs) != 0) {
+            return true;  // readable, or an error that the next read reports
+        }
+        if (!session_.keepWaiting()) {
+            return false;
+        }
+    }
+}
+
 void CurlTransfer::CollectFinished(CURLM* multi) {
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
@@ -123,6 +160,21 @@ int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, cur
     }
     transfer.lastReturn_ = now;
     return transfer.session_.keepWaiting() ? 0 : 1;
+}
+
+curl_socket_t CurlTransfer::OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const curl_socket_t socket =
+        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket != CURL_SOCKET_BAD) {
+        transfer.session_.sockets.Add(socket, &transfer);
+    }
+    return socket;
+}
+
+int CurlTransfer::OnCloseSocket(void* sockets, curl_socket_t socket) {
+    static_cast<OpenSockets*>(sockets)->Remove(socket);
+    return ::close(socket);
 }
 
 }  // namespace quindle::curl

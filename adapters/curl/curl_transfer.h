@@ -27,9 +27,28 @@ using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
 Slist MakeSlist(const std::vector<std::string>& lines);
 
+class CurlTransfer;
+
+// The sockets curl has open for the session's transfers, by transfer.
+class OpenSockets {
+  public:
+    void Add(curl_socket_t socket, const CurlTransfer* owner) { open_.push_back({socket, owner}); }
+    void Remove(curl_socket_t socket);
+    // The socket the transfer opened last, other than except, or CURL_SOCKET_BAD.
+    curl_socket_t NewestOf(const CurlTransfer* owner, curl_socket_t except) const;
+
+  private:
+    struct Entry {
+        curl_socket_t socket;
+        const CurlTransfer* owner;  // compared, never followed
+    };
+    std::vector<Entry> open_;
+};
+
 // What every request of one session shares: its own multi handle (no global one),
-// the agent name and the caller's KeepWaiting.
+// the agent name and the caller's KeepWaiting. Not movable: curl holds its address.
 struct SessionContext {
+    OpenSockets sockets;  // outlives the multi handle, which closes the last connections
     MultiPtr multi;
     std::string agent;
     KeepWaiting keepWaiting;
@@ -63,6 +82,15 @@ class CurlTransfer {
     // Lets a paused request go on.
     void Resume();
 
+    // The newest socket this transfer has open other than except, or CURL_SOCKET_BAD.
+    // In a passive FTP store that is the data connection, and before it the control.
+    curl_socket_t NewestSocket(curl_socket_t except = CURL_SOCKET_BAD) const {
+        return session_.sockets.NewestOf(this, except);
+    }
+    // Waits in slices, asking KeepWaiting, until the socket has something to read.
+    // False when the wait was given up.
+    bool WaitReadable(curl_socket_t socket);
+
     bool Done() const { return done_; }
     bool Succeeded() const { return done_ && result_ == CURLE_OK; }
 
@@ -72,6 +100,8 @@ class CurlTransfer {
   private:
     static void CollectFinished(CURLM* multi);
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    static curl_socket_t OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address);
+    static int OnCloseSocket(void* sockets, curl_socket_t socket);
 
     SessionContext& session_;
     EasyPtr easy_;

@@ -135,7 +135,15 @@ TEST_F(MeasureUploadCurlTest, RateAgreesWithARateLimitedServer) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     UseServers(servers, servers.ftpSlowPort);
     const double rate = TestServers::kSlowFtpBytesPerSecond;
+    // The window is pumped while the server takes its time to confirm the file.
+    Clock::time_point lastPump = Clock::now();
+    std::chrono::milliseconds longestGap{};
+    view.onPump = [&] {
+        longestGap = std::max(longestGap, MsSince(lastPump));
+        lastPump = Clock::now();
+    };
     const TransferResult result = Measure();  // 600 000 bytes, about 2.3 s
+    EXPECT_LT(longestGap, 150ms);
     EXPECT_TRUE(notifier.events.empty());
     EXPECT_NEAR(result.KBps, rate / 1000, rate / 1000 * 0.05);
     EXPECT_FALSE(fs::exists(root / name));
