@@ -71,6 +71,18 @@ void TfrmMain::RunTests() {
     WaitCursor hourglass;
     SetToolsEnabled(false);
     state_ = State::Running;
+    try {
+        RunBothTests();
+    } catch (...) {
+        // The error box comes from the application's handler; the window must not
+        // stay stuck in a run that has ended.
+        ReturnToIdle();
+        throw;
+    }
+    ReturnToIdle();
+}
+
+void TfrmMain::RunBothTests() {
     ui_->StartBtn->setText(QStringLiteral("Stop Test"));
     CancelTest = false;
     for (QLabel* label : {ui_->lblKbpsDown, ui_->lblKBsDown, ui_->lblKbpsUp, ui_->lblKBsUp}) {
@@ -96,7 +108,6 @@ void TfrmMain::RunTests() {
     if (TestSettings.SaveResults && !CancelTest) {
         SaveTestResults();
     }
-    ReturnToIdle();
 }
 
 void TfrmMain::StopRun(bool tellUser) {

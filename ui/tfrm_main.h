@@ -90,6 +90,7 @@ class TfrmMain : public QWidget {
     void CopyRightPanelMouseMove();
 
     void RunTests();
+    void RunBothTests();
     void StopRun(bool tellUser);
     void TestDownstream(TransferResult& result);
     void TestUpstream(TransferResult& result);

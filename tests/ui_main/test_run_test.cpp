@@ -266,6 +266,18 @@ TEST_F(TestRunTest, ALogThatCannotBeWrittenIsReportedWithItsPath) {
     EXPECT_TRUE(IsIdle());
 }
 
+// The application's handler shows an error that leaves a run; the window must be
+// ready for the next one, with the hourglass gone.
+TEST_F(TestRunTest, AnErrorInsideARunLeavesTheWindowIdle) {
+    Configure(kDownload, "DoTest=0\n");
+    net.bodySize = 312500;
+    net.onTransfer = [] { throw std::runtime_error("out of memory"); };
+    OpenWindow();
+    EXPECT_THROW(window->StartBtnClick(), std::runtime_error);
+    EXPECT_TRUE(IsIdle());
+    EXPECT_TRUE(Widget<QAction>("StartBtn").isEnabled());
+}
+
 TEST_F(TestRunTest, ViewLogOpensTheLogOrSaysItIsNotThere) {
     OpenWindow();
     Click("ViewLogBtn");
