@@ -1,6 +1,10 @@
 #include "help/engine/chm_file.h"
 
 #include <chm_lib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,63 +12,139 @@
 namespace quindle::help::engine {
 namespace {
 
-constexpr LONGUINT64 kMaxObjectSize = 64u << 20;
+constexpr uint64_t kMaxTotalSize = 64u << 20;
+constexpr int kCheckMilliseconds = 3000;
+constexpr const char* kControlData = "::DataSpace/Storage/MSCompressed/ControlData";
 
-int CollectFile(chmFile*, chmUnitInfo* unit, void* context) {
-    auto* files = static_cast<std::vector<std::string>*>(context);
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+struct Enumeration {
+    std::vector<std::string> paths;
+};
+
+int CollectPath(chmFile*, chmUnitInfo* unit, void* context) {
     const std::string path(unit->path);
     if (path.starts_with('/') && !path.ends_with('/')) {
-        files->push_back(path);
+        static_cast<Enumeration*>(context)->paths.push_back(path);
     }
     return CHM_ENUMERATOR_CONTINUE;
+}
+
+std::optional<std::string> ReadObject(chmFile* handle, const std::string& path, uint64_t& budget) {
+    chmUnitInfo unit{};
+    if (path.size() >= CHM_MAX_PATHLEN ||
+        chm_resolve_object(handle, path.c_str(), &unit) != CHM_RESOLVE_SUCCESS ||
+        unit.length > budget) {
+        return std::nullopt;
+    }
+    budget -= unit.length;
+    std::string data(static_cast<size_t>(unit.length), '\0');
+    if (unit.length > 0 &&
+        chm_retrieve_object(handle, &unit, reinterpret_cast<unsigned char*>(data.data()), 0,
+                            static_cast<LONGINT64>(unit.length)) !=
+            static_cast<LONGINT64>(unit.length)) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+struct Loaded {
+    std::map<std::string, std::string> objects;  // by lower-case path
+    std::vector<std::string> files;              // the topics and other files
+};
+
+// Every object of the file, read in one fixed order; nothing when any read fails.
+std::optional<Loaded> LoadAll(const std::string& path) {
+    chmFile* handle = chm_open(path.c_str());
+    if (!handle) {
+        return std::nullopt;
+    }
+    std::unique_ptr<chmFile, void (*)(chmFile*)> closer(handle, &chm_close);
+    uint64_t budget = kMaxTotalSize;
+    // Stored uncompressed, so reading it is safe before its values are checked.
+    if (const auto control = ReadObject(handle, kControlData, budget);
+        control && !CompressionParametersUsable(*control)) {
+        return std::nullopt;
+    }
+    Enumeration normal;
+    Enumeration special;
+    chm_enumerate(handle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, &CollectPath, &normal);
+    chm_enumerate(handle, CHM_ENUMERATE_SPECIAL | CHM_ENUMERATE_FILES, &CollectPath, &special);
+    Loaded loaded;
+    for (const auto* paths : {&special.paths, &normal.paths}) {
+        for (const std::string& object : *paths) {
+            auto data = ReadObject(handle, object, budget);
+            if (!data) {
+                return std::nullopt;
+            }
+            loaded.objects.emplace(Lower(object), std::move(*data));
+        }
+    }
+    loaded.files = normal.paths;
+    return loaded;
+}
+
+// Reads the file whole in a child process; true when that ended well within the time.
+bool LoadsSafely(const std::string& path) {
+    const pid_t child = fork();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        _exit(LoadAll(path) ? 0 : 1);
+    }
+    for (int waited = 0;; waited += 10) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) {
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (done < 0 || waited >= kCheckMilliseconds) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        const timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
 }
 
 }  // namespace
 
 std::unique_ptr<ChmFile> ChmFile::Open(const std::string& path) {
-    chmFile* handle = chm_open(path.c_str());
-    if (!handle) {
+    if (!LoadsSafely(path)) {
         return nullptr;
     }
-    std::unique_ptr<ChmFile> file(new ChmFile(handle));
-    const std::optional<std::string> system = file->Read("/#SYSTEM");
+    std::optional<Loaded> loaded = LoadAll(path);
+    if (!loaded) {
+        return nullptr;
+    }
+    std::unique_ptr<ChmFile> file(new ChmFile());
+    file->objects_ = std::move(loaded->objects);
+    file->files_ = std::move(loaded->files);
+    const auto system = file->Read("/#SYSTEM");
     if (!system) {
         return nullptr;
     }
     file->info_ = ParseSystemInfo(*system);
-    chm_enumerate(handle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, &CollectFile, &file->files_);
     // Some compilers do not name the contents and index files in the description.
     file->info_.contentsFile = file->SitemapFile(file->info_.contentsFile, ".hhc");
     file->info_.indexFile = file->SitemapFile(file->info_.indexFile, ".hhk");
-    const std::optional<std::string> ivb = file->Read("/#IVB");
-    const std::optional<std::string> strings = file->Read("/#STRINGS");
+    const auto ivb = file->Read("/#IVB");
+    const auto strings = file->Read("/#STRINGS");
     if (ivb && strings) {
         file->contextMap_ = ParseContextMap(*ivb, *strings);
     }
     return file;
 }
 
-ChmFile::~ChmFile() {
-    chm_close(handle_);
-}
-
 std::optional<std::string> ChmFile::Read(const std::string& path) const {
-    chmUnitInfo unit{};
-    if (path.size() >= CHM_MAX_PATHLEN ||
-        chm_resolve_object(handle_, path.c_str(), &unit) != CHM_RESOLVE_SUCCESS ||
-        unit.length > kMaxObjectSize) {
-        return std::nullopt;
-    }
-    std::string data(static_cast<size_t>(unit.length), '\0');
-    if (unit.length == 0) {
-        return data;
-    }
-    const LONGINT64 read = chm_retrieve_object(
-        handle_, &unit, reinterpret_cast<unsigned char*>(data.data()), 0, unit.length);
-    if (read != static_cast<LONGINT64>(unit.length)) {
-        return std::nullopt;
-    }
-    return data;
+    const auto found = objects_.find(Lower(path));
+    return found == objects_.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
 std::string ChmFile::SitemapFile(const std::string& named, const std::string& extension) const {
@@ -72,10 +152,7 @@ std::string ChmFile::SitemapFile(const std::string& named, const std::string& ex
         return named;
     }
     for (const std::string& path : files_) {
-        if (path.size() > extension.size() &&
-            std::equal(
-                extension.begin(), extension.end(), path.end() - extension.size(),
-                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+        if (Lower(path).ends_with(extension)) {
             return path.substr(1);
         }
     }

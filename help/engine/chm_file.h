@@ -9,21 +9,21 @@
 
 #include "help/engine/chm_map.h"
 
-struct chmFile;
-
 namespace quindle::help::engine {
 
-// An open compiled help file, read with chmlib.
+// A compiled help file, read whole with chmlib when it is opened.
+//
+// chmlib can crash on damaged files (a bad window size, a use after free in its block
+// cache). So the file is first read whole in a child process; only when that succeeds
+// is it read again here, with the same calls in the same order, and chmlib is not used
+// after that.
 class ChmFile {
   public:
-    // Null when the file cannot be opened or is not a readable help file.
+    // Null when the file cannot be opened, is not a readable help file, or is larger
+    // than any help file could be.
     static std::unique_ptr<ChmFile> Open(const std::string& path);
-    ~ChmFile();
-    ChmFile(const ChmFile&) = delete;
-    ChmFile& operator=(const ChmFile&) = delete;
 
-    // The whole object at an internal path ("/index.htm"); nothing when it is missing,
-    // cannot be read in full, or is larger than any help page could be.
+    // The object at an internal path ("/index.htm", without regard to case).
     std::optional<std::string> Read(const std::string& path) const;
 
     // Paths of the topics and other files, each beginning with '/'.
@@ -34,11 +34,11 @@ class ChmFile {
     std::string TopicForContext(uint32_t context) const;
 
   private:
-    explicit ChmFile(chmFile* handle) : handle_(handle) {}
+    ChmFile() = default;
     // The named sitemap file, else the first file with this extension (lower case).
     std::string SitemapFile(const std::string& named, const std::string& extension) const;
 
-    chmFile* handle_;
+    std::map<std::string, std::string> objects_;  // by lower-case path
     std::vector<std::string> files_;
     ChmSystemInfo info_;
     std::map<uint32_t, std::string> contextMap_;

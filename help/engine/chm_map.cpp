@@ -77,6 +77,27 @@ ChmSystemInfo ParseSystemInfo(std::string_view system) {
     return info;
 }
 
+bool CompressionParametersUsable(std::string_view controlData) {
+    // A count of DWORDs, "LZXC", a version, the reset interval and the window size; from
+    // version 2 on the two sizes count 32 KiB units. The window must be 2^15 to 2^21 bytes.
+    uint32_t version = 0;
+    uint32_t resetInterval = 0;
+    uint32_t windowSize = 0;
+    if (controlData.substr(4, 4) != "LZXC" || !ReadU32(controlData, 8, version) ||
+        !ReadU32(controlData, 12, resetInterval) || !ReadU32(controlData, 16, windowSize)) {
+        return false;
+    }
+    uint64_t window = windowSize;
+    uint64_t reset = resetInterval;
+    if (version == 2) {
+        window *= 0x8000;
+        reset *= 0x8000;
+    }
+    const bool powerOfTwo = window != 0 && (window & (window - 1)) == 0;
+    return powerOfTwo && window >= (1u << 15) && window <= (1u << 21) && reset != 0 &&
+           reset % (window / 2) == 0;
+}
+
 std::map<uint32_t, std::string> ParseContextMap(std::string_view ivb, std::string_view strings) {
     std::map<uint32_t, std::string> map;
     // The byte count of the entries, then pairs of a context number and an offset

@@ -21,6 +21,11 @@ struct ChmSystemInfo {
 
 ChmSystemInfo ParseSystemInfo(std::string_view system);
 
+// Whether the compression parameters (::DataSpace/Storage/MSCompressed/ControlData) are
+// ones the decompressor can work with. chmlib does not check the window size and crashes
+// on a damaged one, so a file is refused before anything compressed is read.
+bool CompressionParametersUsable(std::string_view controlData);
+
 // Context numbers and the topic paths they map to, from /#IVB and /#STRINGS. Entries
 // whose string lies outside /#STRINGS are left out.
 std::map<uint32_t, std::string> ParseContextMap(std::string_view ivb, std::string_view strings);

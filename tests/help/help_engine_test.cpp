@@ -181,6 +181,9 @@ TEST_F(HelpEngineTest, DamagedOrMissingFilesAreRefused) {
         {"not a help file", TempFile("text.chm", std::string(5000, 'x')).string()},
         {"header only", TempFile("header.chm", sample.substr(0, 120)).string()},
         {"a directory", std::filesystem::temp_directory_path().string()},
+        // Files on which chmlib itself crashes when it reads them in-process.
+        {"window size out of range", QUINDLE_DAMAGED_DIR "/bad-window-size.chm"},
+        {"divide by zero in chm_open", QUINDLE_DAMAGED_DIR "/divide-by-zero-in-open.chm"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
