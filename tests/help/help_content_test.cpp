@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -45,6 +45,24 @@ std::string ResolveLink(const std::string& page, const std::string& link) {
     return path;
 }
 
+// The quoted values of an attribute (written attr="value") in a page.
+std::vector<std::string> AttributeValues(const std::string& html, const std::string& attribute) {
+    std::string lower = html;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::vector<std::string> values;
+    const std::string start = " " + attribute + "=\"";
+    for (size_t at = lower.find(start); at != std::string::npos; at = lower.find(start, at + 1)) {
+        const size_t begin = at + start.size();
+        const size_t end = html.find('"', begin);
+        if (end == std::string::npos) {
+            break;
+        }
+        values.push_back(html.substr(begin, end - begin));
+    }
+    return values;
+}
+
 TEST(ShippedHelpTest, ContextOneThousandOpensTheMainTopic) {
     const auto file = ChmFile::Open(kShipped);
     ASSERT_NE(file, nullptr);
@@ -57,15 +75,9 @@ TEST(ShippedHelpTest, EveryLinkAndPictureIsInsideTheFile) {
     const auto file = ChmFile::Open(kShipped);
     ASSERT_NE(file, nullptr);
     const std::set<std::string> files(file->Files().begin(), file->Files().end());
-    const std::regex reference(R"re((href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
-    const std::regex anchor(R"re(name\s*=\s*"([^"]*)")re", std::regex::icase);
     auto anchorsOf = [&](const std::string& page) {
-        std::set<std::string> names;
-        const std::string html = file->Read(page).value_or("");
-        for (std::sregex_iterator it(html.begin(), html.end(), anchor), end; it != end; ++it) {
-            names.insert((*it)[1]);
-        }
-        return names;
+        const auto names = AttributeValues(file->Read(page).value_or(""), "name");
+        return std::set<std::string>(names.begin(), names.end());
     };
     int pages = 0;
     int links = 0;
@@ -75,8 +87,11 @@ TEST(ShippedHelpTest, EveryLinkAndPictureIsInsideTheFile) {
         }
         ++pages;
         const std::string html = file->Read(page).value_or("");
-        for (std::sregex_iterator it(html.begin(), html.end(), reference), end; it != end; ++it) {
-            const std::string link = (*it)[2];
+        std::vector<std::string> references = AttributeValues(html, "href");
+        for (const auto& source : AttributeValues(html, "src")) {
+            references.push_back(source);
+        }
+        for (const std::string& link : references) {
             if (link.starts_with("http:") || link.starts_with("https:") ||
                 link.starts_with("mailto:")) {
                 continue;
