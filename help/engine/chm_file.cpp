@@ -103,7 +103,10 @@ bool LoadsSafely(const std::string& path) {
         if (done == child) {
             return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
-        if (done < 0 || waited >= kCheckMilliseconds) {
+        if (done < 0) {
+            return false;  // the child is gone without its result
+        }
+        if (waited >= kCheckMilliseconds) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             return false;

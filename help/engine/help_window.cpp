@@ -97,7 +97,8 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
     });
 }
 
-HelpWindow::~HelpWindow() = default;
+// The page view reads from the file: it goes before the file does.
+HelpWindow::~HelpWindow() { delete browser_; }
 
 QWidget* HelpWindow::MakeIndexPage() {
     auto* page = new QWidget;
