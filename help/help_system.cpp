@@ -68,6 +68,15 @@ void HelpSystem::ReleaseViewer(int viewerNumber) {
     }
 }
 
+void HelpSystem::ShutDown() {
+    const auto viewers = viewers_;
+    for (const auto& viewer : viewers) {
+        if (viewer) {
+            viewer->ShutDown();
+        }
+    }
+}
+
 int HelpSystem::ViewerCount() const {
     int count = 0;
     for (const auto& viewer : viewers_) {

@@ -82,6 +82,9 @@ class HelpSystem {
     // Adds a viewer, tells it its number and hands back the manager it talks to.
     std::shared_ptr<HelpManager> RegisterViewer(std::shared_ptr<HelpViewer> viewer);
     void ReleaseViewer(int viewerNumber);
+    // The application's help is ending: every viewer shuts down (and may release its
+    // manager); the viewers stay registered until they are released.
+    void ShutDown();
     int ViewerCount() const;
 
     void SetHelpSelector(std::shared_ptr<HelpSelector> selector) {

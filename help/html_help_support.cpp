@@ -89,6 +89,9 @@ void HtmlHelpShutdown() {
             manager->Release(module.viewer->ViewerNumber());
             module.viewer->SetHelpManager(nullptr);
         }
+        // A viewer that already let go of its manager is still registered; it must not
+        // outlive the engine it calls.
+        module.system->ReleaseViewer(module.viewer->ViewerNumber());
         // The help system keeps none of this module's parts once the engine is gone.
         if (module.system->GetWinHelpTester() == module.tester) {
             module.system->SetWinHelpTester(nullptr);

@@ -209,6 +209,22 @@ TEST_F(HtmlHelpModuleTest, CloseAllAndShutDownCloseTheWindowsAndUnregister) {
     EXPECT_TRUE(calls.empty()) << "nothing may call an unloaded engine";
 }
 
+TEST_F(HtmlHelpModuleTest, ShutDownAfterTheViewersOwnShutDownLeavesNoViewerBehind) {
+    HtmlHelpStartupWith(&RecordingEngine, system_);
+    system_.ShutDown();  // the viewer releases its manager and the tester
+    EXPECT_EQ(calls, std::vector<EngineCall>{kCloseAllCall});
+    EXPECT_EQ(system_.GetWinHelpTester(), nullptr);
+
+    HtmlHelpShutdown();
+    EXPECT_EQ(calls, std::vector<EngineCall>{kCloseAllCall}) << "no second close-all";
+    EXPECT_EQ(system_.ViewerCount(), 1) << "the unloaded engine's viewer is gone";
+    calls.clear();
+    system_.KeywordHelp("Log");
+    system_.ShowTableOfContents();
+    system_.ShutDown();
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(HtmlHelpModuleTest, WithoutAUsableEngineNoViewerIsRegistered) {
     const struct {
         const char* name;
