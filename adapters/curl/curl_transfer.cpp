@@ -34,6 +34,14 @@ void OpenSockets::Remove(curl_socket_t socket) {
     std::erase_if(open_, [&](const Entry& entry) { return entry.socket == socket; });
 }
 
+void OpenSockets::ShutDownAllOf(const CurlTransfer* owner) const {
+    for (const auto& entry : open_) {
+        if (entry.owner == owner) {
+            ::shutdown(entry.socket, SHUT_RDWR);
+        }
+    }
+}
+
 curl_socket_t OpenSockets::NewestOf(const CurlTransfer* owner, curl_socket_t except) const {
     for (auto entry = open_.rbegin(); entry != open_.rend(); ++entry) {
         if (entry->owner == owner && entry->socket != except) {

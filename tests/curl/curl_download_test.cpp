@@ -63,14 +63,15 @@ TEST_F(CurlDownloadTest, ReadsWholeBodiesInBlocksOfAtMost4096Bytes) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     struct Case {
         const char* path;
-        uint64_t bytes;  // 0: an error page of nginx's, read like any body
+        int64_t bytes;  // -1: an error page of nginx's, read like any body
     };
     const Case cases[] = {
         {"/files/1m.bin", 1000000},
         {"/files/600k.bin", 600000},
         {"/redirect", 1000000},
-        {"/missing", 0},
-        {"/error", 0},
+        {"/missing", -1},
+        {"/error", -1},
+        {"/empty", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -81,8 +82,8 @@ TEST_F(CurlDownloadTest, ReadsWholeBodiesInBlocksOfAtMost4096Bytes) {
         const Body body = ReadAll(*handle);
         EXPECT_TRUE(body.endedCleanly);
         EXPECT_LE(body.largestRead, 4096u);
-        if (c.bytes > 0) {
-            EXPECT_EQ(body.bytes, c.bytes);
+        if (c.bytes >= 0) {
+            EXPECT_EQ(body.bytes, static_cast<uint64_t>(c.bytes));
         } else {
             EXPECT_GT(body.bytes, 0u);
         }
@@ -146,27 +147,34 @@ TEST_F(CurlDownloadTest, AddressesThatCannotBeOpenedGiveNull) {
     }
 }
 
-TEST_F(CurlDownloadTest, SilentServerGivesNullWhenTheWaitIsGivenUp) {
-    FaultServer server(Fault::Silent);
-    budget.GiveUpAfter(300ms);
-    auto session = Session();
-    const auto started = WaitBudget::Clock::now();
-    EXPECT_FALSE(session->OpenUrl(server.HttpUrl()));
-    EXPECT_LT(MsSince(budget.SaidNoAt()), 100ms);
-    EXPECT_LT(budget.FirstCall() - started, 100ms);
+TEST_F(CurlDownloadTest, HeadersThatNeverComeGiveNullWhenTheWaitIsGivenUp) {
+    for (const Fault fault : {Fault::Silent, Fault::HeadersUnfinished}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        FaultServer server(fault);
+        WaitBudget wait(300ms);
+        auto session = client.OpenSession("TestApp", wait.Callback());
+        const auto started = WaitBudget::Clock::now();
+        EXPECT_FALSE(session->OpenUrl(server.HttpUrl()));
+        EXPECT_LT(MsSince(wait.SaidNoAt()), 100ms);
+        EXPECT_LT(wait.FirstCall() - started, 100ms);
+    }
 }
 
 TEST_F(CurlDownloadTest, StalledBodyEndsSoonAfterKeepWaitingSaysNo) {
-    FaultServer server(Fault::HeadersThenStall);
-    auto session = Session();
-    auto handle = session->OpenUrl(server.HttpUrl());
-    ASSERT_TRUE(handle);
-    budget.GiveUpAfter(300ms);
-    std::array<std::byte, 4096> buffer{};
-    const ReadResult read = handle->Read(buffer);
-    EXPECT_FALSE(read.ok);
-    EXPECT_LT(MsSince(budget.SaidNoAt()), 100ms);
-    EXPECT_GE(budget.Calls(), 4);  // asked every slice, not once at the end
+    for (const Fault fault : {Fault::HeadersThenStall, Fault::PartThenStall}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        FaultServer server(fault);
+        WaitBudget wait;
+        auto session = client.OpenSession("TestApp", wait.Callback());
+        auto handle = session->OpenUrl(server.HttpUrl());
+        ASSERT_TRUE(handle);
+        wait.GiveUpAfter(300ms);
+        const Body body = ReadAll(*handle);
+        EXPECT_TRUE(body.failed);
+        EXPECT_LE(body.bytes, FaultServer::kPartBytes);
+        EXPECT_LT(MsSince(wait.SaidNoAt()), 100ms);
+        EXPECT_GE(wait.Calls(), 4);  // asked every slice, not once at the end
+    }
 }
 
 TEST_F(CurlDownloadTest, BrokenBodiesFailAfterTheBytesThatCame) {

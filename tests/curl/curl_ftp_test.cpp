@@ -238,15 +238,34 @@ TEST_F(CurlFtpTest, NamesThatWouldEndTheCommandAreRefused) {
     }
 }
 
-TEST_F(CurlFtpTest, DataConnectionClosedEarlyFailsTheStore) {
-    FaultServer server(Fault::FtpDataClosedEarly);
+TEST_F(CurlFtpTest, StoreEndedByTheServerFails) {
+    for (const Fault fault : {Fault::FtpDataClosedEarly, Fault::FtpDiskFull}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        FaultServer server(fault);
+        auto session = Session();
+        auto connection = session->ConnectFtp(FixtureLogin(server));
+        ASSERT_TRUE(connection);
+        auto file = connection->OpenFileForWrite("early.bin");
+        ASSERT_TRUE(file);
+        const Sent sent = SendBytes(*file, 4000000);
+        EXPECT_TRUE(sent.failed || !file->Close());
+    }
+}
+
+TEST_F(CurlFtpTest, ServerThatNeverAnswersQuitDoesNotHoldTheSession) {
+    FaultServer server(Fault::FtpNoQuitReply);
     auto session = Session();
     auto connection = session->ConnectFtp(FixtureLogin(server));
     ASSERT_TRUE(connection);
-    auto file = connection->OpenFileForWrite("early.bin");
+    auto file = connection->OpenFileForWrite("quit.bin");
     ASSERT_TRUE(file);
-    const Sent sent = SendBytes(*file, 4000000);
-    EXPECT_TRUE(sent.failed || !file->Close());
+    EXPECT_TRUE(file->Close());
+    file.reset();
+    connection->DeleteFile("quit.bin");
+    const auto started = WaitBudget::Clock::now();
+    connection.reset();
+    session.reset();
+    EXPECT_LT(MsSince(started), 1000ms);
 }
 
 TEST_F(CurlFtpTest, RefusedDeleteReturns) {

@@ -72,13 +72,14 @@ TEST_F(MeasureDownloadCurlTest, EndsAtTheExpectedSizeOrTheEndOfTheData) {
         {"/redirect", 1000000, 100, 100, false},
         {"/files/600k.bin", 1000000, 60, 60, true},  // smaller than expected
         {"/missing", 1000000, 0, 0, true},           // the 404 page is read and timed
+        {"/empty", 1000000, 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         notifier.events.clear();
         view = {};
         const TransferResult result = Measure(servers.Http(c.path), c.expected);
-        EXPECT_GT(result.kbps, 0u);
+        EXPECT_EQ(result.kbps == 0, std::string_view(c.path) == "/empty");
         EXPECT_GE(LastPercent(), c.lowestPercent);
         EXPECT_LE(LastPercent(), c.highestPercent);
         const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
@@ -152,12 +153,16 @@ TEST_F(MeasureDownloadCurlTest, StopFromInsideThePumpEndsPromptly) {
 }
 
 TEST_F(MeasureDownloadCurlTest, TimeLimitEndsAStall) {
-    FaultServer stall(Fault::HeadersThenStall);
     TestSettings.MaxTestTime = 1;
-    EXPECT_EQ(Measure(stall.HttpUrl(), 1000000).kbps, 0u);
-    EXPECT_GE(took, 1000ms);
-    EXPECT_LT(took, 1300ms);
-    EXPECT_TRUE(notifier.events.empty());
+    for (const Fault fault : {Fault::HeadersThenStall, Fault::PartThenStall}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        FaultServer stall(fault);
+        notifier.events.clear();
+        Measure(stall.HttpUrl(), 1000000);
+        EXPECT_GE(took, 1000ms);
+        EXPECT_LT(took, 1300ms);
+        EXPECT_TRUE(notifier.events.empty());
+    }
 }
 
 TEST_F(MeasureDownloadCurlTest, BrokenBodyEndsAtOnceWithTheWarning) {

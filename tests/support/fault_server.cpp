@@ -192,8 +192,16 @@ void FaultServer::ServeHttp(int fd) {
     }
     const std::string part(kPartBytes, 'p');
     switch (fault_) {
+        case Fault::HeadersUnfinished:
+            SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", stopping_);
+            Idle(fd);
+            break;
         case Fault::HeadersThenStall:
             SendAll(fd, HttpHeaders(kBodyBytes), stopping_);
+            Idle(fd);
+            break;
+        case Fault::PartThenStall:
+            SendAll(fd, HttpHeaders(kBodyBytes) + part, stopping_);
             Idle(fd);
             break;
         case Fault::PartThenReset:
@@ -276,7 +284,11 @@ void FaultServer::ServeFtp(int fd) {
         } else if (verb == "DELE") {
             reply(fault_ == Fault::FtpDeleteRefused ? "550 Not deleted." : "250 Deleted.");
         } else if (verb == "QUIT") {
-            reply("221 Bye.");
+            if (fault_ == Fault::FtpNoQuitReply) {
+                Idle(fd);
+            } else {
+                reply("221 Bye.");
+            }
             break;
         } else {
             reply("502 Not here.");
@@ -306,6 +318,11 @@ void FaultServer::ReceiveStore(int control, int dataListener) {
         if (fault_ == Fault::FtpDataClosedEarly && received >= kPartBytes) {
             Reset(data);
             SendAll(control, "426 Connection closed; transfer aborted.\r\n", stopping_);
+            return;
+        }
+        if (fault_ == Fault::FtpDiskFull && received >= kPartBytes) {
+            ::close(data);
+            SendAll(control, "552 Disk full.\r\n", stopping_);
             return;
         }
     }

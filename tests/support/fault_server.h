@@ -15,22 +15,26 @@ namespace quindle::test {
 
 enum class Fault {
     // HTTP, whatever the request.
-    Silent,            // accepts and says nothing (an FTP server without a greeting, too)
-    CloseAtOnce,       // accepts and closes
-    HeadersThenStall,  // a 200 with a Content-Length, then nothing
-    PartThenReset,     // a 200, part of the body, then a reset
-    ShortBody,         // a 200, part of the body, then a clean close
-    Drip,              // a 200 and its body a byte at a time
-    HugeHeaders,       // a 200 with more header than any client keeps
+    Silent,             // accepts and says nothing (an FTP server without a greeting, too)
+    CloseAtOnce,        // accepts and closes
+    HeadersUnfinished,  // a status line and a header, then nothing
+    HeadersThenStall,   // a 200 with a Content-Length, then nothing
+    PartThenStall,      // a 200, part of the body, then nothing
+    PartThenReset,      // a 200, part of the body, then a reset
+    ShortBody,          // a 200, part of the body, then a clean close
+    Drip,               // a 200 and its body a byte at a time
+    HugeHeaders,        // a 200 with more header than any client keeps
     // FTP dialogues; anything not named works like a plain server.
     FtpWorking,
     FtpLoginRefused,      // 530 to PASS
     FtpCwdMissing,        // 550 to CWD
     FtpStoreRefused,      // 553 to STOR
     FtpDataClosedEarly,   // resets the data connection part way through a store
+    FtpDiskFull,          // ends a store part way through with 552
     FtpPassiveNeverOpen,  // names a passive port nobody listens on
     FtpSilentAfterLogin,  // answers nothing after 230
     FtpDeleteRefused,     // 550 to DELE
+    FtpNoQuitReply,       // never answers QUIT
 };
 
 class FaultServer {
