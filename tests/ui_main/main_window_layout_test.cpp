@@ -171,7 +171,8 @@ TEST_F(MainWindowLayoutTest, CancellingTheDialogLeavesTheWindowAsItWas) {
 }
 
 // The platform's sans is wider than the font the window was designed for: the widest
-// text each control can get must fit, and all four toolbar buttons must show.
+// text each control can get must fit (rates up to 100 Gbit/s, as loopback reaches
+// tens), and all four toolbar buttons must show.
 TEST_F(MainWindowLayoutTest, EveryTextFitsItsControl) {
     WriteSettings("[Download]\nDoTest=1\n[Upload]\nDoTest=1\n");
     OpenWindow();
@@ -182,10 +183,10 @@ TEST_F(MainWindowLayoutTest, EveryTextFitsItsControl) {
     const Case cases[] = {
         {"lblStatus", "Testing downstream speed..."},
         {"TestTimeLbl", "99"},
-        {"lblKbpsDown", "999.99 Mbits/sec"},
-        {"lblKBsDown", "99999 KBytes/sec"},
-        {"lblKbpsUp", "999.99 Mbits/sec"},
-        {"lblKBsUp", "99999 KBytes/sec"},
+        {"lblKbpsDown", "99999.99 Mbits/sec"},
+        {"lblKBsDown", "9999999 KBytes/sec"},
+        {"lblKbpsUp", "99999.99 Mbits/sec"},
+        {"lblKBsUp", "9999999 KBytes/sec"},
         {"DownMaxLbl", "9999"},
         {"UpMaxLbl", "9999"},
         {"Label1", "0"},
