@@ -2,13 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QLocale>
 #include <QProgressBar>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "core/globals.h"
 #include "tests/ui_main/main_window_fixture.h"
@@ -38,26 +39,38 @@ class TestRunTest : public MainWindowTest {
         return lines;
     }
 
-    static std::string EntryHeadToday() {
-        return "Test performed on " +
-               QLocale::system()
-                   .toString(QDate::currentDate(), QLocale::ShortFormat)
-                   .toStdString() +
-               " at ";
+    // Clicks Start and notes the first lines an entry of this run may have: the
+    // user's date and time at each second the run lasted.
+    void Run() {
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        Click("StartBtn");
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        std::set<std::string> heads;
+        const QLocale locale = QLocale::system();
+        for (qint64 second = before; second <= after; ++second) {
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(second);
+            heads.insert("Test performed on " +
+                         locale.toString(at.date(), QLocale::ShortFormat).toStdString() + " at " +
+                         locale.toString(at.time(), QLocale::LongFormat).toStdString());
+        }
+        runHeads.push_back(heads);
     }
 
+    // The log read back whole: one entry per run, every line ending in CR LF.
     void ExpectLogEntries(const std::vector<std::pair<std::string, std::string>>& rateLines) {
         const std::vector<std::string> lines = LogLines();
         ASSERT_EQ(lines.size(), 5 * rateLines.size());
+        ASSERT_EQ(runHeads.size(), rateLines.size());
         for (size_t i = 0; i < rateLines.size(); ++i) {
-            EXPECT_TRUE(lines[5 * i].starts_with(EntryHeadToday())) << lines[5 * i];
-            EXPECT_GT(lines[5 * i].size(), EntryHeadToday().size());
+            EXPECT_TRUE(runHeads[i].contains(lines[5 * i])) << lines[5 * i];
             EXPECT_EQ(lines[5 * i + 1], "");
             EXPECT_EQ(lines[5 * i + 2], rateLines[i].first);
             EXPECT_EQ(lines[5 * i + 3], rateLines[i].second);
             EXPECT_EQ(lines[5 * i + 4], kRule);
         }
     }
+
+    std::vector<std::set<std::string>> runHeads;
 
     int Count(const std::string& entry) const {
         return static_cast<int>(std::count(net.log.begin(), net.log.end(), entry));
@@ -110,7 +123,8 @@ TEST_F(TestRunTest, ACompleteRunShowsAndLogsItsRates) {
         PaceTransfers(std::string(c.download).find("URL") != std::string::npos ? 312500 : 0,
                       c.upRate);
         OpenWindow();
-        Click("StartBtn");
+        runHeads.clear();
+        Run();
 
         EXPECT_EQ(Text("lblKbpsDown"), c.kbpsDown);
         EXPECT_EQ(Text("lblKBsDown"), c.KBsDown);
@@ -130,13 +144,13 @@ TEST_F(TestRunTest, TheFirstEntryCreatesTheLogAndTheSecondIsAppendedBelowTheRule
     net.bodySize = 312500;
     PaceTransfers(312500, 0);
     OpenWindow();
-    Click("StartBtn");
+    Run();
     ExpectLogEntries(
         {{"Download Speed: 2.5 Mbits/sec   (312 KBytes/sec)", "Upload Speed Test Not Performed"}});
 
     net.readOffset = 0;
     PaceTransfers(312500, 0);
-    Click("StartBtn");
+    Run();
     const std::string entry = "Download Speed: 2.5 Mbits/sec   (312 KBytes/sec)";
     ExpectLogEntries(
         {{entry, "Upload Speed Test Not Performed"}, {entry, "Upload Speed Test Not Performed"}});
