@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "adapters/curl/curl_internet_client.h"
 #include "tests/curl/test_servers.h"
@@ -49,6 +51,22 @@ Body ReadAll(UrlHandle& handle) {
     }
     return body;
 }
+
+// Sets an environment variable for the life of the object (null: unsets it).
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 class CurlDownloadTest : public ::testing::Test {
   protected:
@@ -118,6 +136,18 @@ TEST_F(CurlDownloadTest, AsksForTheOriginWithTheAgentName) {
          {"User-Agent: TestApp", "Cache-Control: no-cache", "Pragma: no-cache"}) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     }
+}
+
+TEST_F(CurlDownloadTest, GoesThroughTheProxyOfTheEnvironment) {
+    FaultServer proxy(Fault::HeadersThenStall);
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
+    ScopedEnv httpProxy("http_proxy", proxyUrl.c_str());
+    ScopedEnv noProxy("no_proxy", nullptr);
+    auto session = Session();
+    ASSERT_TRUE(session->OpenUrl("http://127.0.0.1:1/file"));  // port 1: closed, never asked
+    const auto lines = proxy.Commands();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "GET http://127.0.0.1:1/file HTTP/1.1"),
+              lines.end());
 }
 
 TEST_F(CurlDownloadTest, AddressesThatCannotBeOpenedGiveNull) {
