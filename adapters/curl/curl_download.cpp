@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -131,8 +131,11 @@ void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
     if (line.starts_with("HTTP/")) {
         inHttpHeaders_ = true;
         redirecting_ = false;
+        status_ = 0;
         const size_t space = line.find(' ');
-        status_ = space == std::string_view::npos ? 0 : std::atoi(line.data() + space + 1);
+        if (space != std::string_view::npos) {
+            std::from_chars(line.data() + space + 1, line.data() + line.size(), status_);
+        }
     } else if (inHttpHeaders_ && (line == "\r\n" || line == "\n")) {
         inHttpHeaders_ = false;
         // 1xx answers and redirects that curl follows are not the final response.
