@@ -98,7 +98,9 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
 }
 
 // The page view reads from the file: it goes before the file does.
-HelpWindow::~HelpWindow() { delete browser_; }
+HelpWindow::~HelpWindow() {
+    delete browser_;
+}
 
 QWidget* HelpWindow::MakeIndexPage() {
     auto* page = new QWidget;

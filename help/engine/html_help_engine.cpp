@@ -60,12 +60,23 @@ QWidget* OwnerWindow(uintptr_t owner) {
     return nullptr;
 }
 
+// A modal dialog blocks every window but its own; help asked for while one is open
+// belongs to it, so that it can be read and clicked.
+QWidget* ParentFor(uintptr_t owner) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : OwnerWindow(owner);
+}
+
 HelpWindow* WindowFor(uintptr_t owner, const std::string& file) {
     const std::string key = CanonicalPath(file);
     auto& windows = OpenWindows();
     std::erase_if(windows, [](const OpenWindow& open) { return open.window.isNull(); });
+    QWidget* parent = ParentFor(owner);
     for (const OpenWindow& open : windows) {
         if (open.file == key) {
+            if (parent && open.window->parentWidget() != parent) {
+                open.window->setParent(parent, open.window->windowFlags());
+            }
             return open.window;
         }
     }
@@ -73,7 +84,7 @@ HelpWindow* WindowFor(uintptr_t owner, const std::string& file) {
     if (!chm) {
         return nullptr;
     }
-    auto* window = new HelpWindow(std::move(chm), OwnerWindow(owner));
+    auto* window = new HelpWindow(std::move(chm), parent);
     windows.push_back({key, window});
     return window;
 }

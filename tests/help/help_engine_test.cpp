@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -212,6 +213,25 @@ TEST_F(HelpEngineTest, HelpWindowBelongsToItsOwnerOnly) {
     ASSERT_NE(owned, nullptr);
     EXPECT_EQ(owned->parentWidget(), &owner);
     EXPECT_TRUE(owned->isWindow());
+    HtmlHelp(0, nullptr, 18, 0);
+
+    // Asked for from a modal dialog, the help window belongs to the dialog, which would
+    // otherwise block it.
+    QDialog dialog(&owner);
+    dialog.setModal(true);
+    dialog.show();
+    HelpWindow* fromDialog =
+        Window(HtmlHelp(reinterpret_cast<uintptr_t>(&owner), kSample.c_str(), 15, 1000));
+    ASSERT_NE(fromDialog, nullptr);
+    EXPECT_EQ(fromDialog->parentWidget(), &dialog);
+    EXPECT_TRUE(fromDialog->isVisible());
+    dialog.hide();
+    EXPECT_TRUE(fromDialog->isVisible()) << "closing the dialog leaves the help open";
+    HelpWindow* again =
+        Window(HtmlHelp(reinterpret_cast<uintptr_t>(&owner), kSample.c_str(), 15, 2000));
+    EXPECT_EQ(again, fromDialog) << "the open window is reused";
+    EXPECT_EQ(again->parentWidget(), &owner);
+    EXPECT_TRUE(again->isVisible());
     HtmlHelp(0, nullptr, 18, 0);
 
     // A handle that is no window of the application is not used.
