@@ -2,6 +2,7 @@
 // fault fixtures.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -47,7 +48,8 @@ Sent SendBytes(RemoteFile& file, uint64_t total) {
 
 std::string UniqueName() {
     return std::string("quindle-") +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bin";
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+           std::to_string(::getpid()) + ".bin";
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {

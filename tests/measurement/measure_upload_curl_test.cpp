@@ -2,6 +2,7 @@
 // fault fixtures.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -42,7 +43,9 @@ class MeasureUploadCurlTest : public ::testing::Test {
         TestSettings.FTPPass = "secret";
         TestSettings.MaxKbps = 1000000;
         TestSettings.MaxTestTime = 3;
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // The pid keeps runs of two build trees at once apart.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 std::string("-") + std::to_string(::getpid());
         name = "quindle-" + test;
         localDir = fs::temp_directory_path() / ("quindle-local-" + test);
         fs::create_directories(localDir);
