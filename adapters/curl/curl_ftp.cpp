@@ -171,13 +171,6 @@ class CurlFtpConnection final : public FtpConnection {
         : login_(login),
           baseUrl_("ftp://" + login.host + ":" + std::to_string(login.port) + "/"),
           transfer_(session) {}
-    ~CurlFtpConnection() override {
-        // curl would say QUIT when the session closes and wait for the answer in one
-        // blocking call, for minutes if the server keeps quiet; ending the connection
-        // here makes that QUIT fail at once. The server has answered everything asked.
-        transfer_.Detach();
-        transfer_.ShutDownConnections();
-    }
 
     bool LogIn();
     void SetCurrentDirectory(const std::string& dir) override;

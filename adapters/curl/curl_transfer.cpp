@@ -34,10 +34,11 @@ void OpenSockets::Remove(curl_socket_t socket) {
     std::erase_if(open_, [&](const Entry& entry) { return entry.socket == socket; });
 }
 
-void OpenSockets::ShutDownAllOf(const CurlTransfer* owner) const {
-    for (const auto& entry : open_) {
+void OpenSockets::ShutDownAllOf(const CurlTransfer* owner) {
+    for (auto& entry : open_) {
         if (entry.owner == owner) {
             ::shutdown(entry.socket, SHUT_RDWR);
+            entry.owner = nullptr;  // a later transfer at the same address is not its owner
         }
     }
 }
@@ -60,6 +61,9 @@ CurlTransfer::CurlTransfer(SessionContext& session)
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     // One thread, many handles: no signals for timeouts.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup still running when the request is dropped is left to finish on
+    // its own instead of holding the window until it does.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
@@ -73,6 +77,11 @@ CurlTransfer::CurlTransfer(SessionContext& session)
 
 CurlTransfer::~CurlTransfer() {
     Detach();
+    // The multi handle keeps connections for reuse and says goodbye on them when
+    // the session closes; for FTP that is a QUIT whose answer curl awaits in one
+    // blocking call, for minutes if the server keeps quiet. Ended here, it fails at
+    // once. Every request of ours has had its answer by now.
+    session_.sockets.ShutDownAllOf(this);
 }
 
 bool CurlTransfer::Begin() {

@@ -34,8 +34,9 @@ class OpenSockets {
   public:
     void Add(curl_socket_t socket, const CurlTransfer* owner) { open_.push_back({socket, owner}); }
     void Remove(curl_socket_t socket);
-    // Ends every connection the transfer has open, in both directions.
-    void ShutDownAllOf(const CurlTransfer* owner) const;
+    // Ends every connection the transfer has open, in both directions, and forgets
+    // whose they were; curl still closes them.
+    void ShutDownAllOf(const CurlTransfer* owner);
     // The socket the transfer opened last, other than except, or CURL_SOCKET_BAD.
     curl_socket_t NewestOf(const CurlTransfer* owner, curl_socket_t except) const;
 
@@ -89,8 +90,6 @@ class CurlTransfer {
     curl_socket_t NewestSocket(curl_socket_t except = CURL_SOCKET_BAD) const {
         return session_.sockets.NewestOf(this, except);
     }
-    // Ends the connections this transfer left open for reuse.
-    void ShutDownConnections() { session_.sockets.ShutDownAllOf(this); }
     // Waits in slices, asking KeepWaiting, until the socket has something to read.
     // False when the wait was given up.
     bool WaitReadable(curl_socket_t socket);
