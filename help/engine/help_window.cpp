@@ -206,24 +206,25 @@ void HelpWindow::PlaceBesideOwner() {
     if (!owner || !owner->screen()) {
         return;
     }
-    // Beside the owner, on the side with more room, so that the small main window stays
-    // in sight; narrower when needed, but not too narrow to read.
+    // Beside the owner, on the side with more room, so that the owner stays in sight;
+    // narrower when needed, but not too narrow to read. Where even that does not fit, it
+    // goes to that side's screen edge and covers the owner as little as it can.
     constexpr int kGap = 8;
     constexpr int kNarrowest = 480;
     const QRect screen = owner->screen()->availableGeometry();
     const QRect ownerFrame = owner->frameGeometry();
-    const int frameExtra = frameGeometry().width() - width();
+    // Not yet shown, this window has no frame: it will get one like the owner's.
+    const int frameExtra = ownerFrame.width() - owner->width();
+    const int frameExtraHeight = ownerFrame.height() - owner->height();
     const int roomRight = screen.right() - ownerFrame.right() - kGap - frameExtra;
     const int roomLeft = ownerFrame.left() - kGap - screen.left() - frameExtra;
-    const int room = std::max(roomRight, roomLeft);
-    if (room < kNarrowest) {
-        return;
-    }
-    resize(std::min(width(), room), height());
+    const bool toTheRight = roomRight >= roomLeft;
+    resize(std::min(width(), std::max(kNarrowest, toTheRight ? roomRight : roomLeft)),
+           std::min(height(), screen.height() - frameExtraHeight));
     const int outer = width() + frameExtra;
-    const int x =
-        roomRight >= roomLeft ? ownerFrame.right() + kGap : ownerFrame.left() - kGap - outer;
-    const int bottom = std::max(screen.top(), screen.bottom() - frameGeometry().height());
+    const int x = toTheRight ? std::min(ownerFrame.right() + kGap, screen.right() + 1 - outer)
+                             : std::max(ownerFrame.left() - kGap - outer, screen.left());
+    const int bottom = std::max(screen.top(), screen.bottom() + 1 - height() - frameExtraHeight);
     move(x, std::clamp(ownerFrame.top(), screen.top(), bottom));
 }
 

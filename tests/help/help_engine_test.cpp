@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScreen>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -238,6 +239,34 @@ TEST_F(HelpEngineTest, HelpWindowBelongsToItsOwnerOnly) {
     HelpWindow* unowned = Window(HtmlHelp(0x1234, kSample.c_str(), 15, 1000));
     ASSERT_NE(unowned, nullptr);
     EXPECT_EQ(unowned->parentWidget(), nullptr);
+}
+
+TEST_F(HelpEngineTest, HelpWindowOpensBesideItsOwnerOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        int ownerLeft;
+        bool besideOwner;
+    } cases[] = {
+        {"owner at the left", screen.left() + 10, true},
+        {"owner at the right", screen.right() - 230, true},
+        {"owner in the middle", screen.center().x() - 110, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        owner.setGeometry(c.ownerLeft, screen.top() + 50, 219, 293);
+        owner.show();
+        HelpWindow* window =
+            Window(HtmlHelp(reinterpret_cast<uintptr_t>(&owner), kSample.c_str(), 15, 1000));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(screen.contains(window->frameGeometry()));
+        EXPECT_GE(window->width(), 480);
+        if (c.besideOwner) {
+            EXPECT_FALSE(window->frameGeometry().intersects(owner.frameGeometry()));
+        }
+        HtmlHelp(0, nullptr, 18, 0);
+    }
 }
 
 TEST_F(HelpEngineTest, F1ThroughTheLoadedModuleOpensAndClosesTheHelpWindow) {
