@@ -4,18 +4,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/notifier.h"
 #include "platform/progress_view.h"
+#include "platform/secret_protector.h"
 #include "platform/tick_counter.h"
 
 namespace quindle::test {
 
 // A clock the test moves by hand; optionally it also moves by a step on every reading.
 class FakeClock final : public TickCounter {
-public:
+  public:
     explicit FakeClock(uint32_t start = 0, uint32_t stepPerReading = 0)
         : now_(start), step_(stepPerReading) {}
     uint32_t Now() override {
@@ -26,7 +28,7 @@ public:
     void Advance(uint32_t ms) { now_ += ms; }
     void SetStep(uint32_t ms) { step_ = ms; }
 
-private:
+  private:
     uint32_t now_;
     uint32_t step_;
 };
@@ -34,7 +36,7 @@ private:
 // Records what a transfer shows; onPump runs inside every pump, where a real
 // window would handle the Stop click.
 class RecordingView final : public ProgressView {
-public:
+  public:
     void PrepareProgress() override { ++progressPrepared; }
     void PrepareSpeedScale(int32_t maxKbps) override { speedScale = maxKbps; }
     void ShowProgress(uint64_t percent) override { progress.push_back(percent); }
@@ -58,13 +60,28 @@ public:
 
 // Records boxes and beeps in the order they came.
 class RecordingNotifier final : public Notifier {
-public:
+  public:
     void Beep(BeepKind kind) override;
     void ShowMessage(BoxKind kind, const std::string& text) override;
 
     // "beep:exclamation", "box:warning:<text>", ...
     std::vector<std::string> events;
     std::function<void()> onBox;
+};
+
+// Marks a protected password with a prefix; enough for tests of
+// windows that store a password but never look at its protected form.
+class PrefixProtector final : public SecretProtector {
+  public:
+    std::optional<std::string> Protect(const std::string& secret) override {
+        return "protected:" + secret;
+    }
+    bool IsProtected(const std::string& stored) const override {
+        return stored.starts_with("protected:");
+    }
+    std::optional<std::string> Unprotect(const std::string& stored) override {
+        return stored.substr(std::string("protected:").size());
+    }
 };
 
 }  // namespace quindle::test

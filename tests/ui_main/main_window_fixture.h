@@ -12,7 +12,6 @@
 #include "platform/shell.h"
 #include "tests/support/fake_internet.h"
 #include "tests/support/fakes.h"
-#include "tests/ui_options/options_fixture.h"
 #include "ui/tfrm_main.h"
 
 class QAbstractButton;
