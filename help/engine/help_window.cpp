@@ -44,6 +44,7 @@ std::string TopicOf(const std::string& local) {
 HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
     : QWidget(owner, Qt::Window),
       file_(std::move(file)),
+      splitter_(new QSplitter),
       tabs_(new QTabWidget),
       contents_(new QTreeWidget),
       keyword_(new QLineEdit),
@@ -75,15 +76,14 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
     buttons->addWidget(home);
     buttons->addStretch();
 
-    auto* splitter = new QSplitter;
-    splitter->addWidget(tabs_);
-    splitter->addWidget(browser_);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 540});
+    splitter_->addWidget(tabs_);
+    splitter_->addWidget(browser_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({220, 540});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(splitter);
+    layout->addWidget(splitter_);
 
     FillContents();
     FillIndex();
@@ -221,6 +221,7 @@ void HelpWindow::PlaceBesideOwner() {
     const bool toTheRight = roomRight >= roomLeft;
     resize(std::min(width(), std::max(kNarrowest, toTheRight ? roomRight : roomLeft)),
            std::min(height(), screen.height() - frameExtraHeight));
+    splitter_->setSizes({width() * 2 / 7, width() * 5 / 7});
     const int outer = width() + frameExtra;
     const int x = toTheRight ? std::min(ownerFrame.right() + kGap, screen.right() + 1 - outer)
                              : std::max(ownerFrame.left() - kGap - outer, screen.left());

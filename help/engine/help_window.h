@@ -9,6 +9,7 @@
 class QLineEdit;
 class QUrl;
 class QListWidget;
+class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 
@@ -45,6 +46,7 @@ class HelpWindow final : public QWidget {
     void Present();
 
     std::unique_ptr<ChmFile> file_;
+    QSplitter* splitter_;
     QTabWidget* tabs_;
     QTreeWidget* contents_;
     QLineEdit* keyword_;
