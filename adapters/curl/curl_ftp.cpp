@@ -20,6 +20,10 @@ constexpr size_t kStageBytes = 256 * 1024;
 // slices, and then returns with what fitted, so the caller can pump its window.
 constexpr auto kWriteBudget = std::chrono::milliseconds(50);
 constexpr int kWriteSliceMs = 10;
+// What a write counts as written should have left: on a slow link the stage and
+// curl's buffer would otherwise hold bytes that are counted long before they go.
+// The socket bounds what it keeps unsent itself (see curl_transfer.cpp).
+constexpr uint64_t kMostHeldBack = 64 * 1024;
 
 // The replies of the server that the connection acts on.
 struct FtpReplies {
@@ -58,6 +62,8 @@ class CurlRemoteFile final : public RemoteFile {
   private:
     size_t Room() const { return stage_.size() - end_; }
     bool StageFull() const { return end_ - begin_ == stage_.size(); }
+    // Bytes the caller handed over that have not reached the socket yet.
+    uint64_t HeldBack() const;
     void CompactStage();
     void ResumeIfPaused();
 
@@ -68,6 +74,7 @@ class CurlRemoteFile final : public RemoteFile {
     bool paused_ = false;
     bool endOfFile_ = false;
     bool closed_ = false;
+    uint64_t accepted_ = 0;
 };
 
 bool CurlRemoteFile::Open(FtpReplies& replies) {
@@ -82,14 +89,13 @@ WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
     if (transfer_.Done()) {
         return {false, 0};
     }
-    if (Room() == 0) {
+    if (Room() == 0 || HeldBack() >= kMostHeldBack) {
         CompactStage();
-    }
-    if (Room() == 0) {
         ResumeIfPaused();
         const auto deadline = std::chrono::steady_clock::now() + kWriteBudget;
         transfer_.Perform();
-        while (StageFull() && !transfer_.Done() && std::chrono::steady_clock::now() < deadline) {
+        while ((StageFull() || HeldBack() >= kMostHeldBack) && !transfer_.Done() &&
+               std::chrono::steady_clock::now() < deadline) {
             transfer_.WaitSlice(kWriteSliceMs);
         }
         if (transfer_.Done()) {
@@ -97,10 +103,18 @@ WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
         }
         CompactStage();
     }
-    const size_t n = std::min(Room(), block.size());
+    const size_t n =
+        std::min({Room(), kMostHeldBack - std::min(HeldBack(), kMostHeldBack), block.size()});
     std::memcpy(stage_.data() + end_, block.data(), n);
     end_ += n;
+    accepted_ += n;
     return {true, n};
+}
+
+uint64_t CurlRemoteFile::HeldBack() const {
+    curl_off_t sent = 0;
+    curl_easy_getinfo(transfer_.Easy(), CURLINFO_SIZE_UPLOAD_T, &sent);
+    return accepted_ - std::min<uint64_t>(accepted_, static_cast<uint64_t>(sent));
 }
 
 bool CurlRemoteFile::Close() {

@@ -1,5 +1,7 @@
 #include "adapters/curl/curl_transfer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@ namespace {
 // one); it reports progress about once a second there, and past this much time
 // without control coming back the transfer asks KeepWaiting itself.
 constexpr auto kBlockedTooLong = std::chrono::milliseconds(200);
+
+constexpr int kNotSentLimitBytes = 64 * 1024;
 
 }  // namespace
 
@@ -184,6 +188,10 @@ curl_socket_t CurlTransfer::OnOpenSocket(void* self, curlsocktype, curl_sockaddr
     const curl_socket_t socket =
         ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     if (socket != CURL_SOCKET_BAD) {
+        // TCP keeps what the link needs in flight; only the bytes not yet sent are
+        // bounded, so what an upload counts as written is close to what left.
+        const int notSentLimit = kNotSentLimitBytes;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &notSentLimit, sizeof notSentLimit);
         transfer.session_.sockets.Add(socket, &transfer);
     }
     return socket;

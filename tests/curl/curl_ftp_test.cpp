@@ -127,10 +127,11 @@ TEST_F(CurlFtpTest, AbandonedStoreIsStillDeleted) {
         connection->SetCurrentDirectory(dir.filename().string());
         auto file = connection->OpenFileForWrite(name);
         ASSERT_TRUE(file);
-        EXPECT_FALSE(SendBytes(*file, 1000000).failed);
+        EXPECT_FALSE(SendBytes(*file, 300000).failed);
         const auto abandoned = WaitBudget::Clock::now();
         file.reset();
         EXPECT_LT(MsSince(abandoned), 100ms);  // at once, not after the buffers drain
+        budget.GiveUpAfter(3000ms);
         connection->DeleteFile(name);
         EXPECT_FALSE(fs::exists(dir / name));
     }

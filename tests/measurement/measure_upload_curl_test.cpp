@@ -152,17 +152,22 @@ TEST_F(MeasureUploadCurlTest, RateAgreesWithARateLimitedServer) {
     EXPECT_FALSE(fs::exists(root / name));
 }
 
-TEST_F(MeasureUploadCurlTest, TimeLimitStillDeletesThePartialFile) {
+TEST_F(MeasureUploadCurlTest, TimeLimitCountsWhatLeftAndDeletesThePartialFile) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     UseServers(servers, servers.ftpSlowPort);
-    TestSettings.MaxTestTime = 1;
+    TestSettings.MaxTestTime = 3;
     MakeLocalFile(20000000);
     WatchFor(root / name);
-    Measure();
+    const TransferResult result = Measure();
     EXPECT_TRUE(notifier.events.empty());
     EXPECT_TRUE(seenRemote);
     EXPECT_FALSE(fs::exists(root / name));
-    EXPECT_LT(took, 2500ms);
+    EXPECT_LT(took, 4000ms);
+    // Bytes counted but still in buffers would multiply the rate; what is left is
+    // about what the server's own socket holds unread.
+    const double rate = TestServers::kSlowFtpBytesPerSecond / 1000.0;
+    EXPECT_GT(result.KBps, rate * 0.95);
+    EXPECT_LT(result.KBps, rate * 1.4);
 }
 
 TEST_F(MeasureUploadCurlTest, StopFromInsideThePumpEndsPromptlyAndCleansUp) {
