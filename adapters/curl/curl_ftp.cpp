@@ -13,17 +13,17 @@ namespace quindle::curl {
 
 namespace {
 
-// Measured on loopback: staging this much before handing it to curl, with curl's
-// upload buffer as large, sends as fast as the curl tool; 4 KiB at a time does not.
-constexpr size_t kStageBytes = 256 * 1024;
-// A write that finds the stage full lets curl send for at most this long, in
-// slices, and then returns with what fitted, so the caller can pump its window.
+// Blocks are staged and handed to curl in pieces of up to this much (4 KiB at a
+// time is far slower than the curl tool on loopback). It is also the most that a
+// write counts as written before curl has passed it to the socket: on a slow link,
+// bytes held here would be counted long before they leave, and flatter the rate
+// of a test that ends at its time limit. The socket bounds what it keeps unsent
+// itself (see curl_transfer.cpp).
+constexpr size_t kStageBytes = 64 * 1024;
+// A write that finds no room lets curl send for at most this long, in slices, and
+// then returns with what fitted, so the caller can pump its window.
 constexpr auto kWriteBudget = std::chrono::milliseconds(50);
 constexpr int kWriteSliceMs = 10;
-// What a write counts as written should have left: on a slow link the stage and
-// curl's buffer would otherwise hold bytes that are counted long before they go.
-// The socket bounds what it keeps unsent itself (see curl_transfer.cpp).
-constexpr uint64_t kMostHeldBack = 64 * 1024;
 
 // The replies of the server that the connection acts on.
 struct FtpReplies {
@@ -89,12 +89,12 @@ WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
     if (transfer_.Done()) {
         return {false, 0};
     }
-    if (Room() == 0 || HeldBack() >= kMostHeldBack) {
+    if (Room() == 0 || HeldBack() >= kStageBytes) {
         CompactStage();
         ResumeIfPaused();
         const auto deadline = std::chrono::steady_clock::now() + kWriteBudget;
         transfer_.Perform();
-        while ((StageFull() || HeldBack() >= kMostHeldBack) && !transfer_.Done() &&
+        while ((StageFull() || HeldBack() >= kStageBytes) && !transfer_.Done() &&
                std::chrono::steady_clock::now() < deadline) {
             transfer_.WaitSlice(kWriteSliceMs);
         }
@@ -104,7 +104,7 @@ WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
         CompactStage();
     }
     const size_t n =
-        std::min({Room(), kMostHeldBack - std::min(HeldBack(), kMostHeldBack), block.size()});
+        std::min({Room(), kStageBytes - std::min<uint64_t>(HeldBack(), kStageBytes), block.size()});
     std::memcpy(stage_.data() + end_, block.data(), n);
     end_ += n;
     accepted_ += n;
