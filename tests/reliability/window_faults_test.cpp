@@ -1,0 +1,242 @@
+// Hostile servers seen through the real window: for each fault, the box the user
+// gets, the four result labels, the status line, that the run ends within the time
+// limit (2 s) or soon after a Stop, and that it leaves no thread, descriptor or
+// remote file behind.
+
+#include <QAction>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "tests/curl/test_servers.h"
+#include "tests/reliability/real_window_fixture.h"
+#include "tests/support/fault_server.h"
+
+namespace quindle::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Box { None, NotFound, ConnectFailed, UploadFailed, Incomplete, Cancelled };
+enum class Rates { Zero, Some };
+// Quick: well under the limit; TimeLimit: at the 2 s limit; AfterStop: soon after
+// the user's Stop click, which comes after kStopAfter.
+enum class Bound { Quick, TimeLimit, AfterStop };
+
+constexpr auto kStopAfter = 300ms;
+
+std::vector<std::string> EventsOf(Box box, bool upload, const std::string& programFile) {
+    const std::string what = upload ? "upload" : "download";
+    switch (box) {
+        case Box::None:
+            return {};
+        case Box::NotFound:
+            return {"box:plain:Unable to locate download file."};
+        case Box::ConnectFailed:
+            return {"box:plain:Unable to connect to 127.0.0.1"};
+        case Box::UploadFailed:
+            return {"box:plain:Unable to upload " + programFile};
+        case Box::Incomplete:
+            return {"beep:exclamation",
+                    "box:warning:Unable to " + what + " entire file. Results may be inaccurate."};
+        case Box::Cancelled:
+            return {"beep:asterisk", "box:information:The speed test was cancelled."};
+    }
+    return {};
+}
+
+void ExpectWithin(Bound bound, std::chrono::milliseconds took) {
+    switch (bound) {
+        case Bound::Quick:
+            EXPECT_LT(took, 1000ms);
+            break;
+        case Bound::TimeLimit:
+            EXPECT_GE(took, 2000ms);
+            EXPECT_LT(took, 2700ms);
+            break;
+        case Bound::AfterStop:
+            EXPECT_LT(took, kStopAfter + 500ms);
+            break;
+    }
+}
+
+class WindowFaultTest : public RealWindowTest {
+  protected:
+    void SetUp() override {
+        WarmUp();
+        before = CurrentResources();
+    }
+
+    // Stops the run from the window's loop after kStopAfter, as the user would.
+    VisibleOutcome RunStoppingIf(Bound bound) {
+        if (bound != Bound::AfterStop) {
+            return Run();
+        }
+        return Run(kStopAfter, [this] { Click("StartBtn"); });
+    }
+
+    void ExpectSeen(const VisibleOutcome& seen, Box box, Rates rates, bool upload) {
+        EXPECT_EQ(seen.events, EventsOf(box, upload, programFile));
+        EXPECT_EQ(seen.status, box == Box::Cancelled ? "Test cancelled." : "Testing Complete.");
+        const std::string& bits = upload ? seen.kbpsUp : seen.kbpsDown;
+        const std::string& bytes = upload ? seen.KBsUp : seen.KBsDown;
+        if (rates == Rates::Zero) {
+            EXPECT_EQ(bits, "0 Kbits/sec");
+            EXPECT_EQ(bytes, "0 KBytes/sec");
+        } else {
+            EXPECT_NE(bits, "0 Kbits/sec");
+            EXPECT_TRUE(bits.ends_with("bits/sec")) << bits;
+            EXPECT_TRUE(bytes.ends_with(" KBytes/sec")) << bytes;
+        }
+        // The direction that was not tested shows nothing.
+        EXPECT_EQ(upload ? seen.kbpsDown : seen.kbpsUp, upload ? "0 Kbits/sec" : "");
+        EXPECT_TRUE(IsIdle());
+    }
+
+    OpenResources before;
+};
+
+struct HttpFaultCase {
+    const char* name;
+    std::optional<Fault> fault;  // a fixture server, or else
+    const char* nginxPath;       // a path of the loopback nginx
+    uint32_t expectedBytes;
+    Box box;
+    Rates rates;
+    Bound bound;
+};
+
+void PrintTo(const HttpFaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HttpFaultTest : public WindowFaultTest,
+                      public ::testing::WithParamInterface<HttpFaultCase> {};
+
+const HttpFaultCase kHttpFaults[] = {
+    // Without a Stop the open gives up after the opening allowance (10 s).
+    {"NoAnswer", Fault::Silent, nullptr, 1000000, Box::Cancelled, Rates::Zero, Bound::AfterStop},
+    {"HeadersNeverFinished", Fault::HeadersUnfinished, nullptr, 1000000, Box::Cancelled,
+     Rates::Zero, Bound::AfterStop},
+    {"ClosesAtOnce", Fault::CloseAtOnce, nullptr, 1000000, Box::NotFound, Rates::Zero,
+     Bound::Quick},
+    {"EnormousHeaders", Fault::HugeHeaders, nullptr, 1000000, Box::NotFound, Rates::Zero,
+     Bound::Quick},
+    {"StallBeforeTheBody", Fault::HeadersThenStall, nullptr, 1000000, Box::None, Rates::Zero,
+     Bound::TimeLimit},
+    {"StallInMidBody", Fault::PartThenStall, nullptr, 1000000, Box::None, Rates::Some,
+     Bound::TimeLimit},
+    {"ResetInMidBody", Fault::PartThenReset, nullptr, 1000000, Box::Incomplete, Rates::Some,
+     Bound::Quick},
+    {"BodyEndsEarly", Fault::ShortBody, nullptr, 1000000, Box::Incomplete, Rates::Some,
+     Bound::Quick},
+    {"OneByteAtATime", Fault::Drip, nullptr, 1000000, Box::None, Rates::Some, Bound::TimeLimit},
+    {"FarLargerThanExpected", std::nullopt, "/files/100m.bin", 1000, Box::None, Rates::Some,
+     Bound::Quick},
+    {"EmptyBody", std::nullopt, "/empty", 1000000, Box::Incomplete, Rates::Zero, Bound::Quick},
+    {"NotFoundPage", std::nullopt, "/missing", 1000000, Box::Incomplete, Rates::Some, Bound::Quick},
+    {"ServerErrorPage", std::nullopt, "/error", 1000000, Box::Incomplete, Rates::Some,
+     Bound::Quick},
+    {"RedirectLoop", std::nullopt, "/redirect-loop", 1000000, Box::NotFound, Rates::Zero,
+     Bound::Quick},
+    {"RedirectToFtp", std::nullopt, "/redirect-ftp", 1000000, Box::NotFound, Rates::Zero,
+     Bound::Quick},
+};
+
+TEST_P(HttpFaultTest, ShowsWhatHappenedWithinTheLimitAndLeavesNothingOpen) {
+    const HttpFaultCase& c = GetParam();
+    std::unique_ptr<FaultServer> server;
+    std::string url;
+    if (c.fault) {
+        server = std::make_unique<FaultServer>(*c.fault);
+        url = server->HttpUrl();
+    } else {
+        QUINDLE_NEED_TEST_SERVERS(servers);
+        url = servers.Http(c.nginxPath);
+    }
+    DownloadOnly(url, c.expectedBytes);
+    const VisibleOutcome seen = RunStoppingIf(c.bound);
+    ExpectSeen(seen, c.box, c.rates, false);
+    ExpectWithin(c.bound, seen.took);
+    server.reset();
+    EXPECT_EQ(CurrentResources(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, HttpFaultTest, ::testing::ValuesIn(kHttpFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FtpFaultCase {
+    const char* name;
+    Fault fault;
+    const char* dir;
+    Box box;
+    Rates rates;
+    Bound bound;
+};
+
+void PrintTo(const FtpFaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FtpFaultTest : public WindowFaultTest, public ::testing::WithParamInterface<FtpFaultCase> {
+  protected:
+    // Larger than the socket buffers hold, so a server that gives up in mid-store is
+    // noticed while sending.
+    FtpFaultTest() { WriteProgramFile(8000000); }
+};
+
+const FtpFaultCase kFtpFaults[] = {
+    // Without a Stop the wait gives up after the opening allowance (10 s).
+    {"NoGreeting", Fault::Silent, "", Box::Cancelled, Rates::Zero, Bound::AfterStop},
+    {"SilentAfterLogin", Fault::FtpSilentAfterLogin, "", Box::Cancelled, Rates::Zero,
+     Bound::AfterStop},
+    {"LoginRefused", Fault::FtpLoginRefused, "", Box::ConnectFailed, Rates::Zero, Bound::Quick},
+    {"DirectoryMissing", Fault::FtpCwdMissing, "missing", Box::None, Rates::Some, Bound::Quick},
+    {"StoreRefused", Fault::FtpStoreRefused, "", Box::UploadFailed, Rates::Zero, Bound::Quick},
+    {"PassivePortNeverOpened", Fault::FtpPassiveNeverOpen, "", Box::UploadFailed, Rates::Zero,
+     Bound::Quick},
+    {"DiskFullInMidStore", Fault::FtpDiskFull, "", Box::Incomplete, Rates::Some, Bound::Quick},
+    {"DataConnectionClosedEarly", Fault::FtpDataClosedEarly, "", Box::Incomplete, Rates::Some,
+     Bound::Quick},
+    {"DeleteRefused", Fault::FtpDeleteRefused, "", Box::None, Rates::Some, Bound::Quick},
+    {"NoAnswerToQuit", Fault::FtpNoQuitReply, "", Box::None, Rates::Some, Bound::Quick},
+};
+
+TEST_P(FtpFaultTest, ShowsWhatHappenedWithinTheLimitAndLeavesNothingBehind) {
+    const FtpFaultCase& c = GetParam();
+    auto server = std::make_unique<FaultServer>(c.fault);
+    UploadOnly(server->Port(), "tester", "secret", c.dir);
+    const VisibleOutcome seen = RunStoppingIf(c.bound);
+    ExpectSeen(seen, c.box, c.rates, true);
+    ExpectWithin(c.bound, seen.took);
+
+    // A store the server began taking is deleted again afterwards.
+    const auto commands = server->Commands();
+    const auto stored = std::find(commands.begin(), commands.end(), "STOR " + remoteName);
+    if (server->BytesStored() > 0) {
+        ASSERT_NE(stored, commands.end());
+        EXPECT_NE(std::find(stored, commands.end(), "DELE " + remoteName), commands.end());
+    }
+    server.reset();
+    EXPECT_EQ(CurrentResources(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FtpFaultTest, ::testing::ValuesIn(kFtpFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A real server that stores at 256 KB/s: the time limit ends the store and the
+// partial file is gone from the server's folder.
+TEST_F(WindowFaultTest, SlowRealServerEndsAtTheLimitAndKeepsNoPartialFile) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteProgramFile(4000000);
+    UploadOnly(servers.ftpSlowPort, servers.ftpUser, servers.ftpPassword);
+    const VisibleOutcome seen = Run();
+    ExpectSeen(seen, Box::None, Rates::Some, true);
+    ExpectWithin(Bound::TimeLimit, seen.took);
+    EXPECT_FALSE(std::filesystem::exists(servers.ftpRoot + "/" + remoteName));
+    EXPECT_EQ(CurrentResources(), before);
+}
+
+}  // namespace
+}  // namespace quindle::test
