@@ -1,0 +1,213 @@
+// Impatient users against real transfers: clicks that come twice, many times, or
+// on tools that must wait, and the window closed while a test runs. Each case ends
+// idle (or closed) without a second run, an extra box, a log entry of a stopped run,
+// or anything left open.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "help/help_system.h"
+#include "tests/curl/test_servers.h"
+#include "tests/reliability/real_window_fixture.h"
+
+namespace quindle::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Passes everything to the real client and counts the sessions, one per test begun.
+class CountingClient final : public InternetClient {
+  public:
+    explicit CountingClient(InternetClient& inner) : inner_(inner) {}
+    std::unique_ptr<InternetSession> OpenSession(const std::string& agent,
+                                                 KeepWaiting keepWaiting) override {
+        ++sessions;
+        return inner_.OpenSession(agent, std::move(keepWaiting));
+    }
+    int sessions = 0;
+
+  private:
+    InternetClient& inner_;
+};
+
+// Counts the help system's context requests and declines them.
+class CountingHelpTester final : public help::WinHelpTester {
+  public:
+    bool CanShowALink(const std::string&, const std::string&) override { return false; }
+    bool CanShowTopic(const std::string&, const std::string&) override { return false; }
+    bool CanShowContext(int, const std::string&) override {
+        ++requests;
+        return false;
+    }
+    std::string GetHelpPath() override { return {}; }
+    std::string GetDefaultHelpFile() override { return {}; }
+    int requests = 0;
+};
+
+// Counts its showings and closes at once.
+class CountingDialog final : public QDialog {
+  public:
+    void setVisible(bool visible) override {
+        shown += visible ? 1 : 0;
+        QDialog::setVisible(false);
+    }
+    int shown = 0;
+};
+
+enum class During { Download, Upload };
+
+class UserActionsTest : public RealWindowTest {
+  protected:
+    UserActionsTest() {
+        internet = &counting;
+        help::HelpSystem::Instance().SetWinHelpTester(helpRequests);
+    }
+    ~UserActionsTest() override { help::HelpSystem::Instance().SetWinHelpTester(nullptr); }
+
+    // Both tests against rate-limited servers, so each runs into the 2 s limit.
+    void ConfigureBoth(const TestServers& servers, bool upload) {
+        WriteProgramFile(4000000);
+        Apply("[Download]\nDoTest=1\nDownloadFileURL=" + servers.Http("/limit/256k/10m.bin") +
+              "\nDownloadFileSize=10000000\n[Upload]\nDoTest=" + (upload ? "1" : "0") +
+              "\nFTPHost=127.0.0.1\nFTPPort=" + std::to_string(servers.ftpSlowPort) +
+              "\nFTPUser=" + servers.ftpUser + "\nFTPPass=" + servers.ftpPassword +
+              "\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\nSaveResults=1\n");
+        window->SetOptionsDialog(&dialog);
+    }
+
+    // Runs `act` 300 ms into the given test, from the window's event loop.
+    VisibleOutcome RunActingDuring(During during, std::function<void()> act) {
+        const QString status = during == During::Download
+                                   ? QStringLiteral("Testing downstream speed...")
+                                   : QStringLiteral("Testing upstream speed...");
+        bool acted = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, window.get(), [&, act] {
+            if (!acted && Label("lblStatus").text() == status) {
+                acted = true;
+                QTimer::singleShot(300ms, window.get(), act);
+            }
+        });
+        poll.start();
+        VisibleOutcome seen = Run();
+        poll.stop();
+        EXPECT_TRUE(acted);
+        return seen;
+    }
+
+    void PressF1() {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &press);
+    }
+    void ClickTools() {
+        PressF1();
+        for (const char* tool : {"ConfigBtn", "ViewLogBtn"}) {
+            Click(tool);
+        }
+        window->ConfigBtnClick();
+        window->ViewLogBtnClick();
+    }
+
+    CountingClient counting{curl};
+    std::shared_ptr<CountingHelpTester> helpRequests = std::make_shared<CountingHelpTester>();
+    CountingDialog dialog;
+};
+
+const std::vector<std::string> kCancelled = {"beep:asterisk",
+                                             "box:information:The speed test was cancelled."};
+
+struct StopCase {
+    const char* name;
+    During during;
+    int clicks;  // all queued in one go, as a hasty user's clicks arrive
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RepeatedStopTest : public UserActionsTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(RepeatedStopTest, OneStopOneBoxNoSecondRunNothingLogged) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    const StopCase& c = GetParam();
+    ConfigureBoth(servers, true);
+    const VisibleOutcome seen = RunActingDuring(c.during, [this, clicks = c.clicks] {
+        for (int i = 0; i < clicks; ++i) {
+            QTimer::singleShot(0, window.get(), [this] { Click("StartBtn"); });
+        }
+    });
+    QApplication::processEvents();  // any click still queued arrives now
+
+    EXPECT_EQ(seen.events, kCancelled);
+    EXPECT_EQ(seen.status, "Test cancelled.");
+    EXPECT_LT(seen.took, c.during == During::Download ? 1000ms : 3000ms);
+    EXPECT_EQ(counting.sessions, c.during == During::Download ? 1 : 2);
+    EXPECT_EQ(seen.kbpsUp.empty(), c.during == During::Download);
+    EXPECT_FALSE(FileExists("quindle.log"));
+    EXPECT_FALSE(std::filesystem::exists(servers.ftpRoot + "/" + remoteName));
+    EXPECT_TRUE(IsIdle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, RepeatedStopTest,
+                         ::testing::Values(StopCase{"StopTwiceInTheDownload", During::Download, 2},
+                                           StopCase{"StopTwiceInTheUpload", During::Upload, 2},
+                                           StopCase{"StartSpammedInTheDownload", During::Download,
+                                                    20},
+                                           StopCase{"StartSpammedInTheUpload", During::Upload, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Help answers at any time; Configure and View Log wait until the run has returned,
+// whether it is running or a stopped run is unwinding.
+TEST_F(UserActionsTest, HelpAnswersConfigureAndViewLogWaitForTheRun) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    ConfigureBoth(servers, false);
+    const VisibleOutcome running = RunActingDuring(During::Download, [this] { ClickTools(); });
+    EXPECT_EQ(helpRequests->requests, 1);
+    EXPECT_TRUE(running.events.empty()) << running.events.front();
+    EXPECT_EQ(running.status, "Testing Complete.");
+    EXPECT_TRUE(FileExists("quindle.log"));
+
+    notifier.onBox = [this] {
+        notifier.onBox = nullptr;
+        ClickTools();  // the cancel box is up: the stopped run is still on the stack
+    };
+    const VisibleOutcome stopped = RunActingDuring(During::Download, [this] { Click("StartBtn"); });
+    EXPECT_EQ(helpRequests->requests, 2);
+    EXPECT_EQ(stopped.events, kCancelled);
+
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_EQ(counting.sessions, 2);
+    EXPECT_TRUE(IsIdle());
+    Click("ViewLogBtn");  // idle again: the tools work
+    EXPECT_EQ(shell.calls.size(), 1u);
+}
+
+// Closing during the download (the upload case is in the main window's tests):
+// the run stops without a box, logs nothing, starts no upload, and the window goes.
+TEST_F(UserActionsTest, ClosingDuringTheDownloadStopsQuietlyAndCloses) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    ConfigureBoth(servers, true);
+    WarmUp();
+    ConfigureBoth(servers, true);
+    counting.sessions = 0;
+    const OpenResources before = CurrentResources();
+    const VisibleOutcome seen = RunActingDuring(During::Download, [this] { window->close(); });
+    EXPECT_TRUE(seen.events.empty()) << seen.events.front();
+    EXPECT_LT(seen.took, 1000ms);
+    EXPECT_EQ(counting.sessions, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(FileExists("quindle.log"));
+    EXPECT_EQ(CurrentResources(), before);
+}
+
+}  // namespace
+}  // namespace quindle::test
