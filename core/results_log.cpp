@@ -1,6 +1,7 @@
 #include "core/results_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,8 +19,9 @@ std::string RateLine(const char* label, bool tested, const char* notPerformed,
     return label + kbps + "   (" + KBs + ")" + kLineEnd;
 }
 
-// Writes all of data, carrying on after short writes and interrupted calls.
-bool WriteAll(int fd, const std::string& data) {
+// Writes as much of data as the file takes, carrying on after short writes and
+// interrupted calls; returns how many bytes went out.
+size_t WriteAll(int fd, const std::string& data) {
     size_t written = 0;
     while (written < data.size()) {
         const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
@@ -27,11 +29,26 @@ bool WriteAll(int fd, const std::string& data) {
             continue;
         }
         if (n <= 0) {
-            return false;
+            break;
         }
         written += static_cast<size_t>(n);
     }
-    return true;
+    return written;
+}
+
+// A full disk can stop an entry part way; the next entry would then follow half a
+// one. Our bytes end where the file offset stands: take them back off the end,
+// unless another program has appended after them since.
+void TakeBackPartialEntry(int fd, size_t written) {
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    struct stat info {};
+    if (written == 0 || end < static_cast<off_t>(written) || ::fstat(fd, &info) != 0 ||
+        info.st_size != end) {
+        return;
+    }
+    if (::ftruncate(fd, end - static_cast<off_t>(written)) != 0) {
+        return;  // nothing more to try: the warning names the log
+    }
 }
 
 }  // namespace
@@ -52,7 +69,11 @@ bool AppendLogEntry(const std::string& path, const std::string& entry) {
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, entry);
+    const size_t sent = WriteAll(fd, entry);
+    const bool written = sent == entry.size();
+    if (!written) {
+        TakeBackPartialEntry(fd, sent);
+    }
     const bool closed = ::close(fd) == 0;
     return written && closed;
 }
