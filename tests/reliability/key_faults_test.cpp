@@ -1,0 +1,115 @@
+// The key that protects the password damaged or unreadable after the password was
+// saved: the settings still read (the password as empty, everything else as saved),
+// nothing crashes, and a later save keeps the password out of the file in the clear.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "adapters/sodium/sodium_secret_protector.h"
+#include "core/globals.h"
+#include "core/settings_file.h"
+#include "tests/settings/settings_test_support.h"
+
+namespace quindle::test {
+namespace {
+
+struct KeyFault {
+    const char* name;
+    std::function<void(const std::string& keyPath)> damage;
+    bool asOrdinaryUser;
+};
+
+void PrintTo(const KeyFault& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void Replace(const std::string& keyPath, const std::string& content) {
+    std::filesystem::remove(keyPath);
+    WriteText(keyPath, content);
+    chmod(keyPath.c_str(), 0600);
+}
+
+const KeyFault kKeyFaults[] = {
+    {"Empty", [](const auto& key) { Replace(key, ""); }, false},
+    {"CutShort", [](const auto& key) { Replace(key, std::string(31, 'k')); }, false},
+    {"TooLong", [](const auto& key) { Replace(key, std::string(33, 'k')); }, false},
+    {"AnotherKey", [](const auto& key) { Replace(key, std::string(32, 'k')); }, false},
+    {"ADirectory",
+     [](const auto& key) {
+         std::filesystem::remove(key);
+         std::filesystem::create_directory(key);
+     },
+     false},
+    {"Unreadable", [](const auto& key) { chmod(key.c_str(), 0); }, true},
+};
+
+class KeyFaultTest : public ::testing::TestWithParam<KeyFault> {
+  protected:
+    void SetUp() override { setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+    TempDir dir;
+};
+
+TEST_P(KeyFaultTest, PasswordReadsAsEmptyAndIsNeverWrittenInTheClear) {
+    const std::string settingsPath = dir.File("quindle.ini");
+    const TestSettingsRecord saved{"http://127.0.0.1:1/f",
+                                   1000,
+                                   "host",
+                                   "user",
+                                   "s3cret word",
+                                   "dir",
+                                   2121,
+                                   900,
+                                   7,
+                                   true,
+                                   true,
+                                   true};
+    {
+        SodiumSecretProtector protector(DefaultSecretKeyPath());
+        TestSettings = saved;
+        SettingsFile(settingsPath, protector).WriteTestSettings();
+    }
+    GetParam().damage(DefaultSecretKeyPath());
+    chmod(dir.Path().c_str(), 0777);  // the ordinary user saves the settings here
+    chmod(dir.File("data").c_str(), 0755);
+    chmod(dir.File("data/quindle").c_str(), 0755);
+    chmod(settingsPath.c_str(), 0666);
+
+    const auto check = [&] {
+        SodiumSecretProtector protector(DefaultSecretKeyPath());
+        SettingsFile settings(settingsPath, protector);
+        TestSettings = {};
+        settings.ReadSettings({0, 0});
+        TestSettingsRecord expected = saved;
+        expected.FTPPass.clear();
+        const bool readBack = TestSettings.FTPPass.empty() &&
+                              TestSettings.FTPHost == expected.FTPHost &&
+                              TestSettings.FTPPort == expected.FTPPort &&
+                              TestSettings.MaxTestTime == expected.MaxTestTime &&
+                              TestSettings.DownloadFileURL == expected.DownloadFileURL;
+        TestSettings.FTPPass = "typed again";
+        settings.WriteTestSettings();
+        const std::string text = ReadText(settingsPath);
+        return readBack && text.find("typed again") == std::string::npos &&
+               text.find("s3cret") == std::string::npos && text.find("FTPHost=host") != text.npos;
+    };
+    if (!GetParam().asOrdinaryUser) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    const ChildOutcome outcome = RunAsOrdinaryUser(check);
+    if (outcome == ChildOutcome::CannotDropPrivileges) {
+        GTEST_SKIP() << "cannot act as an ordinary user here";
+    }
+    EXPECT_EQ(outcome, ChildOutcome::Passed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KeyFaultTest, ::testing::ValuesIn(kKeyFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quindle::test
