@@ -22,7 +22,7 @@ namespace {
 constexpr size_t kStageBytes = 64 * 1024;
 // A write that finds no room lets curl send for at most this long, in slices, and
 // then returns with what fitted, so the caller can pump its window.
-constexpr auto kWriteBudget = std::chrono::milliseconds(50);
+constexpr auto kWriteBudget = std::chrono::milliseconds(25);
 constexpr int kWriteSliceMs = 10;
 
 // The replies of the server that the connection acts on.

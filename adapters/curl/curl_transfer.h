@@ -98,7 +98,7 @@ class CurlTransfer {
     bool Succeeded() const { return done_ && result_ == CURLE_OK; }
 
     // The longest wait between two questions to KeepWaiting.
-    static constexpr int kSliceMs = 50;
+    static constexpr int kSliceMs = 20;
 
   private:
     static void CollectFinished(CURLM* multi);
