@@ -12,7 +12,11 @@ namespace quindle {
 
 namespace {
 
+constexpr size_t kLocalReadAheadBytes = 256 * 1024;
+
+// Closes the file, then lets go of the buffer the stream read ahead into.
 struct FileCloser {
+    std::unique_ptr<char[]> readAhead;
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using LocalFile = std::unique_ptr<std::FILE, FileCloser>;
@@ -27,7 +31,14 @@ LocalFile OpenLocalFile(const std::string& path, uint64_t& length) {
     if (error) {
         return nullptr;
     }
-    return LocalFile(std::fopen(path.c_str(), "rb"));
+    LocalFile file(std::fopen(path.c_str(), "rb"),
+                   FileCloser{std::make_unique<char[]>(kLocalReadAheadBytes)});
+    if (file) {
+        // Blocks are 4096 bytes, the size of the stream's own buffer, so without a
+        // larger one every block would be a system call of its own.
+        std::setvbuf(file.get(), file.get_deleter().readAhead.get(), _IOFBF, kLocalReadAheadBytes);
+    }
+    return file;
 }
 
 std::string RemoteName(const std::string& localPath) {
