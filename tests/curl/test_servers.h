@@ -3,10 +3,13 @@
 // The loopback servers scripts/test-servers started, as its env file describes them.
 // Tests that need them skip when they are absent, so a plain ctest still passes.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace quindle::test {
 
@@ -23,6 +26,29 @@ struct TestServers {
 
     std::string Http(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(httpPort) + path;
+    }
+
+    // nginx's own account of one request: the body bytes it sent and the seconds it
+    // took. The request is found by its whole address, so give it a query of its own.
+    struct Served {
+        uint64_t bytes = 0;
+        double seconds = 0;
+        double BytesPerSecond() const { return seconds > 0 ? bytes / seconds : 0; }
+    };
+    std::optional<Served> ServedFor(const std::string& requestUri) const {
+        // nginx writes the line when the connection has closed; allow it a moment.
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            std::ifstream log(httpRoot + "/../nginx-timing.log");
+            std::string uri;
+            Served served;
+            while (log >> uri >> served.bytes >> served.seconds) {
+                if (uri == requestUri) {
+                    return served;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
     }
 
     static std::optional<TestServers> FromEnvironment() {

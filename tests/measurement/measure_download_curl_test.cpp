@@ -2,8 +2,10 @@
 // fault fixtures.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <string>
 
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/steady_tick_counter.h"
@@ -89,19 +91,21 @@ TEST_F(MeasureDownloadCurlTest, EndsAtTheExpectedSizeOrTheEndOfTheData) {
 
 TEST_F(MeasureDownloadCurlTest, RateAgreesWithARateLimitedServer) {
     QUINDLE_NEED_TEST_SERVERS(servers);
-    struct Case {
-        const char* path;
-        double bytesPerSecond;
-    };
-    const Case cases[] = {{"/limit/256k/10m.bin", 256 * 1024}, {"/limit/1m/10m.bin", 1024 * 1024}};
+    // nginx lets about a second's worth through at once before it holds to its limit,
+    // so the rate to agree with is the one nginx logs for the request, not its setting.
+    const char* paths[] = {"/limit/256k/10m.bin", "/limit/1m/10m.bin"};
     TestSettings.MaxTestTime = 2;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        const TransferResult result = Measure(servers.Http(c.path), 10000000);
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        const std::string uri = std::string(path) + "?run=" + std::to_string(getpid());
+        const TransferResult result = Measure(servers.Http(uri), 10000000);
         EXPECT_TRUE(notifier.events.empty());  // the time limit is no fault
-        EXPECT_NEAR(result.KBps, c.bytesPerSecond / 1000, c.bytesPerSecond / 1000 * 0.05);
-        EXPECT_NEAR(result.kbps, c.bytesPerSecond * 0.008, c.bytesPerSecond * 0.008 * 0.05);
         EXPECT_LT(took, 3000ms);
+        const auto served = servers.ServedFor(uri);
+        ASSERT_TRUE(served);
+        const double kbps = served->BytesPerSecond() * 0.008;
+        EXPECT_NEAR(result.kbps, kbps, kbps * 0.03);
+        EXPECT_NEAR(result.KBps, served->BytesPerSecond() / 1000, kbps / 8 * 0.03);
     }
 }
 
