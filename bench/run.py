@@ -83,8 +83,24 @@ class Bench:
 
     # --- the cases --------------------------------------------------------------
 
+    def served(self, uri):
+        """nginx's own account of a request: body bytes per second of request time."""
+        log = os.path.join(self.env["QUINDLE_TEST_HTTP_ROOT"], "..", "nginx-timing.log")
+        for _ in range(40):
+            with open(log) as f:
+                for line in f:
+                    fields = line.split()
+                    if len(fields) == 3 and fields[0] == uri:
+                        return int(fields[1]) / float(fields[2])
+            time.sleep(0.05)
+        return float("nan")
+
     def ceiling_download(self):
         url = self.http + "/files/1g.bin"
+        # The first transfer after the servers start pays for cold caches on both
+        # sides; it is run once and not counted.
+        self.ours("download", url, GIB, 99)
+        self.curl("-o", "/dev/null", url)
         ratio, cpu_ratio, ours_cpu_gb, gaps = [], [], [], []
         for _ in range(ROUNDS):
             ours = self.ours("download", url, GIB, 99)
@@ -107,6 +123,8 @@ class Bench:
             f.truncate(GIB)
         name = os.path.basename(local)
         url = "ftp://127.0.0.1:%s/" % self.ftp_port
+        self.ours("upload", local, "127.0.0.1", self.ftp_port, self.user, 99)
+        self.curl("-T", local, "-Q", "-DELE " + name, url)
         ratio, cpu_ratio = [], []
         for _ in range(ROUNDS):
             ours = self.ours("upload", local, "127.0.0.1", self.ftp_port, self.user, 99)
@@ -120,18 +138,22 @@ class Bench:
 
     def accuracy_download(self, seconds=5):
         for label, rate in (("1m", 1 << 20), ("10m", 10 << 20), ("50m", 50 << 20)):
-            url = "%s/limit/%s/1g.bin" % (self.http, label)
-            vs_curl, vs_limit = [], []
-            for _ in range(ROUNDS):
-                ours = self.ours("download", url, GIB, seconds)
-                theirs = self.curl("-o", "/dev/null", "--max-time", str(seconds), url)
+            vs_curl, vs_limit, vs_served = [], [], []
+            for n in range(ROUNDS):
+                path = "/limit/%s/1g.bin?round=%d" % (label, n)
+                ours = self.ours("download", self.http + path + "-ours", GIB, seconds)
+                theirs = self.curl("-o", "/dev/null", "--max-time", str(seconds),
+                                   self.http + path + "-curl")
                 ours_rate = ours["kbps"] * 125.0
                 vs_curl.append(ours_rate / theirs["down"])
                 vs_limit.append(ours_rate / rate)
+                vs_served.append(ours_rate / self.served(path + "-ours"))
             case = "3 accuracy, download %s/s" % label.upper().replace("M", " MiB")
             self.row(case, "our rate / curl's", vs_curl, "within 1 %",
                      lambda m: abs(m - 1) <= 0.01)
             self.row("", "our rate / configured rate", vs_limit, "within 2 %",
+                     lambda m: abs(m - 1) <= 0.02)
+            self.row("", "our rate / rate nginx logged", vs_served, "",
                      lambda m: abs(m - 1) <= 0.02)
 
     def accuracy_small_upload(self):
