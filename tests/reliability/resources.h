@@ -1,33 +1,62 @@
 #pragma once
 
 // What the process holds open, read from /proc: a case that leaves a thread or a
-// descriptor behind shows as a count above the one taken before it.
+// descriptor behind shows as a count above the one taken before it. Qt's thread pool
+// starts and retires its threads (each with the eventfd of its event loop) as it
+// likes; those are not counted.
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace quindle::test {
 
 struct OpenResources {
-    int descriptors = 0;
-    int threads = 0;
-    bool operator==(const OpenResources&) const = default;
+    // What each descriptor points at, and the name of each thread, for the message.
+    std::vector<std::string> descriptors;
+    std::vector<std::string> threads;
+
+    size_t PooledThreads() const {
+        size_t pooled = 0;
+        for (const auto& name : threads) {
+            pooled += name == "Thread (pooled)" ? 1 : 0;
+        }
+        return pooled;
+    }
+    bool operator==(const OpenResources& other) const {
+        return descriptors.size() - PooledThreads() ==
+                   other.descriptors.size() - other.PooledThreads() &&
+               threads.size() - PooledThreads() == other.threads.size() - other.PooledThreads();
+    }
 };
 
-inline int EntriesIn(const char* folder) {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
-        ++count;
-    }
-    return count;
-}
-
 inline OpenResources CurrentResources() {
-    return {EntriesIn("/proc/self/fd"), EntriesIn("/proc/self/task")};
+    namespace fs = std::filesystem;
+    OpenResources now;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        now.descriptors.push_back(fs::read_symlink(entry.path(), error).string());
+    }
+    for (const auto& entry : fs::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(entry.path() / "comm"), name);
+        now.threads.push_back(name);
+    }
+    return now;
 }
 
 inline void PrintTo(const OpenResources& r, std::ostream* out) {
-    *out << r.descriptors << " descriptors, " << r.threads << " threads";
+    *out << r.descriptors.size() << " descriptors (";
+    for (const auto& d : r.descriptors) {
+        *out << d << " ";
+    }
+    *out << "), " << r.threads.size() << " threads (";
+    for (const auto& t : r.threads) {
+        *out << t << " ";
+    }
+    *out << ")";
 }
 
 }  // namespace quindle::test

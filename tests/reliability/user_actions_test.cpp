@@ -70,6 +70,12 @@ class UserActionsTest : public RealWindowTest {
     }
     ~UserActionsTest() override { help::HelpSystem::Instance().SetWinHelpTester(nullptr); }
 
+    void SetUp() override {
+        WarmUp();
+        counting.sessions = 0;
+        before = CurrentResources();
+    }
+
     // Both tests against rate-limited servers, so each runs into the 2 s limit.
     void ConfigureBoth(const TestServers& servers, bool upload) {
         WriteProgramFile(4000000);
@@ -116,6 +122,7 @@ class UserActionsTest : public RealWindowTest {
     }
 
     CountingClient counting{curl};
+    OpenResources before;
     std::shared_ptr<CountingHelpTester> helpRequests = std::make_shared<CountingHelpTester>();
     CountingDialog dialog;
 };
@@ -154,6 +161,7 @@ TEST_P(RepeatedStopTest, OneStopOneBoxNoSecondRunNothingLogged) {
     EXPECT_FALSE(FileExists("quindle.log"));
     EXPECT_FALSE(std::filesystem::exists(servers.ftpRoot + "/" + remoteName));
     EXPECT_TRUE(IsIdle());
+    EXPECT_EQ(CurrentResources(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, RepeatedStopTest,
@@ -189,6 +197,7 @@ TEST_F(UserActionsTest, HelpAnswersConfigureAndViewLogWaitForTheRun) {
     EXPECT_TRUE(IsIdle());
     Click("ViewLogBtn");  // idle again: the tools work
     EXPECT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(CurrentResources(), before);
 }
 
 // Closing during the download (the upload case is in the main window's tests):
@@ -196,10 +205,6 @@ TEST_F(UserActionsTest, HelpAnswersConfigureAndViewLogWaitForTheRun) {
 TEST_F(UserActionsTest, ClosingDuringTheDownloadStopsQuietlyAndCloses) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     ConfigureBoth(servers, true);
-    WarmUp();
-    ConfigureBoth(servers, true);
-    counting.sessions = 0;
-    const OpenResources before = CurrentResources();
     const VisibleOutcome seen = RunActingDuring(During::Download, [this] { window->close(); });
     EXPECT_TRUE(seen.events.empty()) << seen.events.front();
     EXPECT_LT(seen.took, 1000ms);

@@ -225,6 +225,47 @@ TEST_P(FtpFaultTest, ShowsWhatHappenedWithinTheLimitAndLeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(Faults, FtpFaultTest, ::testing::ValuesIn(kFtpFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct CloseCase {
+    const char* name;
+    Fault fault;
+    bool upload;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CloseAgainstFaultTest : public WindowFaultTest,
+                              public ::testing::WithParamInterface<CloseCase> {};
+
+// The window closed while a hostile server holds the test: it goes at once, with no
+// box and no log entry, and lets go of everything.
+TEST_P(CloseAgainstFaultTest, WindowGoesSoonWithoutABox) {
+    const CloseCase& c = GetParam();
+    auto server = std::make_unique<FaultServer>(c.fault);
+    const std::string logOn = "SaveResults=1\n";
+    if (c.upload) {
+        UploadOnly(server->Port(), "tester", "secret", "", logOn);
+    } else {
+        DownloadOnly(server->HttpUrl(), 1000000, logOn);
+    }
+    const VisibleOutcome seen = Run(kStopAfter, [this] { window->close(); });
+    EXPECT_TRUE(seen.events.empty()) << seen.events.front();
+    EXPECT_LT(seen.took, kStopAfter + 500ms);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(FileExists("quindle.log"));
+    server.reset();
+    EXPECT_EQ(CurrentResources(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CloseAgainstFaultTest,
+                         ::testing::Values(CloseCase{"HttpServerSilent", Fault::Silent, false},
+                                           CloseCase{"BodyStalled", Fault::PartThenStall, false},
+                                           CloseCase{"FtpServerSilent", Fault::Silent, true},
+                                           CloseCase{"FtpServerSilentAfterLogin",
+                                                     Fault::FtpSilentAfterLogin, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A real server that stores at 256 KB/s: the time limit ends the store and the
 // partial file is gone from the server's folder.
 TEST_F(WindowFaultTest, SlowRealServerEndsAtTheLimitAndKeepsNoPartialFile) {
