@@ -266,6 +266,19 @@ INSTANTIATE_TEST_SUITE_P(Faults, CloseAgainstFaultTest,
                                                      Fault::FtpSilentAfterLogin, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Characters that mean something in an address reach the server as typed, and the
+// store goes to the plain file name.
+TEST_F(WindowFaultTest, CredentialsWithAddressCharactersReachTheServerAsTyped) {
+    FaultServer server(Fault::FtpWorking);
+    const std::string user = "us@er:x/y?#%41";
+    UploadOnly(server.Port(), user, "p@ss:w/rd#?%41");
+    const VisibleOutcome seen = Run();
+    ExpectSeen(seen, Box::None, Rates::Some, true);
+    const auto commands = server.Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "USER " + user), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "STOR " + remoteName), commands.end());
+}
+
 // A real server that stores at 256 KB/s: the time limit ends the store and the
 // partial file is gone from the server's folder.
 TEST_F(WindowFaultTest, SlowRealServerEndsAtTheLimitAndKeepsNoPartialFile) {
