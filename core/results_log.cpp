@@ -65,7 +65,9 @@ std::string FormatLogEntry(const LogEntryTexts& texts) {
 bool AppendLogEntry(const std::string& path, const std::string& entry) {
     // O_APPEND places each write at the end of the file as one step, so the entry of
     // another program appending at the same moment lands before or after ours.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // O_NONBLOCK: a pipe in the log's place that nobody reads must not hang the window.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         return false;
     }

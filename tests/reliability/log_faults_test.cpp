@@ -102,6 +102,12 @@ const LogFaultCase kLogFaults[] = {
          return folder + kProgram;
      },
      Plainly, false},
+    {"LogIsAPipeNobodyReads",
+     [](const std::string& folder) {
+         mkfifo((folder + "/quindle.log").c_str(), 0644);
+         return folder + kProgram;
+     },
+     Plainly, false},
     {"ReadOnlyFolderWithoutLog",
      [](const std::string& folder) {
          chmod(folder.c_str(), 0555);
