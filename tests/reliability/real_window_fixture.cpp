@@ -19,6 +19,7 @@ RealWindowTest::RealWindowTest() {
 }
 
 void RealWindowTest::Apply(const std::string& ini) {
+    appliedSettings = ini;
     WriteSettings(ini);
     if (window) {
         window->LoadOptions(false);
@@ -27,18 +28,17 @@ void RealWindowTest::Apply(const std::string& ini) {
     }
 }
 
-void RealWindowTest::DownloadOnly(const std::string& url, uint32_t expectedBytes,
-                                  const std::string& misc) {
+void RealWindowTest::DownloadOnly(const std::string& url, uint32_t expectedBytes) {
     Apply("[Download]\nDoTest=1\nDownloadFileURL=" + url +
           "\nDownloadFileSize=" + std::to_string(expectedBytes) +
-          "\n[Upload]\nDoTest=0\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\n" + misc);
+          "\n[Upload]\nDoTest=0\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\nSaveResults=1\n");
 }
 
 void RealWindowTest::UploadOnly(uint16_t port, const std::string& user, const std::string& password,
-                                const std::string& dir, const std::string& misc) {
+                                const std::string& dir) {
     Apply("[Download]\nDoTest=0\n[Upload]\nDoTest=1\nFTPHost=127.0.0.1\nFTPPort=" +
           std::to_string(port) + "\nFTPUser=" + user + "\nFTPPass=" + password + "\nFTPDir=" + dir +
-          "\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\n" + misc);
+          "\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\nSaveResults=1\n");
 }
 
 VisibleOutcome RealWindowTest::Run(std::chrono::milliseconds after, std::function<void()> during) {

@@ -30,12 +30,11 @@ class RealWindowTest : public MainWindowTest {
 
     // Writes the settings and applies them to the window (opened on first use).
     void Apply(const std::string& ini);
-    // Settings of a download-only run of url; MaxTestTime 2, and `misc` lines of that
-    // section.
-    void DownloadOnly(const std::string& url, uint32_t expectedBytes, const std::string& misc = "");
-    // Settings of an upload-only run to 127.0.0.1:port; MaxTestTime 2.
+    // Settings of a download-only run of url; MaxTestTime 2, logging on.
+    void DownloadOnly(const std::string& url, uint32_t expectedBytes);
+    // Settings of an upload-only run to 127.0.0.1:port; MaxTestTime 2, logging on.
     void UploadOnly(uint16_t port, const std::string& user, const std::string& password,
-                    const std::string& dir = "", const std::string& misc = "");
+                    const std::string& dir = "");
 
     // Clicks Start; `during`, when given, runs once from the window's event loop
     // after the given time, while the run is under way.
@@ -48,6 +47,7 @@ class RealWindowTest : public MainWindowTest {
     CurlInternetClient curl;
     SteadyTickCounter steadyClock;
     std::string remoteName;
+    std::string appliedSettings;  // the text Apply wrote
 };
 
 }  // namespace quindle::test

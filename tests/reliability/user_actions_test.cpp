@@ -72,6 +72,7 @@ class UserActionsTest : public RealWindowTest {
 
     void SetUp() override {
         WarmUp();
+        std::filesystem::remove(File("quindle.log"));
         counting.sessions = 0;
         before = CurrentResources();
     }

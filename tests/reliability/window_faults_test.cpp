@@ -6,9 +6,11 @@
 #include <QAction>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
+#include "core/results_log.h"
 #include "tests/curl/test_servers.h"
 #include "tests/reliability/real_window_fixture.h"
 #include "tests/support/fault_server.h"
@@ -25,6 +27,10 @@ enum class Rates { Zero, Some };
 enum class Bound { Quick, TimeLimit, AfterStop };
 
 constexpr auto kStopAfter = 300ms;
+
+// An entry already in the log before each case.
+const std::string kEarlier =
+    FormatLogEntry({"1/1/26", "1:00:00 AM", true, "1 Kbits/sec", "0 KBytes/sec", false, "", ""});
 
 std::vector<std::string> EventsOf(Box box, bool upload, const std::string& programFile) {
     const std::string what = upload ? "upload" : "download";
@@ -66,6 +72,7 @@ class WindowFaultTest : public RealWindowTest {
     void SetUp() override {
         WarmUp();
         before = CurrentResources();
+        std::ofstream(File("quindle.log"), std::ios::binary | std::ios::trunc) << kEarlier;
     }
 
     // Stops the run from the window's loop after kStopAfter, as the user would.
@@ -92,6 +99,26 @@ class WindowFaultTest : public RealWindowTest {
         // The direction that was not tested shows nothing.
         EXPECT_EQ(upload ? seen.kbpsDown : seen.kbpsUp, upload ? "0 Kbits/sec" : "");
         EXPECT_TRUE(IsIdle());
+        ExpectNothingLost(box == Box::Cancelled ? 0 : 1);
+    }
+
+    // The settings file is as written (with the position after a close); the log
+    // holds the earlier entry and then one whole entry per run that was not stopped.
+    void ExpectNothingLost(int newEntries, bool closed = false) {
+        const std::string text = ReadFile(settings.Path().substr(settings.Path().rfind('/') + 1));
+        if (closed) {
+            EXPECT_TRUE(text.starts_with(appliedSettings + "[Program]\nXPos=")) << text;
+        } else {
+            EXPECT_EQ(text, appliedSettings);
+        }
+        const std::string log = ReadFile("quindle.log");
+        ASSERT_TRUE(log.starts_with(kEarlier)) << log;
+        const std::string added = log.substr(kEarlier.size());
+        const std::string rule = std::string(71, '=') + "\r\n";
+        EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 5 * newEntries) << added;
+        if (newEntries > 0) {
+            EXPECT_TRUE(added.starts_with("Test performed on ") && added.ends_with(rule)) << added;
+        }
     }
 
     OpenResources before;
@@ -243,17 +270,16 @@ class CloseAgainstFaultTest : public WindowFaultTest,
 TEST_P(CloseAgainstFaultTest, WindowGoesSoonWithoutABox) {
     const CloseCase& c = GetParam();
     auto server = std::make_unique<FaultServer>(c.fault);
-    const std::string logOn = "SaveResults=1\n";
     if (c.upload) {
-        UploadOnly(server->Port(), "tester", "secret", "", logOn);
+        UploadOnly(server->Port(), "tester", "secret");
     } else {
-        DownloadOnly(server->HttpUrl(), 1000000, logOn);
+        DownloadOnly(server->HttpUrl(), 1000000);
     }
     const VisibleOutcome seen = Run(kStopAfter, [this] { window->close(); });
     EXPECT_TRUE(seen.events.empty()) << seen.events.front();
     EXPECT_LT(seen.took, kStopAfter + 500ms);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(FileExists("quindle.log"));
+    ExpectNothingLost(0, true);
     server.reset();
     EXPECT_EQ(CurrentResources(), before);
 }
