@@ -305,6 +305,35 @@ TEST_F(WindowFaultTest, CredentialsWithAddressCharactersReachTheServerAsTyped) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), "STOR " + remoteName), commands.end());
 }
 
+// A program renamed by its user: the remote file keeps the name, spaces and all.
+TEST_F(WindowFaultTest, ProgramNameWithSpacesAndSignsIsStoredAndDeletedUnderThatName) {
+    FaultServer server(Fault::FtpWorking);
+    for (const std::string name : {"quindle speed test", "quindle#1 100%", "quindle;v2?"}) {
+        SCOPED_TRACE(name);
+        programFile = File(name);
+        WriteProgramFile(300000);
+        window.reset();
+        UploadOnly(server.Port(), "tester", "secret");
+        const VisibleOutcome seen = Run();
+        EXPECT_TRUE(seen.events.empty()) << seen.events.front();
+        EXPECT_NE(seen.kbpsUp, "0 Kbits/sec");
+        const auto commands = server.Commands();
+        EXPECT_NE(std::find(commands.begin(), commands.end(), "STOR " + name), commands.end());
+        EXPECT_NE(std::find(commands.begin(), commands.end(), "DELE " + name), commands.end());
+    }
+}
+
+// An https address on a server that speaks plain HTTP: the handshake fails at once.
+TEST_F(WindowFaultTest, SecureAddressOnAPlainServerCannotBeLocated) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    DownloadOnly("https://127.0.0.1:" + std::to_string(servers.httpPort) + "/files/1m.bin",
+                 1000000);
+    const VisibleOutcome seen = Run();
+    ExpectSeen(seen, Box::NotFound, Rates::Zero, false);
+    ExpectWithin(Bound::Quick, seen.took);
+    EXPECT_EQ(CurrentResources(), before);
+}
+
 // A real server that stores at 256 KB/s: the time limit ends the store and the
 // partial file is gone from the server's folder.
 TEST_F(WindowFaultTest, SlowRealServerEndsAtTheLimitAndKeepsNoPartialFile) {
