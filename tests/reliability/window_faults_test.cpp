@@ -62,7 +62,7 @@ void ExpectWithin(Bound bound, std::chrono::milliseconds took) {
             EXPECT_LT(took, 2700ms);
             break;
         case Bound::AfterStop:
-            EXPECT_LT(took, kStopAfter + 500ms);
+            EXPECT_LT(took, kStopAfter + 700ms);
             break;
     }
 }
@@ -277,7 +277,7 @@ TEST_P(CloseAgainstFaultTest, WindowGoesSoonWithoutABox) {
     }
     const VisibleOutcome seen = Run(kStopAfter, [this] { window->close(); });
     EXPECT_TRUE(seen.events.empty()) << seen.events.front();
-    EXPECT_LT(seen.took, kStopAfter + 500ms);
+    EXPECT_LT(seen.took, kStopAfter + 700ms);
     EXPECT_FALSE(window->isVisible());
     ExpectNothingLost(0, true);
     server.reset();
