@@ -334,18 +334,57 @@ TEST_F(WindowFaultTest, SecureAddressOnAPlainServerCannotBeLocated) {
     EXPECT_EQ(CurrentResources(), before);
 }
 
-// A real server that stores at 256 KB/s: the time limit ends the store and the
-// partial file is gone from the server's folder.
-TEST_F(WindowFaultTest, SlowRealServerEndsAtTheLimitAndKeepsNoPartialFile) {
+// The real FTP server: whatever ends the store, no file of ours is left in its folder
+// (the login directory, or the one asked for).
+struct RealFtpCase {
+    const char* name;
+    bool slowPort;  // stores at 256 KB/s, so the 2 s limit ends a 4 MB store
+    const char* dir;
+    bool olderFileThere;
+    Box box;
+    Rates rates;
+    Bound bound;
+};
+
+void PrintTo(const RealFtpCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RealFtpServerTest : public WindowFaultTest,
+                          public ::testing::WithParamInterface<RealFtpCase> {};
+
+const RealFtpCase kRealFtp[] = {
+    {"TimeLimitOnASlowServer", true, "", false, Box::None, Rates::Some, Bound::TimeLimit},
+    {"DirectoryMissing", false, "missing", false, Box::None, Rates::Some, Bound::Quick},
+    {"DirectoryThere", false, "present", false, Box::None, Rates::Some, Bound::Quick},
+    {"OlderFileOfThatName", false, "", true, Box::None, Rates::Some, Bound::Quick},
+    {"StopInMidStore", true, "", false, Box::Cancelled, Rates::Some, Bound::AfterStop},
+};
+
+TEST_P(RealFtpServerTest, LeavesNoFileOnTheServer) {
     QUINDLE_NEED_TEST_SERVERS(servers);
+    const RealFtpCase& c = GetParam();
+    namespace fs = std::filesystem;
+    const std::string dir = *c.dir ? std::string(c.dir) + "-" + remoteName : "";
+    const fs::path present = fs::path(servers.ftpRoot) / ("present-" + remoteName);
+    fs::create_directories(present);
+    if (c.olderFileThere) {
+        std::ofstream(fs::path(servers.ftpRoot) / remoteName) << "older";
+    }
     WriteProgramFile(4000000);
-    UploadOnly(servers.ftpSlowPort, servers.ftpUser, servers.ftpPassword);
-    const VisibleOutcome seen = Run();
-    ExpectSeen(seen, Box::None, Rates::Some, true);
-    ExpectWithin(Bound::TimeLimit, seen.took);
-    EXPECT_FALSE(std::filesystem::exists(servers.ftpRoot + "/" + remoteName));
+    UploadOnly(c.slowPort ? servers.ftpSlowPort : servers.ftpPort, servers.ftpUser,
+               servers.ftpPassword, dir);
+    const VisibleOutcome seen = RunStoppingIf(c.bound);
+    ExpectSeen(seen, c.box, c.rates, true);
+    ExpectWithin(c.bound, seen.took);
+    EXPECT_FALSE(fs::exists(fs::path(servers.ftpRoot) / remoteName));
+    EXPECT_FALSE(fs::exists(present / remoteName));
+    fs::remove_all(present);
     EXPECT_EQ(CurrentResources(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RealFtpServerTest, ::testing::ValuesIn(kRealFtp),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quindle::test
