@@ -173,6 +173,27 @@ INSTANTIATE_TEST_SUITE_P(Clicks, RepeatedStopTest,
                                            StopCase{"StartSpammedInTheUpload", During::Upload, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Clicks queued while idle (a double click, or many): the first starts a run, the
+// second arrives inside it as its Stop, the rest find the run unwinding. One run,
+// one cancel box, and the window idle again.
+TEST_F(UserActionsTest, StartSpammedFromIdleStartsOneRunThatTheNextClickStops) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    ConfigureBoth(servers, true);
+    notifier.events.clear();
+    for (int i = 0; i < 20; ++i) {
+        QTimer::singleShot(0, window.get(), [this] { Click("StartBtn"); });
+    }
+    for (int pass = 0; pass < 100 && (counting.sessions == 0 || !IsIdle()); ++pass) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(counting.sessions, 1);
+    EXPECT_EQ(notifier.events, kCancelled);
+    EXPECT_EQ(Text("lblStatus"), "Test cancelled.");
+    EXPECT_FALSE(FileExists("quindle.log"));
+    EXPECT_TRUE(IsIdle());
+    EXPECT_EQ(CurrentResources(), before);
+}
+
 // Help answers at any time; Configure and View Log wait until the run has returned,
 // whether it is running or a stopped run is unwinding.
 TEST_F(UserActionsTest, HelpAnswersConfigureAndViewLogWaitForTheRun) {
