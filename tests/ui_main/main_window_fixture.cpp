@@ -16,26 +16,6 @@
 
 namespace quindle::test {
 
-namespace {
-
-// One application object for the whole test program, as the widgets need.
-class QtApplicationEnvironment final : public ::testing::Environment {
-  public:
-    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[14] = "ui_main_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
-}  // namespace
-
 int FakeShell::Open(const std::string& verb, const std::string& file, const std::string& parameters,
                     const std::string& directory, int showCommand) {
     calls.push_back({verb, file, parameters, directory, showCommand});

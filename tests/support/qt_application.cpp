@@ -6,7 +6,7 @@
 namespace {
 
 // One QApplication for the whole test program, made before the first test and
-// gone after the last.
+// gone after the last. Widget tests add this file to their sources.
 class QtApplicationEnvironment final : public testing::Environment {
   public:
     void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
@@ -14,7 +14,7 @@ class QtApplicationEnvironment final : public testing::Environment {
 
   private:
     int argc_ = 1;
-    char name_[18] = "ui_adapters_tests";
+    char name_[14] = "quindle_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
