@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "core/file_io.h"
 
 namespace quindle {
 namespace {
@@ -17,23 +17,6 @@ std::string RateLine(const char* label, bool tested, const char* notPerformed,
         return std::string(notPerformed) + kLineEnd;
     }
     return label + kbps + "   (" + KBs + ")" + kLineEnd;
-}
-
-// Writes as much of data as the file takes, carrying on after short writes and
-// interrupted calls; returns how many bytes went out.
-size_t WriteAll(int fd, const std::string& data) {
-    size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return written;
 }
 
 // A full disk can stop an entry part way; the next entry would then follow half a

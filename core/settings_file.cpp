@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/ini_file.h"
 #include "core/program_paths.h"
@@ -19,28 +20,6 @@ namespace quindle {
 namespace {
 
 constexpr size_t kMaxTextLength = 2047;
-
-// Closes a descriptor on every path out of a function.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 // The whole content of an open regular file, or nothing when it cannot be read.
 std::optional<std::string> ReadAll(int fd) {
@@ -58,19 +37,6 @@ std::optional<std::string> ReadAll(int fd) {
             text.append(buffer, static_cast<size_t>(count));
         }
     }
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = write(fd, text.data(), text.size());
-        if (count < 0 && errno != EINTR) {
-            return false;
-        }
-        if (count > 0) {
-            text.remove_prefix(static_cast<size_t>(count));
-        }
-    }
-    return true;
 }
 
 // What reading sees: the text of the file, or none when it is missing, not a regular
@@ -218,7 +184,7 @@ void SettingsUpdate::Commit() const {
     if (file.Get() < 0) {
         Fail();
     }
-    bool written = WriteAll(file.Get(), ini_.Text());
+    bool written = WriteAll(file.Get(), ini_.Text()) == ini_.Text().size();
     if (written && existing_) {
         // Keeps the owner when root saves a user's file; others may not, which is fine.
         if (fchown(file.Get(), existing_->st_uid, existing_->st_gid) != 0) {

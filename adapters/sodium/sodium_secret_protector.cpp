@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_io.h"
+
 namespace quindle {
 namespace {
 
@@ -47,33 +49,13 @@ bool ReadExactly(int fd, unsigned char* data, size_t size) {
     return true;
 }
 
-bool WriteExactly(int fd, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t count = write(fd, data, size);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        data += count;
-        size -= static_cast<size_t>(count);
-    }
-    return true;
-}
-
 // A key file that is not a regular file of exactly the key's size gives no key.
 bool ReadKey(const std::string& path, Key& key) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    const bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                    info.st_size == static_cast<off_t>(key.size()) &&
-                    ReadExactly(fd, key.data(), key.size());
-    close(fd);
-    return ok;
+    return file.Get() >= 0 && fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size == static_cast<off_t>(key.size()) &&
+           ReadExactly(file.Get(), key.data(), key.size());
 }
 
 // Creates each missing folder of the path private to the user.
@@ -86,7 +68,8 @@ void MakeFolders(const std::string& folder) {
 }
 
 bool WriteKeyFile(int fd, const Key& key) {
-    const bool ok = WriteExactly(fd, key.data(), key.size()) && fsync(fd) == 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size());
+    const bool ok = WriteAll(fd, bytes) == bytes.size() && fsync(fd) == 0;
     return close(fd) == 0 && ok;
 }
 
