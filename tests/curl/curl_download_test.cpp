@@ -154,11 +154,7 @@ TEST_F(CurlDownloadTest, AddressesThatCannotBeOpenedGiveNull) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     FaultServer closesAtOnce(Fault::CloseAtOnce);
     FaultServer hugeHeaders(Fault::HugeHeaders);
-    uint16_t closedPort = 0;
-    {
-        FaultServer gone(Fault::Silent);
-        closedPort = gone.Port();
-    }
+    const uint16_t closedPort = test::ClosedPort();
     const std::string cases[] = {
         "http://127.0.0.1:" + std::to_string(closedPort) + "/file",
         "file:///etc/hostname",

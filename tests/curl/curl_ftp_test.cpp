@@ -143,11 +143,7 @@ TEST_F(CurlFtpTest, RefusedLoginsGiveNull) {
     FaultServer refuses(Fault::FtpLoginRefused);
     FaultServer noGreeting(Fault::Silent);
     FaultServer silentAfterLogin(Fault::FtpSilentAfterLogin);
-    uint16_t closedPort = 0;
-    {
-        FaultServer gone(Fault::Silent);
-        closedPort = gone.Port();
-    }
+    const uint16_t closedPort = test::ClosedPort();
     FtpLogin wrongPassword = Login(servers, servers.ftpPort);
     wrongPassword.password = "not-" + wrongPassword.password;
     const FtpLogin cases[] = {

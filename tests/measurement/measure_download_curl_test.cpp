@@ -119,11 +119,7 @@ TEST_F(MeasureDownloadCurlTest, NoTimeAllowedReadsOneBlock) {
 
 TEST_F(MeasureDownloadCurlTest, AddressesThatCannotBeOpenedSayWhy) {
     QUINDLE_NEED_TEST_SERVERS(servers);
-    uint16_t closedPort = 0;
-    {
-        FaultServer gone(Fault::Silent);
-        closedPort = gone.Port();
-    }
+    const uint16_t closedPort = test::ClosedPort();
     for (const std::string& url :
          {"http://127.0.0.1:" + std::to_string(closedPort) + "/",
           std::string("file:///etc/hostname"), servers.Http("/redirect-ftp")}) {

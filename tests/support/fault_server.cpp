@@ -41,13 +41,6 @@ int ListenOnLoopback(uint16_t& port) {
     return fd;
 }
 
-// A port on 127.0.0.1 that was free a moment ago and has no listener now.
-uint16_t ClosedPort() {
-    uint16_t port = 0;
-    ::close(ListenOnLoopback(port));
-    return port;
-}
-
 bool WaitFor(int fd, short events, const std::atomic<bool>& stopping) {
     while (!stopping) {
         pollfd entry{fd, events, 0};
@@ -120,6 +113,12 @@ std::string HttpHeaders(uint64_t length) {
 }
 
 }  // namespace
+
+uint16_t ClosedPort() {
+    uint16_t port = 0;
+    ::close(ListenOnLoopback(port));
+    return port;
+}
 
 FaultServer::FaultServer(Fault fault) : fault_(fault) {
     listener_ = ListenOnLoopback(port_);

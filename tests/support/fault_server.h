@@ -37,6 +37,10 @@ enum class Fault {
     FtpNoQuitReply,       // never answers QUIT
 };
 
+// A port on 127.0.0.1 that was free a moment ago and has no listener now: the
+// unreachable host of a test.
+uint16_t ClosedPort();
+
 class FaultServer {
   public:
     explicit FaultServer(Fault fault);
