@@ -5,14 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
 
-#include "help/help_system.h"
 #include "tests/curl/test_servers.h"
 #include "tests/reliability/real_window_fixture.h"
 
@@ -34,30 +31,6 @@ class CountingClient final : public InternetClient {
 
   private:
     InternetClient& inner_;
-};
-
-// Counts the help system's context requests and declines them.
-class CountingHelpTester final : public help::WinHelpTester {
-  public:
-    bool CanShowALink(const std::string&, const std::string&) override { return false; }
-    bool CanShowTopic(const std::string&, const std::string&) override { return false; }
-    bool CanShowContext(int, const std::string&) override {
-        ++requests;
-        return false;
-    }
-    std::string GetHelpPath() override { return {}; }
-    std::string GetDefaultHelpFile() override { return {}; }
-    int requests = 0;
-};
-
-// Counts its showings and closes at once.
-class CountingDialog final : public QDialog {
-  public:
-    void setVisible(bool visible) override {
-        shown += visible ? 1 : 0;
-        QDialog::setVisible(false);
-    }
-    int shown = 0;
 };
 
 enum class During { Download, Upload };
@@ -109,10 +82,6 @@ class UserActionsTest : public RealWindowTest {
         return seen;
     }
 
-    void PressF1() {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &press);
-    }
     void ClickTools() {
         PressF1();
         for (const char* tool : {"ConfigBtn", "ViewLogBtn"}) {
@@ -124,7 +93,7 @@ class UserActionsTest : public RealWindowTest {
 
     CountingClient counting{curl};
     OpenResources before;
-    std::shared_ptr<CountingHelpTester> helpRequests = std::make_shared<CountingHelpTester>();
+    std::shared_ptr<RecordingHelpTester> helpRequests = std::make_shared<RecordingHelpTester>();
     CountingDialog dialog;
 };
 
@@ -200,7 +169,7 @@ TEST_F(UserActionsTest, HelpAnswersConfigureAndViewLogWaitForTheRun) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     ConfigureBoth(servers, false);
     const VisibleOutcome running = RunActingDuring(During::Download, [this] { ClickTools(); });
-    EXPECT_EQ(helpRequests->requests, 1);
+    EXPECT_EQ(helpRequests->requests.size(), 1u);
     EXPECT_TRUE(running.events.empty()) << running.events.front();
     EXPECT_EQ(running.status, "Testing Complete.");
     EXPECT_TRUE(FileExists("quindle.log"));
@@ -210,7 +179,7 @@ TEST_F(UserActionsTest, HelpAnswersConfigureAndViewLogWaitForTheRun) {
         ClickTools();  // the cancel box is up: the stopped run is still on the stack
     };
     const VisibleOutcome stopped = RunActingDuring(During::Download, [this] { Click("StartBtn"); });
-    EXPECT_EQ(helpRequests->requests, 2);
+    EXPECT_EQ(helpRequests->requests.size(), 2u);
     EXPECT_EQ(stopped.events, kCancelled);
 
     EXPECT_EQ(dialog.shown, 0);

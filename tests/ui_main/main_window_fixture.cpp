@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QToolBar>
@@ -80,6 +81,11 @@ QAbstractButton& MainWindowTest::ToolButton(const char* actionName) const {
 
 void MainWindowTest::Click(const char* actionName) const {
     ToolButton(actionName).click();
+}
+
+void MainWindowTest::PressF1() const {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &press);
 }
 
 void MainWindowTest::AdvanceClock(uint32_t ms) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/settings_file.h"
+#include "help/help_system.h"
 #include "platform/shell.h"
 #include "tests/support/fake_internet.h"
 #include "tests/support/fakes.h"
@@ -34,6 +36,31 @@ class FakeShell final : public Shell {
     std::vector<int> answers;
 };
 
+// An options dialog that counts its showings and closes at once.
+class CountingDialog final : public QDialog {
+  public:
+    void setVisible(bool visible) override {
+        shown += visible ? 1 : 0;
+        QDialog::setVisible(false);
+    }
+    int shown = 0;
+};
+
+// Sees every context request the help system offers its first viewer, and declines.
+class RecordingHelpTester final : public help::WinHelpTester {
+  public:
+    bool CanShowALink(const std::string&, const std::string&) override { return false; }
+    bool CanShowTopic(const std::string&, const std::string&) override { return false; }
+    bool CanShowContext(int context, const std::string& fileName) override {
+        requests.push_back(std::to_string(context) + " " + fileName);
+        return false;
+    }
+    std::string GetHelpPath() override { return {}; }
+    std::string GetDefaultHelpFile() override { return {}; }
+
+    std::vector<std::string> requests;  // "<context> <file>"
+};
+
 // The real main window in a fresh folder that plays the program directory, with the
 // fake internet, a clock the test moves, recorded boxes and a fake shell.
 class MainWindowTest : public ::testing::Test {
@@ -50,6 +77,8 @@ class MainWindowTest : public ::testing::Test {
     std::string Text(const char* labelName) const;
     QAbstractButton& ToolButton(const char* actionName) const;
     void Click(const char* actionName) const;
+    // F1 sent to the window, as the keyboard sends it.
+    void PressF1() const;
     template <typename T>
     T& Widget(const char* name) const {
         auto* widget = window->findChild<T*>(QString::fromLatin1(name));

@@ -2,42 +2,21 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
 
 #include "core/globals.h"
-#include "help/help_system.h"
 #include "tests/ui_main/main_window_fixture.h"
 
 namespace quindle::test {
 namespace {
-
-// Sees every context request the help system offers its first viewer, and declines.
-class RecordingHelpTester final : public help::WinHelpTester {
-  public:
-    bool CanShowALink(const std::string&, const std::string&) override { return false; }
-    bool CanShowTopic(const std::string&, const std::string&) override { return false; }
-    bool CanShowContext(int context, const std::string& fileName) override {
-        requests.push_back(std::to_string(context) + " " + fileName);
-        return false;
-    }
-    std::string GetHelpPath() override { return {}; }
-    std::string GetDefaultHelpFile() override { return {}; }
-
-    std::vector<std::string> requests;
-};
 
 class MainWindowLifecycleTest : public MainWindowTest {
   protected:
     MainWindowLifecycleTest() { help::HelpSystem::Instance().SetWinHelpTester(helpRequests); }
     ~MainWindowLifecycleTest() override { help::HelpSystem::Instance().SetWinHelpTester(nullptr); }
 
-    void PressF1() {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &press);
-    }
     std::string HelpRequest() const { return "1000 " + File("quindle.chm"); }
 
     void StartDownloadOf(uint64_t bytes) {

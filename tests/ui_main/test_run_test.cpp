@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
-#include <QDialog>
 #include <QLocale>
 #include <QProgressBar>
 #include <algorithm>
@@ -210,18 +209,6 @@ TEST_F(TestRunTest, StopInEitherTestKeepsTheRatesUpToTheClickAndLogsNothing) {
         EXPECT_TRUE(IsIdle());
     }
 }
-
-// A dialog that counts its showings and closes at once.
-class CountingDialog final : public QDialog {
-  public:
-    int shown = 0;
-    void setVisible(bool visible) override {
-        if (visible) {
-            ++shown;
-        }
-        QDialog::setVisible(false);
-    }
-};
 
 TEST_F(TestRunTest, WhileAStoppedRunUnwindsNoClickStartsAnything) {
     Configure(kDownload, "DoTest=0\n");
