@@ -48,7 +48,6 @@ void TransferMeter::Start() {
     phaseStartTick_ = startTick_;
     lastPumpTick_ = startTick_;
     lastElapsedMs_ = 0;
-    started_ = true;
     phase_ = Phase::Transferring;
 }
 
@@ -74,7 +73,7 @@ void TransferMeter::UpdateElapsed() {
 }
 
 void TransferMeter::Stop() {
-    endTick_ = cancelSeen_ ? cancelTick_ : clock_.Now();
+    endTick_ = cancelTick_ ? *cancelTick_ : clock_.Now();
     if (endTick_ == startTick_) {
         endTick_ = startTick_ + 1;
     }
@@ -108,7 +107,6 @@ void TransferMeter::PumpNow(uint32_t now) {
     const bool cancelledBefore = CancelTest;
     view_.Pump();
     if (phase_ == Phase::Transferring && !cancelledBefore && CancelTest) {
-        cancelSeen_ = true;
         cancelTick_ = now;
     }
 }
@@ -122,7 +120,7 @@ bool TransferMeter::TimeLeft() const {
 }
 
 TransferResult TransferMeter::Result() const {
-    if (!started_) {
+    if (!Started()) {
         return {};
     }
     uint32_t ms = TicksBetween(startTick_, endTick_);

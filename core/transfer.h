@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/notifier.h"
@@ -66,7 +67,7 @@ class TransferMeter {
 
     uint64_t Count() const { return count_; }
     uint64_t Expected() const { return expected_; }
-    bool Started() const { return started_; }
+    bool Started() const { return phase_ != Phase::Opening; }
     uint32_t LastElapsedMs() const { return lastElapsedMs_; }
     TransferResult Result() const;
 
@@ -86,7 +87,6 @@ class TransferMeter {
     const int32_t maxTestTime_;
 
     Phase phase_ = Phase::Opening;
-    bool started_ = false;
     uint64_t count_ = 0;
     uint32_t phaseStartTick_ = 0;
     uint32_t startTick_ = 0;
@@ -94,8 +94,7 @@ class TransferMeter {
     uint32_t lastElapsedMs_ = 0;
     uint32_t lastPumpTick_ = 0;
     bool markedIncomplete_ = false;
-    bool cancelSeen_ = false;
-    uint32_t cancelTick_ = 0;
+    std::optional<uint32_t> cancelTick_;  // the pump in which the Stop click came
 };
 
 // The incomplete-transfer warning: when the time limit had not run out, the transfer
