@@ -117,10 +117,8 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
             meter.MarkIncomplete();
         }
         meter.UpdateElapsed();
-        meter.Stop();
-    } else {
-        meter.Stop();
     }
+    meter.Stop();
     remote.reset();
     connection->DeleteFile(remoteName);
     connection.reset();
