@@ -5,22 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "help/engine/html_help_commands.h"
 #include "help/help_system.h"
 
 namespace quindle::help {
-
-// The help engine's entry point: owner window, file (or none), command, data.
-using HtmlHelpFunction = uintptr_t (*)(uintptr_t owner, const char* file, unsigned command,
-                                       uintptr_t data);
-
-// The engine's commands that the viewer sends.
-enum HtmlHelpCommand : unsigned {
-    kDisplayTopic = 0,
-    kDisplayToc = 1,
-    kDisplayIndex = 2,
-    kHelpContext = 15,
-    kCloseAll = 18,
-};
 
 // Drives the help engine for the application's help system.
 class THtmlHelpViewer final : public HelpViewer {

@@ -1,7 +1,9 @@
 // The help engine module that the program loads at start-up.
 
 #include <cstdint>
+#include <type_traits>
 
+#include "help/engine/html_help_commands.h"
 #include "help/engine/html_help_engine.h"
 
 extern "C" __attribute__((visibility("default"))) uintptr_t HtmlHelpA(uintptr_t owner,
@@ -10,3 +12,6 @@ extern "C" __attribute__((visibility("default"))) uintptr_t HtmlHelpA(uintptr_t 
                                                                       uintptr_t data) {
     return quindle::help::engine::HtmlHelp(owner, file, command, data);
 }
+
+static_assert(std::is_same_v<decltype(&HtmlHelpA), quindle::help::HtmlHelpFunction>,
+              "the program calls the entry point through HtmlHelpFunction");

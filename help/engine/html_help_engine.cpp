@@ -9,17 +9,10 @@
 #include <vector>
 
 #include "help/engine/help_window.h"
+#include "help/engine/html_help_commands.h"
 
 namespace quindle::help::engine {
 namespace {
-
-enum Command : unsigned {
-    kDisplayTopic = 0,
-    kDisplayToc = 1,
-    kDisplayIndex = 2,
-    kHelpContext = 15,
-    kCloseAll = 18,
-};
 
 struct OpenWindow {
     std::string file;
