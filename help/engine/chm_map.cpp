@@ -120,20 +120,22 @@ std::map<uint32_t, std::string> ParseContextMap(std::string_view ivb, std::strin
     return map;
 }
 
+std::string TopicPathOf(std::string_view reference) {
+    if (const size_t colons = reference.rfind("::"); colons != std::string_view::npos) {
+        reference.remove_prefix(colons + 2);
+    }
+    while (reference.starts_with("./")) {
+        reference.remove_prefix(2);
+    }
+    return reference.starts_with('/') ? std::string(reference) : "/" + std::string(reference);
+}
+
 std::string ResolveMappedTopic(std::string_view mapped, const std::vector<std::string>& topics) {
     const size_t hash = mapped.find('#');
     const std::string_view fragment = hash == std::string_view::npos ? "" : mapped.substr(hash);
     std::string path(mapped.substr(0, hash));
     std::replace(path.begin(), path.end(), '\\', '/');
-    if (const size_t colons = path.rfind("::"); colons != std::string::npos) {
-        path.erase(0, colons + 2);
-    }
-    while (path.starts_with("./")) {
-        path.erase(0, 2);
-    }
-    if (!path.starts_with('/')) {
-        path.insert(0, "/");
-    }
+    path = TopicPathOf(path);
     const std::string* best = nullptr;
     for (const std::string& topic : topics) {
         // A topic path begins with '/', so a match always starts at a folder boundary.

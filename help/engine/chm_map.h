@@ -30,6 +30,11 @@ bool CompressionParametersUsable(std::string_view controlData);
 // whose string lies outside /#STRINGS are left out.
 std::map<uint32_t, std::string> ParseContextMap(std::string_view ivb, std::string_view strings);
 
+// A topic as the file's tables write it ("other.chm::/sub/page.htm", "./page.htm#part")
+// as a path inside the file: what follows the last "::", without leading "./",
+// beginning with '/'.
+std::string TopicPathOf(std::string_view reference);
+
 // The topic of the file that a mapped path names: the longest topic path that the mapped
 // path ends with, compared without case. Some compilers put the folder of the project in
 // front of the topic ("/build/help/index.htm" for "/index.htm"). A fragment ("#part")

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "help/engine/chm_browser.h"
+#include "help/engine/chm_map.h"
 #include "help/engine/sitemap.h"
 
 namespace quindle::help::engine {
@@ -27,16 +28,6 @@ std::vector<SitemapEntry> ReadSitemap(const ChmFile& file, const std::string& na
     }
     const auto html = file.Read("/" + name);
     return html ? ParseSitemap(*html) : std::vector<SitemapEntry>{};
-}
-
-// A sitemap's "Local" as a topic path of the file ("sub/page.htm" -> "/sub/page.htm").
-std::string TopicOf(const std::string& local) {
-    const size_t colons = local.rfind("::");
-    std::string topic = colons == std::string::npos ? local : local.substr(colons + 2);
-    while (topic.starts_with("./")) {
-        topic.erase(0, 2);
-    }
-    return topic.starts_with('/') ? topic : "/" + topic;
 }
 
 }  // namespace
@@ -131,7 +122,7 @@ void HelpWindow::FillContents() {
             parents.empty() ? new QTreeWidgetItem(contents_) : new QTreeWidgetItem(parents.back());
         item->setText(0, QString::fromStdString(entry.name));
         if (!entry.local.empty()) {
-            item->setData(0, kTopicRole, QString::fromStdString(TopicOf(entry.local)));
+            item->setData(0, kTopicRole, QString::fromStdString(TopicPathOf(entry.local)));
         }
         parents.push_back(item);
     }
@@ -146,7 +137,7 @@ void HelpWindow::FillIndex() {
     });
     for (const SitemapEntry& entry : entries) {
         auto* item = new QListWidgetItem(QString::fromStdString(entry.name), index_);
-        item->setData(kTopicRole, QString::fromStdString(TopicOf(entry.local)));
+        item->setData(kTopicRole, QString::fromStdString(TopicPathOf(entry.local)));
     }
 }
 
@@ -169,7 +160,7 @@ void HelpWindow::ShowTopic(const std::string& topic) {
 
 void HelpWindow::ShowDefaultTopic() {
     const std::string& topic = file_->Info().defaultTopic;
-    ShowTopic(topic.empty() ? std::string() : TopicOf(topic));
+    ShowTopic(topic.empty() ? std::string() : TopicPathOf(topic));
 }
 
 void HelpWindow::ShowContents() {
