@@ -64,6 +64,9 @@ class CurlRemoteFile final : public RemoteFile {
     bool StageFull() const { return end_ - begin_ == stage_.size(); }
     // Bytes the caller handed over that have not reached the socket yet.
     uint64_t HeldBack() const;
+    // How much a write may stage now: what fits behind the staged bytes, and no more
+    // than keeps the bytes held back within kStageBytes.
+    size_t Acceptable() const;
     void CompactStage();
     void ResumeIfPaused();
 
@@ -89,7 +92,8 @@ WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
     if (transfer_.Done()) {
         return {false, 0};
     }
-    if (Room() == 0 || HeldBack() >= kStageBytes) {
+    size_t acceptable = Acceptable();
+    if (acceptable == 0) {
         CompactStage();
         ResumeIfPaused();
         const auto deadline = std::chrono::steady_clock::now() + kWriteBudget;
@@ -102,9 +106,9 @@ WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
             return {false, 0};
         }
         CompactStage();
+        acceptable = Acceptable();
     }
-    const size_t n =
-        std::min({Room(), kStageBytes - std::min<uint64_t>(HeldBack(), kStageBytes), block.size()});
+    const size_t n = std::min(acceptable, block.size());
     std::memcpy(stage_.data() + end_, block.data(), n);
     end_ += n;
     accepted_ += n;
@@ -115,6 +119,10 @@ uint64_t CurlRemoteFile::HeldBack() const {
     curl_off_t sent = 0;
     curl_easy_getinfo(transfer_.Easy(), CURLINFO_SIZE_UPLOAD_T, &sent);
     return accepted_ - std::min<uint64_t>(accepted_, static_cast<uint64_t>(sent));
+}
+
+size_t CurlRemoteFile::Acceptable() const {
+    return std::min<uint64_t>(Room(), kStageBytes - std::min<uint64_t>(HeldBack(), kStageBytes));
 }
 
 bool CurlRemoteFile::Close() {
