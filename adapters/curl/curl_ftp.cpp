@@ -187,6 +187,22 @@ size_t CurlRemoteFile::OnRead(char* data, size_t size, size_t count, void* self)
     return n;
 }
 
+// A file name that an FTP command carries as typed.
+bool IsUsableName(const std::string& name) {
+    return !name.empty() && !HasControlCharacters(name);
+}
+
+// The command after a change to directory, when there is one; "*" lets the command
+// go on in the current directory when the change fails.
+std::vector<std::string> CommandsIn(const std::string& directory, std::string command) {
+    std::vector<std::string> commands;
+    if (!directory.empty()) {
+        commands.push_back("*CWD " + directory);
+    }
+    commands.push_back(std::move(command));
+    return commands;
+}
+
 class CurlFtpConnection final : public FtpConnection {
   public:
     CurlFtpConnection(SessionContext& session, const FtpLogin& login)
@@ -252,18 +268,13 @@ void CurlFtpConnection::SetCurrentDirectory(const std::string& dir) {
 }
 
 std::unique_ptr<RemoteFile> CurlFtpConnection::OpenFileForWrite(const std::string& name) {
-    if (name.empty() || HasControlCharacters(name)) {
+    if (!IsUsableName(name)) {
         return nullptr;
     }
-    // "*" lets the store go on in the login directory when the change fails; the PWD
-    // after it says where the file really goes, for the delete.
-    std::vector<std::string> commands;
-    if (!directory_.empty()) {
-        commands.push_back("*CWD " + directory_);
-    }
-    commands.push_back("PWD");
+    // The store goes on in the login directory when the change fails; the PWD after
+    // it says where the file really goes, for the delete.
     transfer_.Detach();
-    prequote_ = MakeSlist(commands);
+    prequote_ = MakeSlist(CommandsIn(directory_, "PWD"));
     replies_.lastDirectory.clear();
 
     auto file = std::make_unique<CurlRemoteFile>(transfer_);
@@ -285,19 +296,14 @@ std::unique_ptr<RemoteFile> CurlFtpConnection::OpenFileForWrite(const std::strin
 }
 
 void CurlFtpConnection::DeleteFile(const std::string& name) {
-    if (name.empty() || HasControlCharacters(name)) {
+    if (!IsUsableName(name)) {
         return;
     }
     // After an abandoned store curl logs in afresh, in the login directory; the
     // absolute directory of the store finds the file from there.
     const std::string& directory = storeDirectory_.empty() ? directory_ : storeDirectory_;
-    std::vector<std::string> commands;
-    if (!directory.empty()) {
-        commands.push_back("*CWD " + directory);
-    }
-    commands.push_back("DELE " + name);
     transfer_.Detach();
-    quote_ = MakeSlist(commands);
+    quote_ = MakeSlist(CommandsIn(directory, "DELE " + name));
     if (!quote_ || !SetRequest(baseUrl_, false, nullptr, quote_.get()) || !transfer_.Begin()) {
         return;
     }
