@@ -14,7 +14,6 @@ namespace {
 struct HtmlHelpModule {
     void* library = nullptr;
     HtmlHelpFunction entry = nullptr;
-    std::string viewerName;
     HelpSystem* system = nullptr;
     std::shared_ptr<THtmlHelpViewer> viewer;
     std::shared_ptr<THtmlHelpSelector> selector;
@@ -36,8 +35,7 @@ void UnloadLibrary(HtmlHelpModule& module) {
 // Creates the viewer, selector and tester and installs them; false when that fails.
 bool RegisterViewer(HtmlHelpModule& module, HelpSystem& system) {
     try {
-        module.viewerName = "HtmlHelp";
-        module.viewer = std::make_shared<THtmlHelpViewer>(module.entry, module.viewerName, system);
+        module.viewer = std::make_shared<THtmlHelpViewer>(module.entry, "HtmlHelp", system);
         module.selector = std::make_shared<THtmlHelpSelector>(module.viewer);
         module.tester = std::make_shared<THtmlHelpTester>();
         module.viewer->SetHelpManager(system.RegisterViewer(module.viewer));
@@ -66,7 +64,6 @@ void HtmlHelpStartupWith(HtmlHelpFunction entry, HelpSystem& system) {
 
 void HtmlHelpStartupFrom(const std::string& enginePath, HelpSystem& system) {
     HtmlHelpModule& module = Module();
-    module.library = nullptr;
     module.entry = nullptr;
     module.library = dlopen(enginePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module.library) {
@@ -85,7 +82,7 @@ void HtmlHelpShutdown() {
     HtmlHelpModule& module = Module();
     if (module.entry) {
         if (const auto manager = module.viewer->GetHelpManager()) {
-            module.entry(0, nullptr, kCloseAll, 0);
+            HtmlHelpCloseAll();
             manager->Release(module.viewer->ViewerNumber());
             module.viewer->SetHelpManager(nullptr);
         }
@@ -104,7 +101,6 @@ void HtmlHelpShutdown() {
         module.system = nullptr;
         UnloadLibrary(module);
     }
-    module.viewerName.clear();
 }
 
 bool HtmlHelpAvailable() {
