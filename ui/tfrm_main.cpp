@@ -208,9 +208,7 @@ void TfrmMain::FormKeyDown(int key) {
 }
 
 void TfrmMain::FormClose() {
-    if (help::HtmlHelpAvailable()) {
-        help::HtmlHelpCloseAll();
-    }
+    help::HtmlHelpCloseAll();
     try {
         deps_.settings.WriteWindowPosition(x(), y());
     } catch (const SettingsWriteError& error) {
