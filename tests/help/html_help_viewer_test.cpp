@@ -4,10 +4,8 @@
 #include "help/html_help_viewer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "help/help_system.h"
 #include "help/html_help_support.h"
+#include "tests/support/files.h"
 
 namespace quindle::help {
 namespace {
@@ -52,18 +51,12 @@ class HelpFileFixture : public testing::Test {
   protected:
     void SetUp() override {
         calls.clear();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quindle-help-test-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-        helpFile_ = (dir_ / "quindle.chm").string();
-        std::ofstream(helpFile_) << "help";
+        test::WriteText(helpFile_, "help");
         system_.SetHelpFile(helpFile_);
         system_.SetOwnerWindow(kOwner);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_;
-    std::string helpFile_;
+    test::TempDir dir_;
+    const std::string helpFile_ = dir_.File("quindle.chm");
     HelpSystem system_;
 };
 
@@ -128,11 +121,11 @@ TEST_F(HtmlHelpViewerTest, WithoutTheHelpFileNothingReachesTheEngine) {
 }
 
 TEST_F(HtmlHelpViewerTest, HelpFileResolvesFromTheGivenNameThenTheManagersFile) {
-    const std::string other = (dir_ / "other.chm").string();
-    std::ofstream(other) << "help";
+    const std::string other = dir_.File("other.chm");
+    test::WriteText(other, "help");
     EXPECT_EQ(viewer_->ResolveHelpFile(other), other);
     EXPECT_EQ(viewer_->ResolveHelpFile(""), helpFile_);
-    EXPECT_EQ(viewer_->ResolveHelpFile((dir_ / "missing.chm").string()), "");
+    EXPECT_EQ(viewer_->ResolveHelpFile(dir_.File("missing.chm")), "");
     // Without a manager the application's help file is taken.
     viewer_->SetHelpManager(nullptr);
     EXPECT_EQ(viewer_->ResolveHelpFile(""), helpFile_);
@@ -230,7 +223,7 @@ TEST_F(HtmlHelpModuleTest, WithoutAUsableEngineNoViewerIsRegistered) {
         const char* name;
         std::string path;
     } cases[] = {
-        {"no library", (dir_ / "hhctrl.so").string()},
+        {"no library", dir_.File("hhctrl.so")},
         {"no entry point", QUINDLE_MODULE_WITHOUT_ENTRY},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "core/measure.h"
 #include "tests/support/fake_internet.h"
 #include "tests/support/fakes.h"
+#include "tests/support/files.h"
 
 namespace quindle {
 namespace {
@@ -33,22 +34,14 @@ class MeasureUploadTest : public ::testing::Test {
         TestSettings.MaxKbps = 1000;
         TestSettings.MaxTestTime = 10;
         net.onTransfer = [this] { clock.Advance(10); };
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("quindle-upload-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
         SetFileSize(600000);
     }
-    void TearDown() override {
-        CancelTest = false;
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { CancelTest = false; }
 
     void SetFileSize(size_t size) {
         std::ofstream(Path(), std::ios::binary) << std::string(size, 'q');
     }
-    std::string Path() const { return (dir / "quindle").string(); }
+    std::string Path() const { return dir.File("quindle"); }
     TransferResult Measure() { return MeasureUpload({net, clock, notifier}, view, Path()); }
     std::vector<std::string> Writes() const {
         std::vector<std::string> writes;
@@ -60,7 +53,7 @@ class MeasureUploadTest : public ::testing::Test {
         return writes;
     }
 
-    std::filesystem::path dir;
+    test::TempDir dir;
     FakeInternet net;
     FakeClock clock{70000};
     RecordingView view;

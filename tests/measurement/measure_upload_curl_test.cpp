@@ -16,6 +16,7 @@
 #include "tests/curl/wait_budget.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fault_server.h"
+#include "tests/support/files.h"
 
 namespace quindle {
 namespace {
@@ -47,14 +48,9 @@ class MeasureUploadCurlTest : public ::testing::Test {
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                  std::string("-") + std::to_string(::getpid());
         name = "quindle-" + test;
-        localDir = fs::temp_directory_path() / ("quindle-local-" + test);
-        fs::create_directories(localDir);
         MakeLocalFile(600000);
     }
-    void TearDown() override {
-        CancelTest = false;
-        fs::remove_all(localDir);
-    }
+    void TearDown() override { CancelTest = false; }
 
     void UseServers(const TestServers& servers, uint16_t port) {
         TestSettings.FTPPort = port;
@@ -65,7 +61,7 @@ class MeasureUploadCurlTest : public ::testing::Test {
     void MakeLocalFile(uint64_t size) {
         std::ofstream(LocalPath(), std::ios::binary) << std::string(size, 'u');
     }
-    std::string LocalPath() const { return (localDir / name).string(); }
+    std::string LocalPath() const { return localDir.File(name); }
     TransferResult Measure() {
         const auto started = Clock::now();
         const TransferResult result = MeasureUpload({client, clock, notifier}, view, LocalPath());
@@ -82,7 +78,7 @@ class MeasureUploadCurlTest : public ::testing::Test {
     RecordingView view;
     RecordingNotifier notifier;
     std::string name;
-    fs::path localDir;
+    test::TempDir localDir;
     fs::path root;
     bool seenRemote = false;
     std::chrono::milliseconds took{};

@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+
+#include "tests/support/files.h"
 
 namespace quindle {
 namespace {
@@ -58,25 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    kRule + "\r\n"}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 class AppendLogEntryTest : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quindle-log-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        log_ = dir_ / "quindle.log";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_;
-    std::filesystem::path log_;
+    test::TempDir dir_;
+    const std::string log_ = dir_.File("quindle.log");
 };
 
 TEST_F(AppendLogEntryTest, CreatesTheLogAndAppendsBelowWhatIsThere) {
@@ -85,20 +70,20 @@ TEST_F(AppendLogEntryTest, CreatesTheLogAndAppendsBelowWhatIsThere) {
     const std::string second =
         FormatLogEntry({"1/2/26", "2:00:00 AM", false, "", "", true, "5", "6"});
 
-    ASSERT_TRUE(AppendLogEntry(log_.string(), first));
-    EXPECT_EQ(ReadFile(log_), first);
+    ASSERT_TRUE(AppendLogEntry(log_, first));
+    EXPECT_EQ(test::ReadText(log_), first);
     struct stat info {};
     ASSERT_EQ(stat(log_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0111, 0u) << "a log is not a program";
 
-    ASSERT_TRUE(AppendLogEntry(log_.string(), second));
-    EXPECT_EQ(ReadFile(log_), first + second);
+    ASSERT_TRUE(AppendLogEntry(log_, second));
+    EXPECT_EQ(test::ReadText(log_), first + second);
 }
 
 TEST_F(AppendLogEntryTest, ReportsAnEntryThatCouldNotBeWritten) {
     const std::string entry = FormatLogEntry({});
-    for (const std::string& path : {(dir_ / "missing-folder" / "quindle.log").string(),
-                                    dir_.string(), std::string("/dev/full")}) {
+    for (const std::string& path :
+         {dir_.File("missing-folder/quindle.log"), dir_.Path(), std::string("/dev/full")}) {
         EXPECT_FALSE(AppendLogEntry(path, entry)) << path;
     }
 }
@@ -119,7 +104,7 @@ TEST_F(AppendLogEntryTest, TwoProcessesAppendingAtOnceNeverInterleave) {
         if (children[c] == 0) {
             bool ok = true;
             for (int n = 0; n < kEntriesPerChild; ++n) {
-                ok = AppendLogEntry(log_.string(), entryOf("ab"[c], n)) && ok;
+                ok = AppendLogEntry(log_, entryOf("ab"[c], n)) && ok;
             }
             _exit(ok ? 0 : 1);
         }
@@ -130,7 +115,7 @@ TEST_F(AppendLogEntryTest, TwoProcessesAppendingAtOnceNeverInterleave) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    const std::string log = ReadFile(log_);
+    const std::string log = test::ReadText(log_);
     int next[2] = {0, 0};
     size_t at = 0;
     while (at < log.size()) {

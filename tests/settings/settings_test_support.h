@@ -1,34 +1,16 @@
 #pragma once
 
-// Temporary folders, whole-file helpers and a child process that acts as an ordinary
-// user, for the tests of the settings file and the key file.
+// File modes and a child process that acts as an ordinary user, for the tests of the
+// settings file and the key file; the temporary folders come from tests/support.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace quindle::test {
 
-// A fresh folder per test, removed with everything in it at the end.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    // The names in the folder, sorted.
-    std::vector<std::string> Names() const { return NamesIn(path_); }
-    static std::vector<std::string> NamesIn(const std::string& folder);
-
-  private:
-    std::string path_;
-};
-
-void WriteText(const std::string& path, const std::string& text);
-std::string ReadText(const std::string& path);
 unsigned FileMode(const std::string& path);
 
 // How a child process ended.

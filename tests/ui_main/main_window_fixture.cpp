@@ -10,10 +10,10 @@
 #include <QToolBar>
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "core/globals.h"
 #include "core/transfer.h"
+#include "tests/support/files.h"
 
 namespace quindle::test {
 
@@ -132,8 +132,7 @@ bool MainWindowTest::FileExists(const std::string& name) const {
 }
 
 std::string MainWindowTest::ReadFile(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadText(File(name));
 }
 
 }  // namespace quindle::test
