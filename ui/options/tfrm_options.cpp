@@ -43,8 +43,7 @@ TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* pa
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TfrmOptions>()),
       settings_(settings),
-      notifier_(notifier),
-      numericBoxes_(new NumericBoxGuard(notifier, this)) {
+      notifier_(notifier) {
     ui_->setupUi(this);
     setFont(DialogFont());
     setFixedSize(size());
@@ -52,8 +51,9 @@ TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* pa
                     NumberBox{ui_->FTPPort, ui_->FTPPort->maxLength()},
                     NumberBox{ui_->MaxKbps, ui_->MaxKbps->maxLength()},
                     NumberBox{ui_->MaxTestTime, ui_->MaxTestTime->maxLength()}};
+    auto* digitsOnly = new NumericBoxGuard(notifier, this);
     for (const NumberBox& number : numberBoxes_) {
-        numericBoxes_->Watch(number.box);
+        digitsOnly->Watch(number.box);
     }
     connect(ui_->OKBtn, &QPushButton::clicked, this, &TfrmOptions::OKBtnClick);
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &TfrmOptions::CancelBtnClick);

@@ -14,7 +14,6 @@ class TfrmOptions;
 namespace quindle {
 
 class Notifier;
-class NumericBoxGuard;
 class SettingsFile;
 
 // The Configure dialog. Each showing fills it from TestSettings; OK stores the boxes in
@@ -55,7 +54,6 @@ class TfrmOptions : public QDialog {
     std::unique_ptr<Ui::TfrmOptions> ui_;
     SettingsFile& settings_;
     Notifier& notifier_;
-    NumericBoxGuard* numericBoxes_;
     std::array<NumberBox, 4> numberBoxes_;
 };
 
