@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -23,7 +22,6 @@
 namespace quindle::test {
 namespace {
 
-constexpr int kCannotMount = 77;
 constexpr size_t kPage = 4096;
 
 // Writes until the filesystem has no page left.
@@ -35,35 +33,28 @@ void FillUp(const std::string& path) {
     close(fd);
 }
 
-// Runs check in a child on a fresh 64 KiB tmpfs mounted at folder.
+// Runs check in a child on a fresh 64 KiB tmpfs mounted at folder, once prepare has
+// written what it needs there and the rest has been filled.
 ChildOutcome OnAFullDisk(const std::string& folder, const std::function<bool()>& prepare,
                          const std::function<bool()>& check) {
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(3);
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0) {
-            _exit(kCannotMount);
-        }
-        const bool prepared = prepare();
-        FillUp(folder + "/filler");
-        _exit(prepared && check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) {
-        return ChildOutcome::CannotDropPrivileges;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildOutcome::Passed
-                                                         : ChildOutcome::Failed;
+    return RunInChild(
+        [&folder] {
+            return unshare(CLONE_NEWNS) == 0 &&
+                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0;
+        },
+        [&] {
+            const bool prepared = prepare();
+            FillUp(folder + "/filler");
+            return prepared && check();
+        });
 }
 
 class FullDiskTest : public ::testing::Test {
   protected:
     void Expect(const std::function<bool()>& prepare, const std::function<bool()>& check) {
         const ChildOutcome outcome = OnAFullDisk(dir.Path(), prepare, check);
-        if (outcome == ChildOutcome::CannotDropPrivileges) {
+        if (outcome == ChildOutcome::CannotPrepare) {
             GTEST_SKIP() << "cannot mount a filesystem of the test's own here";
         }
         EXPECT_EQ(outcome, ChildOutcome::Passed);

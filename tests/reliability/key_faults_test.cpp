@@ -102,7 +102,7 @@ TEST_P(KeyFaultTest, PasswordReadsAsEmptyAndIsNeverWrittenInTheClear) {
         return;
     }
     const ChildOutcome outcome = RunAsOrdinaryUser(check);
-    if (outcome == ChildOutcome::CannotDropPrivileges) {
+    if (outcome == ChildOutcome::CannotPrepare) {
         GTEST_SKIP() << "cannot act as an ordinary user here";
     }
     EXPECT_EQ(outcome, ChildOutcome::Passed);

@@ -148,7 +148,7 @@ TEST_F(SecretProtectorTest, UnusableKeyFileGivesNoProtectionAndStays) {
     chmod(dir.Path().c_str(), 0755);
     const auto outcome = test::RunAsOrdinaryUser(
         [this] { return !SodiumSecretProtector(KeyPath()).Protect("s").has_value(); });
-    if (outcome == test::ChildOutcome::CannotDropPrivileges) {
+    if (outcome == test::ChildOutcome::CannotPrepare) {
         GTEST_SKIP() << "cannot act as an ordinary user here";
     }
     EXPECT_EQ(outcome, test::ChildOutcome::Passed) << "an unreadable key";

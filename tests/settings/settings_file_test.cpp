@@ -329,7 +329,7 @@ TEST_P(SettingsRefusedWriteTest, ReportsThePathAndLosesNothing) {
     };
     const auto outcome = c.fileSizeLimit > 0 ? test::RunWithFileSizeLimit(c.fileSizeLimit, act)
                                              : test::RunAsOrdinaryUser(act);
-    if (outcome == test::ChildOutcome::CannotDropPrivileges) {
+    if (outcome == test::ChildOutcome::CannotPrepare) {
         GTEST_SKIP() << "cannot act as an ordinary user here";
     }
     EXPECT_EQ(outcome, test::ChildOutcome::Passed);

@@ -12,8 +12,10 @@
 namespace quindle::test {
 namespace {
 
-constexpr int kCannotDrop = 77;
+constexpr int kCannotPrepare = 77;
 constexpr uid_t kNobody = 65534;
+
+}  // namespace
 
 ChildOutcome RunInChild(const std::function<bool()>& prepare, const std::function<bool()>& check) {
     const pid_t child = fork();
@@ -23,20 +25,18 @@ ChildOutcome RunInChild(const std::function<bool()>& prepare, const std::functio
     if (child == 0) {
         alarm(3);
         if (!prepare()) {
-            _exit(kCannotDrop);
+            _exit(kCannotPrepare);
         }
         _exit(check() ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) {
-        return ChildOutcome::CannotDropPrivileges;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotPrepare) {
+        return ChildOutcome::CannotPrepare;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildOutcome::Passed
                                                          : ChildOutcome::Failed;
 }
-
-}  // namespace
 
 unsigned FileMode(const std::string& path) {
     struct stat info {};

@@ -13,8 +13,13 @@ namespace quindle::test {
 
 unsigned FileMode(const std::string& path);
 
-// How a child process ended.
-enum class ChildOutcome { Passed, Failed, CannotDropPrivileges };
+// How a child process ended; CannotPrepare when it could not set itself up (drop
+// its privileges, mount a filesystem), so the test is skipped rather than failed.
+enum class ChildOutcome { Passed, Failed, CannotPrepare };
+
+// Runs prepare, then check, in a forked child bounded to 3 s. The child passes when
+// both return true.
+ChildOutcome RunInChild(const std::function<bool()>& prepare, const std::function<bool()>& check);
 
 // Runs check in a forked child, as user and group 65534 when we are root (root ignores
 // file permissions). The child passes when check returns true. Bounded to 3 s.
