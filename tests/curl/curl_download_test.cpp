@@ -1,5 +1,6 @@
 // CurlInternetClient's downloads against nginx on loopback and the fault fixtures.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -134,7 +135,7 @@ TEST_F(CurlDownloadTest, AsksForTheOriginWithTheAgentName) {
     const auto lines = server.Commands();
     for (const char* line :
          {"User-Agent: TestApp", "Cache-Control: no-cache", "Pragma: no-cache"}) {
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        EXPECT_THAT(lines, ::testing::Contains(line)) << line;
     }
 }
 
@@ -146,8 +147,7 @@ TEST_F(CurlDownloadTest, GoesThroughTheProxyOfTheEnvironment) {
     auto session = Session();
     ASSERT_TRUE(session->OpenUrl("http://127.0.0.1:1/file"));  // port 1: closed, never asked
     const auto lines = proxy.Commands();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "GET http://127.0.0.1:1/file HTTP/1.1"),
-              lines.end());
+    EXPECT_THAT(lines, ::testing::Contains("GET http://127.0.0.1:1/file HTTP/1.1"));
 }
 
 TEST_F(CurlDownloadTest, AddressesThatCannotBeOpenedGiveNull) {

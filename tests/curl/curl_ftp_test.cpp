@@ -1,6 +1,7 @@
 // CurlInternetClient's FTP stores and deletes against pyftpdlib on loopback and the
 // fault fixtures.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -50,10 +51,6 @@ std::string UniqueName() {
     return std::string("quindle-") +
            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
            std::to_string(::getpid()) + ".bin";
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 class CurlFtpTest : public ::testing::Test {
@@ -184,7 +181,7 @@ TEST_F(CurlFtpTest, RefusedStoreGivesNullAndTheConnectionGoesOn) {
         ASSERT_TRUE(connection);
         EXPECT_FALSE(connection->OpenFileForWrite("refused.bin"));
         connection->DeleteFile("refused.bin");
-        EXPECT_TRUE(Contains(server.Commands(), "DELE refused.bin"));
+        EXPECT_THAT(server.Commands(), ::testing::Contains("DELE refused.bin"));
     }
 }
 
@@ -201,10 +198,10 @@ TEST_F(CurlFtpTest, MissingDirectoryStoresInTheLoginDirectory) {
     file.reset();
     connection->DeleteFile("a b.bin");
     const auto commands = server.Commands();
-    EXPECT_TRUE(Contains(commands, "CWD missing"));
-    EXPECT_TRUE(Contains(commands, "STOR a b.bin"));
-    EXPECT_TRUE(Contains(commands, "CWD /home"));  // the PWD reply, for the delete
-    EXPECT_TRUE(Contains(commands, "DELE a b.bin"));
+    EXPECT_THAT(commands, ::testing::Contains("CWD missing"));
+    EXPECT_THAT(commands, ::testing::Contains("STOR a b.bin"));
+    EXPECT_THAT(commands, ::testing::Contains("CWD /home"));  // the PWD reply, for the delete
+    EXPECT_THAT(commands, ::testing::Contains("DELE a b.bin"));
     EXPECT_EQ(server.BytesStored(), 10000u);
 }
 
@@ -277,7 +274,7 @@ TEST_F(CurlFtpTest, RefusedDeleteReturns) {
     connection.reset();
     session.reset();
     EXPECT_LT(MsSince(started), 1000ms);
-    EXPECT_TRUE(Contains(server.Commands(), "DELE kept.bin"));
+    EXPECT_THAT(server.Commands(), ::testing::Contains("DELE kept.bin"));
 }
 
 TEST_F(CurlFtpTest, UnconfirmedCloseEndsWhenTheWaitIsGivenUp) {

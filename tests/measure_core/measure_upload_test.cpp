@@ -1,5 +1,6 @@
 // MeasureUpload against a scripted client and a hand-moved clock.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,8 +92,8 @@ TEST_F(MeasureUploadTest, FailedWriteWarnsAndStillDeletes) {
     EXPECT_EQ(Writes().size(), 3u);
     EXPECT_EQ(result, (TransferResult{8192 * 8 / 30, 8192 / 30}));
     EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
-    EXPECT_NE(std::find(net.log.begin(), net.log.end(), "abandon-file"), net.log.end());
-    EXPECT_NE(std::find(net.log.begin(), net.log.end(), "delete:quindle"), net.log.end());
+    EXPECT_THAT(net.log, ::testing::Contains("abandon-file"));
+    EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
 }
 
 TEST_F(MeasureUploadTest, TimeLimitClosesIncompleteAndDeletes) {
@@ -114,7 +115,7 @@ TEST_F(MeasureUploadTest, StopClickEndsTheLoopWithoutWarning) {
     EXPECT_EQ(Writes().size(), 5u);
     EXPECT_EQ(result, (TransferResult{20480 * 8 / 50, 20480 / 50}));
     EXPECT_TRUE(notifier.events.empty());
-    EXPECT_NE(std::find(net.log.begin(), net.log.end(), "delete:quindle"), net.log.end());
+    EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
 }
 
 TEST_F(MeasureUploadTest, StalledWriteIsGivenUpAtTheTimeLimit) {
@@ -124,7 +125,7 @@ TEST_F(MeasureUploadTest, StalledWriteIsGivenUpAtTheTimeLimit) {
     Measure();
     EXPECT_TRUE(notifier.events.empty());
     EXPECT_GT(view.pumps, 15);
-    EXPECT_NE(std::find(net.log.begin(), net.log.end(), "delete:quindle"), net.log.end());
+    EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
 }
 
 TEST_F(MeasureUploadTest, UnconfirmedFileWarns) {
@@ -189,7 +190,7 @@ TEST_F(MeasureUploadTest, EmptyFileIsStoredAndDeleted) {
     EXPECT_EQ(Measure(), TransferResult{});
     EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(notifier.events.empty());
-    EXPECT_NE(std::find(net.log.begin(), net.log.end(), "delete:quindle"), net.log.end());
+    EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // limit (2 s) or soon after a Stop, and that it leaves no thread, descriptor or
 // remote file behind.
 
+#include <gmock/gmock.h>
+
 #include <QAction>
 #include <algorithm>
 #include <filesystem>
@@ -301,8 +303,8 @@ TEST_F(WindowFaultTest, CredentialsWithAddressCharactersReachTheServerAsTyped) {
     const VisibleOutcome seen = Run();
     ExpectSeen(seen, Box::None, Rates::Some, true);
     const auto commands = server.Commands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "USER " + user), commands.end());
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "STOR " + remoteName), commands.end());
+    EXPECT_THAT(commands, ::testing::Contains("USER " + user));
+    EXPECT_THAT(commands, ::testing::Contains("STOR " + remoteName));
 }
 
 // A program renamed by its user: the remote file keeps the name, spaces and all.
@@ -318,8 +320,8 @@ TEST_F(WindowFaultTest, ProgramNameWithSpacesAndSignsIsStoredAndDeletedUnderThat
         EXPECT_TRUE(seen.events.empty()) << seen.events.front();
         EXPECT_NE(seen.kbpsUp, "0 Kbits/sec");
         const auto commands = server.Commands();
-        EXPECT_NE(std::find(commands.begin(), commands.end(), "STOR " + name), commands.end());
-        EXPECT_NE(std::find(commands.begin(), commands.end(), "DELE " + name), commands.end());
+        EXPECT_THAT(commands, ::testing::Contains("STOR " + name));
+        EXPECT_THAT(commands, ::testing::Contains("DELE " + name));
     }
 }
 
