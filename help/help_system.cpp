@@ -1,5 +1,7 @@
 #include "help/help_system.h"
 
+#include <algorithm>
+
 namespace quindle::help {
 
 // There is no WinHelp on this platform: the viewer takes what its tester allows (all
@@ -131,10 +133,10 @@ std::shared_ptr<HelpViewer> HelpSystem::Choose(
     }
     const int place = keyword ? selector_->SelectKeyword(names) : selector_->TableOfContents(names);
     // Only a viewer that can take the request may be chosen.
-    for (const auto& candidate : candidates) {
-        if (place >= 0 && place < static_cast<int>(viewers_.size()) &&
-            viewers_[static_cast<size_t>(place)] == candidate) {
-            return candidate;
+    if (place >= 0 && place < static_cast<int>(viewers_.size())) {
+        const auto& picked = viewers_[static_cast<size_t>(place)];
+        if (std::find(candidates.begin(), candidates.end(), picked) != candidates.end()) {
+            return picked;
         }
     }
     return candidates.front();
