@@ -80,12 +80,11 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
     FillIndex();
     connect(browser_, &QTextBrowser::sourceChanged, this,
             [this](const QUrl& source) { SelectContentsEntry(source); });
-    connect(contents_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    const auto showEntry = [this](QTreeWidgetItem* item) {
         ShowTopic(item->data(0, kTopicRole).toString().toStdString());
-    });
-    connect(contents_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        ShowTopic(item->data(0, kTopicRole).toString().toStdString());
-    });
+    };
+    connect(contents_, &QTreeWidget::itemActivated, this, showEntry);
+    connect(contents_, &QTreeWidget::itemClicked, this, showEntry);
 }
 
 // The page view reads from the file: it goes before the file does.
