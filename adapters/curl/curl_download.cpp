@@ -44,7 +44,6 @@ class CurlUrlHandle final : public UrlHandle {
     std::vector<std::byte> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;
-    bool paused_ = false;
 
     // The final response's headers have ended (a redirect's do not count).
     bool headersDone_ = false;
@@ -91,10 +90,7 @@ ReadResult CurlUrlHandle::Read(std::span<std::byte> buffer) {
             begin_ += n;
             if (begin_ == end_) {
                 begin_ = end_ = 0;
-                if (paused_) {
-                    paused_ = false;
-                    transfer_.Resume();
-                }
+                transfer_.Resume();
             }
             return {true, n};
         }
@@ -112,7 +108,7 @@ size_t CurlUrlHandle::OnBody(char* data, size_t size, size_t count, void* self) 
     const size_t bytes = size * count;
     if (handle.end_ + bytes > handle.buffer_.size()) {
         if (handle.end_ > 0) {
-            handle.paused_ = true;
+            handle.transfer_.NotePaused();
             return CURL_WRITEFUNC_PAUSE;  // curl keeps the piece and hands it again later
         }
         handle.buffer_.resize(bytes);  // a piece larger than the whole buffer; never stall on it

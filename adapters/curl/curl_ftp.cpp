@@ -68,13 +68,11 @@ class CurlRemoteFile final : public RemoteFile {
     // than keeps the bytes held back within kStageBytes.
     size_t Acceptable() const;
     void CompactStage();
-    void ResumeIfPaused();
 
     CurlTransfer& transfer_;
     std::vector<std::byte> stage_;
     size_t begin_ = 0;
     size_t end_ = 0;
-    bool paused_ = false;
     bool endOfFile_ = false;
     bool closed_ = false;
     uint64_t accepted_ = 0;
@@ -95,7 +93,7 @@ WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
     size_t acceptable = Acceptable();
     if (acceptable == 0) {
         CompactStage();
-        ResumeIfPaused();
+        transfer_.Resume();
         const auto deadline = std::chrono::steady_clock::now() + kWriteBudget;
         transfer_.Perform();
         while ((StageFull() || HeldBack() >= kStageBytes) && !transfer_.Done() &&
@@ -127,8 +125,8 @@ size_t CurlRemoteFile::Acceptable() const {
 
 bool CurlRemoteFile::Close() {
     // Let curl send what is staged until it asks for more.
-    ResumeIfPaused();
-    if (!transfer_.RunUntil([this] { return paused_; })) {
+    transfer_.Resume();
+    if (!transfer_.RunUntil([this] { return transfer_.Paused(); })) {
         return false;  // not sent in time; the destructor abandons the store
     }
     if (!transfer_.Done()) {
@@ -144,7 +142,7 @@ bool CurlRemoteFile::Close() {
             }
         }
         endOfFile_ = true;
-        ResumeIfPaused();
+        transfer_.Resume();
         if (!transfer_.RunUntil([] { return false; })) {
             return false;
         }
@@ -161,13 +159,6 @@ void CurlRemoteFile::CompactStage() {
     }
 }
 
-void CurlRemoteFile::ResumeIfPaused() {
-    if (paused_) {
-        paused_ = false;
-        transfer_.Resume();
-    }
-}
-
 size_t CurlRemoteFile::OnRead(char* data, size_t size, size_t count, void* self) {
     auto& file = *static_cast<CurlRemoteFile*>(self);
     const size_t staged = file.end_ - file.begin_;
@@ -175,7 +166,7 @@ size_t CurlRemoteFile::OnRead(char* data, size_t size, size_t count, void* self)
         if (file.endOfFile_) {
             return 0;  // the end of the file
         }
-        file.paused_ = true;
+        file.transfer_.NotePaused();
         return CURL_READFUNC_PAUSE;
     }
     const size_t n = std::min(size * count, staged);

@@ -90,6 +90,7 @@ CurlTransfer::~CurlTransfer() {
 
 bool CurlTransfer::Begin() {
     Detach();
+    paused_ = false;
     done_ = false;
     result_ = CURLE_OK;
     lastReturn_ = std::chrono::steady_clock::now();
@@ -141,6 +142,11 @@ bool CurlTransfer::RunToEnd() {
 }
 
 void CurlTransfer::Resume() {
+    if (!paused_) {
+        return;
+    }
+    // Cleared first: curl may hand the held piece over inside this call and pause again.
+    paused_ = false;
     if (attached_) {
         curl_easy_pause(easy_.get(), CURLPAUSE_CONT);
     }

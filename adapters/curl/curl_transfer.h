@@ -82,7 +82,10 @@ class CurlTransfer {
     // Performs until the request has ended; true when it succeeded.
     bool RunToEnd();
 
-    // Lets a paused request go on.
+    // A callback of the request has returned curl's pause code.
+    void NotePaused() { paused_ = true; }
+    bool Paused() const { return paused_; }
+    // Lets a paused request go on; nothing when it is not paused.
     void Resume();
 
     // The newest socket this transfer has open other than except, or CURL_SOCKET_BAD.
@@ -109,6 +112,7 @@ class CurlTransfer {
     SessionContext& session_;
     EasyPtr easy_;
     bool attached_ = false;
+    bool paused_ = false;
     bool done_ = false;
     CURLcode result_ = CURLE_OK;
     std::chrono::steady_clock::time_point lastReturn_;
