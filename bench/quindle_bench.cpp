@@ -225,10 +225,14 @@ struct BenchWindow {
     }
 };
 
+// A fresh folder of our own, removed whole at the end; without one the run stops.
 std::filesystem::path ScratchFolder() {
     char name[] = "/tmp/quindle-bench-XXXXXX";
-    const char* made = mkdtemp(name);
-    return made ? made : "/tmp";
+    if (mkdtemp(name) == nullptr) {
+        std::perror("quindle_bench: no scratch folder");
+        std::exit(1);
+    }
+    return name;
 }
 
 int StopLatency(char** argv) {
