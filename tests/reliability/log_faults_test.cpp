@@ -80,6 +80,11 @@ void Plainly(const std::function<void()>& run) {
     run();
 }
 
+void AsOrdinaryUser(const std::function<void()>& run) {
+    ScopedOrdinaryUser user;
+    run();
+}
+
 const char kProgram[] = "/quindle-under-test";
 
 std::string WithEarlierEntry(const std::string& folder, mode_t logMode, mode_t folderMode) {
@@ -113,17 +118,9 @@ const LogFaultCase kLogFaults[] = {
          chmod(folder.c_str(), 0555);
          return folder + kProgram;
      },
-     [](const auto& run) {
-         ScopedOrdinaryUser user;
-         run();
-     },
-     false},
+     AsOrdinaryUser, false},
     {"ReadOnlyFolderAndLog",
-     [](const std::string& folder) { return WithEarlierEntry(folder, 0444, 0555); },
-     [](const auto& run) {
-         ScopedOrdinaryUser user;
-         run();
-     },
+     [](const std::string& folder) { return WithEarlierEntry(folder, 0444, 0555); }, AsOrdinaryUser,
      true},
     {"DiskFullInMidEntry",
      [](const std::string& folder) { return WithEarlierEntry(folder, 0644, 0700); },

@@ -16,6 +16,7 @@
 #include "tests/curl/test_servers.h"
 #include "tests/reliability/real_window_fixture.h"
 #include "tests/support/fault_server.h"
+#include "tests/support/files.h"
 
 namespace quindle::test {
 namespace {
@@ -74,7 +75,7 @@ class WindowFaultTest : public RealWindowTest {
     void SetUp() override {
         WarmUp();
         before = CurrentResources();
-        std::ofstream(File("quindle.log"), std::ios::binary | std::ios::trunc) << kEarlier;
+        WriteText(File("quindle.log"), kEarlier);
     }
 
     // Stops the run from the window's loop after kStopAfter, as the user would.
@@ -107,7 +108,7 @@ class WindowFaultTest : public RealWindowTest {
     // The settings file is as written (with the position after a close); the log
     // holds the earlier entry and then one whole entry per run that was not stopped.
     void ExpectNothingLost(int newEntries, bool closed = false) {
-        const std::string text = ReadFile(settings.Path().substr(settings.Path().rfind('/') + 1));
+        const std::string text = ReadText(settings.Path());
         if (closed) {
             EXPECT_TRUE(text.starts_with(appliedSettings + "[Program]\nXPos=")) << text;
         } else {
