@@ -1,6 +1,6 @@
 #include "core/ini_file.h"
 
-#include <algorithm>
+#include "core/ascii_text.h"
 
 namespace quindle {
 namespace {
@@ -15,16 +15,6 @@ std::string_view Trim(std::string_view text) {
     }
     const size_t last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
 }
 
 // The name of a section header line, or nothing when the line is no header.
@@ -103,7 +93,7 @@ IniFile::SectionSpan IniFile::Locate(std::string_view section, std::string_view 
         pos = line.next;
         const std::string_view content = text.substr(line.begin, line.end - line.begin);
         if (const auto header = HeaderName(Trim(content))) {
-            inSection = SameName(*header, section);
+            inSection = EqualsIgnoringAsciiCase(*header, section);
             inFirstBlock = inSection && !span.last;
             if (inFirstBlock) {
                 span.last = line;
@@ -114,7 +104,7 @@ IniFile::SectionSpan IniFile::Locate(std::string_view section, std::string_view 
         if (equals == std::string_view::npos) {
             continue;
         }
-        if (SameName(Trim(content.substr(0, equals)), key)) {
+        if (EqualsIgnoringAsciiCase(Trim(content.substr(0, equals)), key)) {
             const size_t value = content.find_first_not_of(kBlanks, equals + 1);
             span.key =
                 KeyLine{line, value == std::string_view::npos ? line.end : line.begin + value};

@@ -1,11 +1,12 @@
 #include "adapters/curl/curl_download.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "core/ascii_text.h"
 
 namespace quindle::curl {
 
@@ -15,14 +16,6 @@ namespace {
 // pauses, so memory stays bounded however fast the server sends.
 constexpr size_t kBodyBufferBytes = 256 * 1024;
 constexpr long kMaxRedirects = 10;
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 class CurlUrlHandle final : public UrlHandle {
   public:
@@ -138,7 +131,8 @@ void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
         if (status_ >= 200 && !redirecting_) {
             headersDone_ = true;
         }
-    } else if (inHttpHeaders_ && status_ / 100 == 3 && StartsWithNoCase(line, "location:")) {
+    } else if (inHttpHeaders_ && status_ / 100 == 3 &&
+               StartsWithIgnoringAsciiCase(line, "location:")) {
         redirecting_ = true;
     }
 }
