@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/settings_file.h"
 #include "tests/settings/settings_test_support.h"
+#include "tests/support/expect_settings.h"
 
 namespace quindle::test {
 
@@ -19,21 +20,6 @@ inline TestSettingsRecord Defaults() {
     s.MaxKbps = 1000;
     s.MaxTestTime = 10;
     return s;
-}
-
-inline void ExpectSettings(const TestSettingsRecord& actual, const TestSettingsRecord& expected) {
-    EXPECT_EQ(actual.DownloadFileURL, expected.DownloadFileURL);
-    EXPECT_EQ(actual.DownloadFileSize, expected.DownloadFileSize);
-    EXPECT_EQ(actual.FTPHost, expected.FTPHost);
-    EXPECT_EQ(actual.FTPUser, expected.FTPUser);
-    EXPECT_EQ(actual.FTPPass, expected.FTPPass);
-    EXPECT_EQ(actual.FTPDir, expected.FTPDir);
-    EXPECT_EQ(actual.FTPPort, expected.FTPPort);
-    EXPECT_EQ(actual.MaxKbps, expected.MaxKbps);
-    EXPECT_EQ(actual.MaxTestTime, expected.MaxTestTime);
-    EXPECT_EQ(actual.DoDownloadTest, expected.DoDownloadTest);
-    EXPECT_EQ(actual.DoUploadTest, expected.DoUploadTest);
-    EXPECT_EQ(actual.SaveResults, expected.SaveResults);
 }
 
 // Every test gets its own folder for the settings file and for the user's key.

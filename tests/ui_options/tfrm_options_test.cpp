@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "tests/support/expect_settings.h"
 #include "tests/ui_options/options_fixture.h"
 
 namespace quindle::test {
@@ -33,21 +34,6 @@ TestSettingsRecord StoredSettings() {
     s.DoUploadTest = false;
     s.SaveResults = true;
     return s;
-}
-
-void ExpectSameSettings(const TestSettingsRecord& actual, const TestSettingsRecord& expected) {
-    EXPECT_EQ(actual.DownloadFileURL, expected.DownloadFileURL);
-    EXPECT_EQ(actual.DownloadFileSize, expected.DownloadFileSize);
-    EXPECT_EQ(actual.FTPHost, expected.FTPHost);
-    EXPECT_EQ(actual.FTPPort, expected.FTPPort);
-    EXPECT_EQ(actual.FTPUser, expected.FTPUser);
-    EXPECT_EQ(actual.FTPPass, expected.FTPPass);
-    EXPECT_EQ(actual.FTPDir, expected.FTPDir);
-    EXPECT_EQ(actual.MaxKbps, expected.MaxKbps);
-    EXPECT_EQ(actual.MaxTestTime, expected.MaxTestTime);
-    EXPECT_EQ(actual.DoDownloadTest, expected.DoDownloadTest);
-    EXPECT_EQ(actual.DoUploadTest, expected.DoUploadTest);
-    EXPECT_EQ(actual.SaveResults, expected.SaveResults);
 }
 
 // What a new program start would find in the file.
@@ -130,8 +116,8 @@ TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
-    ExpectSameSettings(TestSettings, expected);
-    ExpectSameSettings(ReadBack(SettingsPath()), expected);
+    ExpectSettings(TestSettings, expected);
+    ExpectSettings(ReadBack(SettingsPath()), expected);
     EXPECT_EQ(Beeps(), 0);
 }
 
@@ -225,7 +211,7 @@ TEST_F(TfrmOptionsTest, CancelEscAndTheCloseBoxChangeNothing) {
             way.dismiss(*dialog);
         });
         EXPECT_EQ(result, QDialog::Rejected) << way.way;
-        ExpectSameSettings(TestSettings, StoredSettings());
+        ExpectSettings(TestSettings, StoredSettings());
         EXPECT_FALSE(SettingsFileExists()) << way.way;
 
         dialog->show();
