@@ -73,11 +73,12 @@ void TransferMeter::UpdateElapsed() {
 }
 
 void TransferMeter::Stop() {
-    endTick_ = cancelTick_ ? *cancelTick_ : clock_.Now();
+    const uint32_t now = clock_.Now();
+    endTick_ = cancelTick_ ? *cancelTick_ : now;
     if (endTick_ == startTick_) {
         endTick_ = startTick_ + 1;
     }
-    phaseStartTick_ = clock_.Now();
+    phaseStartTick_ = now;
     phase_ = Phase::Closing;
 }
 
