@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/ascii_text.h"
 
 namespace quindle::help::engine {
 namespace {
@@ -17,8 +18,7 @@ constexpr int kCheckMilliseconds = 3000;
 constexpr const char* kControlData = "::DataSpace/Storage/MSCompressed/ControlData";
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(), LowerAscii);
     return text;
 }
 

@@ -1,7 +1,8 @@
 #include "help/engine/chm_map.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/ascii_text.h"
 
 namespace quindle::help::engine {
 namespace {
@@ -37,11 +38,7 @@ std::string_view TextAt(std::string_view data, size_t at) {
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
     return end.size() <= text.size() &&
-           std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) ==
-                                 std::tolower(static_cast<unsigned char>(b));
-                      });
+           EqualsIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
 }
 
 }  // namespace

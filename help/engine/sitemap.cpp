@@ -4,13 +4,14 @@
 #include <cctype>
 #include <map>
 
+#include "core/ascii_text.h"
+
 namespace quindle::help::engine {
 namespace {
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
     return lower;
 }
 
