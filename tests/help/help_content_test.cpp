@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "help/engine/chm_file.h"
 #include "help/engine/sitemap.h"
+#include "tests/support/files.h"
 
 namespace quindle::help::engine {
 namespace {
@@ -120,8 +119,7 @@ TEST(ShippedHelpTest, EveryLinkAndPictureIsInsideTheFile) {
 }
 
 TEST(ShippedHelpTest, NoPathOfTheBuildMachineIsCarried) {
-    std::ifstream in(kShipped, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = test::ReadText(kShipped);
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.find(QUINDLE_BUILD_DIR), std::string::npos);
     EXPECT_EQ(bytes.find(QUINDLE_SOURCE_DIR), std::string::npos);

@@ -1,7 +1,6 @@
 // The help engine on a small help file compiled for the test.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -11,8 +10,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTreeWidget>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,6 +19,7 @@
 #include "help/engine/html_help_engine.h"
 #include "help/help_system.h"
 #include "help/html_help_support.h"
+#include "tests/support/files.h"
 
 namespace quindle::help::engine {
 namespace {
@@ -56,20 +54,14 @@ class HelpEngineTest : public testing::Test {
     }
     void TearDown() override { HtmlHelp(0, nullptr, 18, 0); }
 
-    std::filesystem::path TempFile(const std::string& name, const std::string& content) {
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("quindle-engine-" + std::to_string(getpid()) + "-" + name);
-        std::ofstream(path, std::ios::binary) << content;
-        temps_.push_back(path);
+    // A file with the given bytes in the test's own folder.
+    std::string TempFile(const std::string& name, const std::string& content) {
+        const std::string path = temps_.File(name);
+        test::WriteText(path, content);
         return path;
     }
-    ~HelpEngineTest() override {
-        for (const auto& path : temps_) {
-            std::filesystem::remove(path);
-        }
-    }
 
-    std::vector<std::filesystem::path> temps_;
+    test::TempDir temps_;
 };
 
 TEST_F(HelpEngineTest, ContextMapResolvesPastTheCompilersFolder) {
@@ -140,7 +132,7 @@ TEST_F(HelpEngineTest, PagesImagesAndLinksStayInsideTheFile) {
     EXPECT_EQ(QImage::fromData(image).size(), QSize(4, 4));
 
     // Nothing is read from the disk, whatever the page asks for.
-    const std::string secret = TempFile("secret.htm", "quindle-secret-text").string();
+    const std::string secret = TempFile("secret.htm", "quindle-secret-text");
     for (const std::string& outside : {"file://" + secret, secret, "../../.." + secret}) {
         SCOPED_TRACE(outside);
         const QUrl url(QString::fromStdString(outside));
@@ -168,21 +160,17 @@ TEST_F(HelpEngineTest, PagesImagesAndLinksStayInsideTheFile) {
 }
 
 TEST_F(HelpEngineTest, DamagedOrMissingFilesAreRefused) {
-    std::string sample;
-    {
-        std::ifstream in(kSample, std::ios::binary);
-        sample.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string sample = test::ReadText(kSample);
     ASSERT_GT(sample.size(), 4096u);
     const struct {
         const char* name;
         std::string path;
     } refused[] = {
         {"missing", "/nonexistent/quindle.chm"},
-        {"empty", TempFile("empty.chm", "").string()},
-        {"not a help file", TempFile("text.chm", std::string(5000, 'x')).string()},
-        {"header only", TempFile("header.chm", sample.substr(0, 120)).string()},
-        {"a directory", std::filesystem::temp_directory_path().string()},
+        {"empty", TempFile("empty.chm", "")},
+        {"not a help file", TempFile("text.chm", std::string(5000, 'x'))},
+        {"header only", TempFile("header.chm", sample.substr(0, 120))},
+        {"a directory", temps_.Path()},
         // Files on which chmlib itself crashes when it reads them in-process.
         {"window size out of range", QUINDLE_DAMAGED_DIR "/bad-window-size.chm"},
         {"divide by zero in chm_open", QUINDLE_DAMAGED_DIR "/divide-by-zero-in-open.chm"},
