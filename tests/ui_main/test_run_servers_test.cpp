@@ -1,49 +1,31 @@
 // Runs against the loopback test servers with the real curl client (skipped when
 // scripts/test has not started them).
 
-#include <unistd.h>
-
 #include <QTimer>
 #include <filesystem>
 
-#include "adapters/curl/curl_internet_client.h"
-#include "adapters/steady_tick_counter.h"
 #include "tests/curl/test_servers.h"
-#include "tests/ui_main/main_window_fixture.h"
+#include "tests/reliability/real_window_fixture.h"
 
 namespace quindle::test {
 namespace {
 
-class TestRunServersTest : public MainWindowTest {
+class TestRunServersTest : public RealWindowTest {
   protected:
-    TestRunServersTest() {
-        internet = &curl;
-        ticks = &steadyClock;
-        // Tests run side by side against one FTP account: each stores its own name.
-        remoteName = "quindle-ui-" + std::to_string(getpid());
-        programFile = File(remoteName);
-    }
-
     void Configure(const TestServers& servers, bool download, uint16_t ftpPort,
                    uint64_t uploadBytes) {
         WriteProgramFile(uploadBytes);
-        WriteSettings("[Download]\nDoTest=" + std::string(download ? "1" : "0") +
-                      "\nDownloadFileURL=" + servers.Http("/files/1m.bin") +
-                      "\nDownloadFileSize=1000000\n[Upload]\nDoTest=1\nFTPHost=127.0.0.1\n"
-                      "FTPPort=" +
-                      std::to_string(ftpPort) + "\nFTPUser=" + servers.ftpUser +
-                      "\nFTPPass=" + servers.ftpPassword +
-                      "\n[Misc]\nSaveResults=1\nMaxTestTime=3\nMaxKbps=9999\n");
-        OpenWindow();
+        Apply("[Download]\nDoTest=" + std::string(download ? "1" : "0") +
+              "\nDownloadFileURL=" + servers.Http("/files/1m.bin") +
+              "\nDownloadFileSize=1000000\n[Upload]\nDoTest=1\nFTPHost=127.0.0.1\n"
+              "FTPPort=" +
+              std::to_string(ftpPort) + "\nFTPUser=" + servers.ftpUser + "\nFTPPass=" +
+              servers.ftpPassword + "\n[Misc]\nSaveResults=1\nMaxTestTime=3\nMaxKbps=9999\n");
     }
 
     bool RemoteFileLeft(const TestServers& servers) const {
         return std::filesystem::exists(servers.ftpRoot + "/" + remoteName);
     }
-
-    CurlInternetClient curl;
-    SteadyTickCounter steadyClock;
-    std::string remoteName;
 };
 
 TEST_F(TestRunServersTest, AFullRunMeasuresBothWaysLogsAndLeavesNoRemoteFile) {
