@@ -60,6 +60,25 @@ VisibleOutcome RealWindowTest::Run(std::chrono::milliseconds after, std::functio
     return outcome;
 }
 
+VisibleOutcome RealWindowTest::RunActingOnStatus(const std::string& status,
+                                                 std::chrono::milliseconds after,
+                                                 std::function<void()> act) {
+    bool acted = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&, after, act] {
+        if (!acted && Text("lblStatus") == status) {
+            acted = true;
+            QTimer::singleShot(after, window.get(), act);
+        }
+    });
+    poll.start();
+    VisibleOutcome seen = Run();
+    poll.stop();
+    EXPECT_TRUE(acted) << "the status never read " << status;
+    return seen;
+}
+
 void RealWindowTest::WarmUp() {
     FaultServer server(Fault::CloseAtOnce);
     DownloadOnly(server.HttpUrl(), 1000);

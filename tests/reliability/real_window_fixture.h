@@ -39,6 +39,10 @@ class RealWindowTest : public MainWindowTest {
     // Clicks Start; `during`, when given, runs once from the window's event loop
     // after the given time, while the run is under way.
     VisibleOutcome Run(std::chrono::milliseconds after = {}, std::function<void()> during = {});
+    // Clicks Start; `act` runs once from the window's event loop, `after` the status
+    // line first reads `status`. The test fails if the status never showed.
+    VisibleOutcome RunActingOnStatus(const std::string& status, std::chrono::milliseconds after,
+                                     std::function<void()> act);
 
     // A short run against a server that closes at once, so the client, Qt and the
     // sanitizers have made whatever they keep for the life of the process.

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -63,23 +62,9 @@ class UserActionsTest : public RealWindowTest {
 
     // Runs `act` 300 ms into the given test, from the window's event loop.
     VisibleOutcome RunActingDuring(During during, std::function<void()> act) {
-        const QString status = during == During::Download
-                                   ? QStringLiteral("Testing downstream speed...")
-                                   : QStringLiteral("Testing upstream speed...");
-        bool acted = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, window.get(), [&, act] {
-            if (!acted && Label("lblStatus").text() == status) {
-                acted = true;
-                QTimer::singleShot(300ms, window.get(), act);
-            }
-        });
-        poll.start();
-        VisibleOutcome seen = Run();
-        poll.stop();
-        EXPECT_TRUE(acted);
-        return seen;
+        return RunActingOnStatus(during == During::Download ? "Testing downstream speed..."
+                                                            : "Testing upstream speed...",
+                                 300ms, std::move(act));
     }
 
     void ClickTools() {

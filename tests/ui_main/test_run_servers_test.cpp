@@ -1,7 +1,6 @@
 // Runs against the loopback test servers with the real curl client (skipped when
 // scripts/test has not started them).
 
-#include <QTimer>
 #include <filesystem>
 
 #include "tests/curl/test_servers.h"
@@ -9,6 +8,8 @@
 
 namespace quindle::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 class TestRunServersTest : public RealWindowTest {
   protected:
@@ -58,22 +59,9 @@ TEST_P(InterruptedUploadTest, DeletesThePartialRemoteFile) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     const bool close = GetParam();
     Configure(servers, false, servers.ftpSlowPort, 2000000);
-    bool uploading = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
-        if (!uploading && Text("lblStatus") == "Testing upstream speed...") {
-            uploading = true;
-            QTimer::singleShot(300, window.get(), [&] {
-                close ? static_cast<void>(window->close()) : Click("StartBtn");
-            });
-        }
-    });
-    poll.start();
-    Click("StartBtn");
-    poll.stop();
+    RunActingOnStatus("Testing upstream speed...", 300ms,
+                      [&] { close ? static_cast<void>(window->close()) : Click("StartBtn"); });
 
-    EXPECT_TRUE(uploading);
     EXPECT_FALSE(RemoteFileLeft(servers));
     EXPECT_FALSE(FileExists("quindle.log"));
     EXPECT_EQ(window->isVisible(), !close);
