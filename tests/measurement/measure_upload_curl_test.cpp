@@ -68,6 +68,18 @@ class MeasureUploadCurlTest : public ::testing::Test {
         took = MsSince(started);
         return result;
     }
+    // How many whole stores of that many bytes at that place the FTP server has logged.
+    // The server writes the line before it answers the delete that follows the store.
+    int StoresLogged(const fs::path& remote, uint64_t bytes) const {
+        std::ifstream log(root.parent_path() / "ftp.log");
+        const std::string store = "STOR " + fs::weakly_canonical(remote).string() +
+                                  " completed=1 bytes=" + std::to_string(bytes) + " ";
+        int stores = 0;
+        for (std::string line; std::getline(log, line);) {
+            stores += line.find(store) != std::string::npos ? 1 : 0;
+        }
+        return stores;
+    }
     // Notes, while the test runs, whether the file is being stored at that place.
     void WatchFor(const fs::path& remote) {
         view.onPump = [this, remote] { seenRemote = seenRemote || fs::exists(remote); };
@@ -108,12 +120,13 @@ TEST_F(MeasureUploadCurlTest, WholeFileIsStoredWhereAskedAndDeleted) {
         }
         view = {};
         notifier.events.clear();
-        seenRemote = false;
-        WatchFor(c.storedIn / name);
+        // A whole store on loopback can end within one pump, so what was stored where
+        // is read from the server's log rather than watched for.
+        const int storesBefore = StoresLogged(c.storedIn / name, 600000);
         const TransferResult result = Measure();
         EXPECT_GT(result.kbps, 0u);
         EXPECT_TRUE(notifier.events.empty());
-        EXPECT_TRUE(seenRemote);
+        EXPECT_EQ(StoresLogged(c.storedIn / name, 600000), storesBefore + 1);
         EXPECT_FALSE(fs::exists(c.storedIn / name));
         // 600 000 bytes: 146 blocks of 4096 and one of 1984, all counted.
         ASSERT_FALSE(view.progress.empty());
