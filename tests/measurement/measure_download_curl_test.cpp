@@ -103,9 +103,12 @@ TEST_F(MeasureDownloadCurlTest, RateAgreesWithARateLimitedServer) {
         EXPECT_LT(took, 3000ms);
         const auto served = servers.ServedFor(uri);
         ASSERT_TRUE(served);
+        // Never more than the server sent; a little less where the last bytes it sent
+        // still sat in our socket when the time ran out (more of them on a loaded machine).
         const double kbps = served->BytesPerSecond() * 0.008;
-        EXPECT_NEAR(result.kbps, kbps, kbps * 0.03);
-        EXPECT_NEAR(result.KBps, served->BytesPerSecond() / 1000, kbps / 8 * 0.03);
+        EXPECT_LE(result.kbps, kbps * 1.03);
+        EXPECT_GE(result.kbps, kbps * 0.92);
+        EXPECT_NEAR(result.KBps * 8.0, result.kbps, 8.0);
     }
 }
 
