@@ -4,10 +4,10 @@
 
 namespace quindle {
 
-uint32_t SteadyTickCounter::Now() {
+uint64_t SteadyTickCounter::NowMicroseconds() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(since).count());
 }
 
 }  // namespace quindle

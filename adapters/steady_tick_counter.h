@@ -4,10 +4,10 @@
 
 namespace quindle {
 
-// Milliseconds of the monotonic clock, wrapping at 2^32 like the system tick count.
+// The monotonic clock in microseconds; its ticks wrap at 2^32 like the system tick count.
 class SteadyTickCounter final : public TickCounter {
-public:
-    uint32_t Now() override;
+  public:
+    uint64_t NowMicroseconds() override;
 };
 
 }  // namespace quindle

@@ -9,9 +9,11 @@ namespace quindle {
 
 namespace {
 
+using Wide = unsigned __int128;
+
 template <typename T>
-T Saturated(uint64_t value) {
-    return static_cast<T>(std::min<uint64_t>(value, std::numeric_limits<T>::max()));
+T Saturated(Wide value) {
+    return static_cast<T>(std::min<Wide>(value, std::numeric_limits<T>::max()));
 }
 
 uint64_t LimitMs(int32_t seconds) {
@@ -20,10 +22,10 @@ uint64_t LimitMs(int32_t seconds) {
 
 }  // namespace
 
-TransferResult ComputeRates(uint64_t bytes, uint32_t milliseconds) {
-    // bytes * 8 cannot overflow for any count a transfer can reach (< 2^61).
-    return {Saturated<uint32_t>(bytes * 8 / milliseconds),
-            Saturated<int32_t>(bytes / milliseconds)};
+TransferResult ComputeRates(uint64_t bytes, uint64_t microseconds) {
+    // In 128 bits, bytes * 8000 cannot overflow for any count.
+    return {Saturated<uint32_t>(Wide{bytes} * 8000 / microseconds),
+            Saturated<int32_t>(Wide{bytes} * 1000 / microseconds)};
 }
 
 TransferMeter::TransferMeter(TickCounter& clock, ProgressView& view, uint64_t expectedBytes,
@@ -44,7 +46,8 @@ void TransferMeter::Prepare() {
 }
 
 void TransferMeter::Start() {
-    startTick_ = clock_.Now();
+    startUs_ = clock_.NowMicroseconds();
+    startTick_ = TickCounter::TickOf(startUs_);
     phaseStartTick_ = startTick_;
     lastPumpTick_ = startTick_;
     lastElapsedMs_ = 0;
@@ -55,7 +58,8 @@ void TransferMeter::AddBlock(size_t bytes) {
     count_ += bytes;
     view_.ShowProgress(expected_ == 0 ? 100 : count_ * 100 / expected_);
 
-    const uint32_t now = clock_.Now();
+    const uint64_t nowUs = clock_.NowMicroseconds();
+    const uint32_t now = TickCounter::TickOf(nowUs);
     lastElapsedMs_ = TicksBetween(startTick_, now);
     if (lastElapsedMs_ > 0) {
         const uint64_t kbps = count_ * 8 / lastElapsedMs_;
@@ -64,7 +68,7 @@ void TransferMeter::AddBlock(size_t bytes) {
         view_.ShowTimeLeft(std::max<int64_t>(left, 0));
     }
     if (TicksBetween(lastPumpTick_, now) >= 1) {
-        PumpNow(now);
+        PumpNow(nowUs);
     }
 }
 
@@ -73,17 +77,17 @@ void TransferMeter::UpdateElapsed() {
 }
 
 void TransferMeter::Stop() {
-    const uint32_t now = clock_.Now();
-    endTick_ = cancelTick_ ? *cancelTick_ : now;
-    if (endTick_ == startTick_) {
-        endTick_ = startTick_ + 1;
+    const uint64_t nowUs = clock_.NowMicroseconds();
+    endUs_ = cancelUs_ ? *cancelUs_ : nowUs;
+    if (endUs_ == startUs_) {
+        endUs_ = startUs_ + 1000;
     }
-    phaseStartTick_ = now;
+    phaseStartTick_ = TickCounter::TickOf(nowUs);
     phase_ = Phase::Closing;
 }
 
 bool TransferMeter::KeepWaiting() {
-    PumpNow(clock_.Now());
+    PumpNow(clock_.NowMicroseconds());
     if (phase_ != Phase::Closing && CancelTest) {
         return false;
     }
@@ -103,12 +107,12 @@ bool TransferMeter::WaitedTooLong(uint32_t now) const {
     return true;
 }
 
-void TransferMeter::PumpNow(uint32_t now) {
-    lastPumpTick_ = now;
+void TransferMeter::PumpNow(uint64_t nowUs) {
+    lastPumpTick_ = TickCounter::TickOf(nowUs);
     const bool cancelledBefore = CancelTest;
     view_.Pump();
     if (phase_ == Phase::Transferring && !cancelledBefore && CancelTest) {
-        cancelTick_ = now;
+        cancelUs_ = nowUs;
     }
 }
 
@@ -124,11 +128,11 @@ TransferResult TransferMeter::Result() const {
     if (!Started()) {
         return {};
     }
-    uint32_t ms = TicksBetween(startTick_, endTick_);
-    if (ms == 0) {
-        ms = 1000;
+    uint64_t us = endUs_ - startUs_;
+    if (us == 0) {
+        us = 1'000'000;
     }
-    return ComputeRates(count_, ms);
+    return ComputeRates(count_, us);
 }
 
 void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const std::string& message) {

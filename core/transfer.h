@@ -21,9 +21,11 @@ struct TransferResult {
     bool operator==(const TransferResult&) const = default;
 };
 
-// Exact integer rates: trunc(bytes * 8 / ms) and trunc(bytes / ms), saturated at the
-// types' limits. milliseconds must not be 0.
-TransferResult ComputeRates(uint64_t bytes, uint32_t milliseconds);
+// Exact integer rates from the time in microseconds: trunc(bytes * 8000 / us) and
+// trunc(bytes * 1000 / us), saturated at the types' limits; for a whole number of
+// milliseconds the same as trunc(bytes * 8 / ms) and trunc(bytes / ms).
+// microseconds must not be 0.
+TransferResult ComputeRates(uint64_t bytes, uint64_t microseconds);
 
 // The clock, the byte count and the live display of one transfer, in the order a
 // test uses them: Prepare, open the connection, Start, AddBlock per block, Stop,
@@ -44,9 +46,10 @@ class TransferMeter {
     // Takes the elapsed time again without a block, for a wait that belongs to the
     // transfer (the server's confirmation of a stored file).
     void UpdateElapsed();
-    // Takes the end tick; a transfer that ran at all never measures zero time. A
-    // transfer stopped by the user ends at the pump in which the Stop click came, so
-    // the time the cancel box stood open is not counted.
+    // Takes the end time; a transfer that ran at all never measures zero time (equal
+    // readings count as one millisecond, as equal ticks always did). A transfer
+    // stopped by the user ends at the pump in which the Stop click came, so the time
+    // the cancel box stood open is not counted.
     void Stop();
 
     // Consulted while an operation waits for the network: pumps the window, and says
@@ -77,7 +80,7 @@ class TransferMeter {
   private:
     enum class Phase { Opening, Transferring, Closing };
 
-    void PumpNow(uint32_t now);
+    void PumpNow(uint64_t nowUs);
     bool WaitedTooLong(uint32_t now) const;
 
     TickCounter& clock_;
@@ -90,11 +93,12 @@ class TransferMeter {
     uint64_t count_ = 0;
     uint32_t phaseStartTick_ = 0;
     uint32_t startTick_ = 0;
-    uint32_t endTick_ = 0;
+    uint64_t startUs_ = 0;  // the rates are timed in microseconds, the rest in ticks
+    uint64_t endUs_ = 0;
     uint32_t lastElapsedMs_ = 0;
     uint32_t lastPumpTick_ = 0;
     bool markedIncomplete_ = false;
-    std::optional<uint32_t> cancelTick_;  // the pump in which the Stop click came
+    std::optional<uint64_t> cancelUs_;  // the pump in which the Stop click came
 };
 
 // The incomplete-transfer warning: when the time limit had not run out, the transfer

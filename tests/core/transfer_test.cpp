@@ -15,20 +15,25 @@ using test::RecordingView;
 TEST(ComputeRates, ExactIntegerRates) {
     const struct {
         uint64_t bytes;
-        uint32_t ms;
+        uint64_t us;
         TransferResult expected;
     } cases[] = {
-        {1'000'000, 3000, {2666, 333}},
-        {12'345'678, 10000, {9876, 1234}},
-        {999, 1000, {7, 0}},
-        {500'000, 1000, {4000, 500}},  // exact, where a float factor gave 3999
-        {1'250'000, 1000, {10000, 1250}},
-        {4096, 1, {32768, 4096}},
-        {uint64_t{5} << 32, 1000, {171798691, 21474836}},   // past 4 GiB, nothing wraps
-        {uint64_t{1} << 60, 1, {4294967295u, 2147483647}},  // saturated, not wrapped
+        {1'000'000, 3'000'000, {2666, 333}},
+        {12'345'678, 10'000'000, {9876, 1234}},
+        {999, 1'000'000, {7, 0}},
+        {500'000, 1'000'000, {4000, 500}},  // exact, where a float factor gave 3999
+        {1'250'000, 1'000'000, {10000, 1250}},
+        {4096, 1000, {32768, 4096}},
+        {uint64_t{5} << 32, 1'000'000, {171798691, 21474836}},  // past 4 GiB, nothing wraps
+        {uint64_t{1} << 60, 1000, {4294967295u, 2147483647}},   // saturated, not wrapped
+        {uint64_t{1} << 63, 1, {4294967295u, 2147483647}},      // the product fits too
+        // A fast link: 10 MB in 5.432 ms, where whole milliseconds read 16 000 or 11 428 Mbit/s.
+        {10'000'000, 5432, {14727540, 1840942}},
+        {1'000'000, 1'000'001, {7999, 999}},  // a microsecond past a second: cut, not rounded
+        {1, 1, {8000, 1000}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ComputeRates(c.bytes, c.ms), c.expected) << c.bytes << " in " << c.ms;
+        EXPECT_EQ(ComputeRates(c.bytes, c.us), c.expected) << c.bytes << " in " << c.us << " us";
     }
 }
 
@@ -107,6 +112,29 @@ TEST_F(TransferMeterTest, EndTickNeverEqualsTheStart) {
     meter.AddBlock(4096);
     meter.Stop();
     EXPECT_EQ(meter.Result(), (TransferResult{32768, 4096}));  // timed as 1 ms
+}
+
+TEST_F(TransferMeterTest, RatesAreTimedInMicroseconds) {
+    TransferMeter meter(clock, view, 10'000'000, 1000, 10);
+    meter.Start();
+    clock.AdvanceMicroseconds(5432);
+    meter.AddBlock(10'000'000);
+    meter.Stop();
+    EXPECT_EQ(meter.LastElapsedMs(), 5u);  // the countdown and the limit keep whole ticks
+    EXPECT_EQ(meter.Result(), (TransferResult{14727540, 1840942}));
+}
+
+TEST_F(TransferMeterTest, StopClickInsideAPumpEndsTheTimeAtThatPump) {
+    TransferMeter meter(clock, view, 10'000'000, 1000, 10);
+    meter.Start();
+    clock.AdvanceMicroseconds(1500);
+    view.onPump = [&] {
+        CancelTest = true;
+        clock.Advance(30000);
+    };
+    meter.AddBlock(1'000'000);  // pumps: a tick has passed
+    meter.Stop();
+    EXPECT_EQ(meter.Result(), (TransferResult{5333333, 666666}));  // 1 MB in 1.5 ms
 }
 
 TEST_F(TransferMeterTest, WrapOfTheTickCounterBetweenReadings) {

@@ -15,22 +15,24 @@
 
 namespace quindle::test {
 
-// A clock the test moves by hand; optionally it also moves by a step on every reading.
+// A clock the test moves by hand, in whole milliseconds or in microseconds;
+// optionally it also moves by a step of milliseconds on every reading.
 class FakeClock final : public TickCounter {
   public:
-    explicit FakeClock(uint32_t start = 0, uint32_t stepPerReading = 0)
-        : now_(start), step_(stepPerReading) {}
-    uint32_t Now() override {
-        const uint32_t now = now_;
-        now_ += step_;
+    explicit FakeClock(uint32_t startMs = 0, uint32_t stepMsPerReading = 0)
+        : nowUs_(uint64_t{startMs} * 1000), stepMs_(stepMsPerReading) {}
+    uint64_t NowMicroseconds() override {
+        const uint64_t now = nowUs_;
+        nowUs_ += uint64_t{stepMs_} * 1000;
         return now;
     }
-    void Advance(uint32_t ms) { now_ += ms; }
-    void SetStep(uint32_t ms) { step_ = ms; }
+    void Advance(uint32_t ms) { nowUs_ += uint64_t{ms} * 1000; }
+    void AdvanceMicroseconds(uint64_t us) { nowUs_ += us; }
+    void SetStep(uint32_t ms) { stepMs_ = ms; }
 
   private:
-    uint32_t now_;
-    uint32_t step_;
+    uint64_t nowUs_;
+    uint32_t stepMs_;
 };
 
 // Records what a transfer shows; onPump runs inside every pump, where a real
