@@ -219,7 +219,8 @@ struct BenchWindow {
     void Open() {
         settings.WriteTestSettings();
         window = std::make_unique<TfrmMain>(
-            MainWindowDeps{client, clock, notifier, shell, settings, ProgramFile()});
+            MainWindowDeps{client, clock, notifier, shell, settings, ProgramFile(),
+                           FilePlacesBeside((folder / "quindle").string())});
         window->show();
         QApplication::processEvents();
     }

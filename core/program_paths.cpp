@@ -1,10 +1,30 @@
 #include "core/program_paths.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace quindle {
+namespace {
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return home;
+    }
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
 
 std::string ProgramFile() {
     // The link's length is not known in advance; grow until the target fits.
@@ -38,6 +58,45 @@ std::string SettingsPathOf(const std::string& programFile) {
         return programFile + ".ini";
     }
     return programFile.substr(0, dot) + ".ini";
+}
+
+// A relative value is invalid by the XDG rule and ignored.
+std::string UserFolder(const char* variable, const char* underHome) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') {
+        return value;
+    }
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + "/" + underHome;
+}
+
+bool MakePrivateFoldersFor(const std::string& file) {
+    const std::string folder = ProgramDirectoryOf(file);
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1)) {
+        mkdir(folder.substr(0, slash).c_str(), 0700);  // EEXIST for the ones already there
+    }
+    return IsFolder(folder);
+}
+
+FilePlaces FilePlacesBeside(const std::string& programFile) {
+    return {SettingsPathOf(programFile), ProgramDirectoryOf(programFile) + "quindle.log", true};
+}
+
+FilePlaces ChooseFilePlaces(const std::string& programFile) {
+    const std::string folder = ProgramDirectoryOf(programFile);
+    const std::string settingsBeside = SettingsPathOf(programFile);
+    struct stat info {};
+    const bool portable =
+        access(folder.c_str(), W_OK) == 0 || lstat(settingsBeside.c_str(), &info) == 0;
+    const std::string config = UserFolder("XDG_CONFIG_HOME", ".config");
+    const std::string state = UserFolder("XDG_STATE_HOME", ".local/state");
+    // Without a home the writes beside the program fail with their usual messages.
+    if (portable || config.empty() || state.empty()) {
+        return FilePlacesBeside(programFile);
+    }
+    const std::string name = settingsBeside.substr(ProgramDirectoryOf(settingsBeside).size());
+    return {config + "/quindle/" + name, state + "/quindle/quindle.log", false};
 }
 
 }  // namespace quindle

@@ -230,8 +230,15 @@ int32_t ParseSettingsInteger(std::string_view text, int32_t fallback) {
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-SettingsFile::SettingsFile(std::string path, SecretProtector& protector)
-    : path_(std::move(path)), protector_(protector) {}
+SettingsFile::SettingsFile(std::string path, SecretProtector& protector, bool makeFolders)
+    : path_(std::move(path)), protector_(protector), makeFolders_(makeFolders) {}
+
+// A folder that cannot be made shows as the write's own failure.
+void SettingsFile::PrepareFolder() const {
+    if (makeFolders_) {
+        MakePrivateFoldersFor(path_);
+    }
+}
 
 WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
     const IniFile ini(ReadSettingsText(path_));
@@ -256,6 +263,7 @@ WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
 // The twelve values are set in memory in their order and the file is replaced once:
 // a refused write then leaves the old file whole instead of a mix of old and new.
 void SettingsFile::WriteTestSettings() {
+    PrepareFolder();
     SettingsUpdate update(path_);
     const TestSettingsRecord& s = TestSettings;
     update.Text("Download", "DownloadFileURL", s.DownloadFileURL);
@@ -274,6 +282,7 @@ void SettingsFile::WriteTestSettings() {
 }
 
 void SettingsFile::WriteWindowPosition(int32_t left, int32_t top) {
+    PrepareFolder();
     SettingsUpdate update(path_);
     update.Integer("Program", "XPos", left);
     update.Integer("Program", "YPos", top);

@@ -35,7 +35,9 @@ int32_t ParseSettingsInteger(std::string_view text, int32_t fallback);
 // writes and lets go of it before returning; nothing is cached between them.
 class SettingsFile {
   public:
-    SettingsFile(std::string path, SecretProtector& protector);
+    // makeFolders: the file's missing folders are made, private to the user, before
+    // each write (an installed copy's settings live in the user's own folders).
+    SettingsFile(std::string path, SecretProtector& protector, bool makeFolders = false);
 
     const std::string& Path() const { return path_; }
 
@@ -53,8 +55,11 @@ class SettingsFile {
     void WriteWindowPosition(int32_t left, int32_t top);
 
   private:
+    void PrepareFolder() const;
+
     std::string path_;
     SecretProtector& protector_;
+    bool makeFolders_;
 };
 
 }  // namespace quindle

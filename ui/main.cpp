@@ -26,9 +26,10 @@ int RunApplication(int& argc, char** argv) {
     quindle::SteadyTickCounter clock;
     quindle::SodiumSecretProtector protector(quindle::DefaultSecretKeyPath());
     const std::string programFile = quindle::ProgramFile();
-    quindle::SettingsFile settings(quindle::SettingsPathOf(programFile), protector);
+    const quindle::FilePlaces files = quindle::ChooseFilePlaces(programFile);
+    quindle::SettingsFile settings(files.settingsFile, protector, !files.besideProgram);
 
-    quindle::TfrmMain frmMain({client, clock, notifier, shell, settings, programFile});
+    quindle::TfrmMain frmMain({client, clock, notifier, shell, settings, programFile, files});
     quindle::TfrmOptions frmOptions(settings, notifier, &frmMain);
     frmMain.SetOptionsDialog(&frmOptions);
     QObject::connect(

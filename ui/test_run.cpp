@@ -178,7 +178,7 @@ void TfrmMain::ShowResults(const TransferResult& result, bool upstream) {
 }
 
 std::string TfrmMain::LogFilePath() const {
-    return ProgramDirectoryOf(deps_.programFile) + "quindle.log";
+    return deps_.files.logFile;
 }
 
 void TfrmMain::SaveTestResults() {
@@ -194,6 +194,9 @@ void TfrmMain::SaveTestResults() {
     texts.KBsUp = ui_->lblKBsUp->text().toStdString();
 
     const std::string path = LogFilePath();
+    if (!deps_.files.besideProgram) {
+        MakePrivateFoldersFor(path);  // a failure shows as the append's own
+    }
     if (!AppendLogEntry(path, FormatLogEntry(texts))) {
         deps_.notifier.Beep(BeepKind::Exclamation);
         deps_.notifier.ShowMessage(

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/program_paths.h"
 #include "core/transfer.h"
 
 class QDialog;
@@ -28,9 +29,10 @@ struct MainWindowDeps {
     Notifier& notifier;
     Shell& shell;
     SettingsFile& settings;
-    // The file the upstream test sends; the settings, the log and the help file
-    // are found in its directory.
+    // The file the upstream test sends; the help file is found in its directory.
     std::string programFile;
+    // Where the log is written (the settings file is the one above).
+    FilePlaces files;
 };
 
 // The address the footer opens.

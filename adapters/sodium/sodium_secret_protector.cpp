@@ -1,7 +1,6 @@
 #include "adapters/sodium/sodium_secret_protector.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "core/file_io.h"
+#include "core/program_paths.h"
 
 namespace quindle {
 namespace {
@@ -58,15 +58,6 @@ bool ReadKey(const std::string& path, Key& key) {
            ReadExactly(file.Get(), key.data(), key.size());
 }
 
-// Creates each missing folder of the path private to the user.
-void MakeFolders(const std::string& folder) {
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos;
-         slash = folder.find('/', slash + 1)) {
-        mkdir(folder.substr(0, slash).c_str(), 0700);
-    }
-    mkdir(folder.c_str(), 0700);
-}
-
 bool WriteKeyFile(int fd, const Key& key) {
     const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size());
     const bool ok = WriteAll(fd, bytes) == bytes.size() && fsync(fd) == 0;
@@ -77,7 +68,7 @@ bool WriteKeyFile(int fd, const Key& key) {
 // is written to a private temporary file and linked into place, so no reader ever sees
 // a partly written key; where links are not supported, O_EXCL creates it directly.
 bool CreateKey(const std::string& path, Key& key) {
-    MakeFolders(path.substr(0, path.rfind('/')));
+    MakePrivateFoldersFor(path);
     randombytes_buf(key.data(), key.size());
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -134,30 +125,13 @@ bool FromBase64(std::string_view text, std::vector<unsigned char>& data) {
     return true;
 }
 
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    const passwd* user = getpwuid(getuid());
-    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-}
-
 }  // namespace
 
-// The XDG rule: a relative $XDG_DATA_HOME is invalid and ignored. Without any home
-// the path is empty and nothing is protected, rather than keeping a key beside us.
+// Without any home the path is empty and nothing is protected, rather than keeping a
+// key beside us.
 std::string DefaultSecretKeyPath() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string folder;
-    if (data != nullptr && data[0] == '/') {
-        folder = data;
-    } else if (const std::string home = HomeFolder(); !home.empty()) {
-        folder = home + "/.local/share";
-    } else {
-        return {};
-    }
-    return folder + "/quindle/secret.key";
+    const std::string folder = UserFolder("XDG_DATA_HOME", ".local/share");
+    return folder.empty() ? std::string() : folder + "/quindle/secret.key";
 }
 
 SodiumSecretProtector::SodiumSecretProtector(std::string keyPath) : keyPath_(std::move(keyPath)) {}

@@ -54,8 +54,8 @@ void MainWindowTest::WriteProgramFile(uint64_t bytes) {
 }
 
 TfrmMain& MainWindowTest::OpenWindow() {
-    window = std::make_unique<TfrmMain>(
-        MainWindowDeps{*internet, *ticks, notifier, shell, settings, programFile});
+    window = std::make_unique<TfrmMain>(MainWindowDeps{*internet, *ticks, notifier, shell, settings,
+                                                       programFile, FilePlacesBeside(programFile)});
     window->show();
     return *window;
 }
