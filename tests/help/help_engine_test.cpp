@@ -1,6 +1,7 @@
 // The help engine on a small help file compiled for the test.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -74,6 +75,9 @@ TEST_F(HelpEngineTest, ContextMapResolvesPastTheCompilersFolder) {
 }
 
 TEST_F(HelpEngineTest, CommandsShowTheirTopicAndCloseAllClosesTheWindow) {
+    // The help file in a program folder named on a Latin-1 system: no UTF-8 bytes.
+    ASSERT_EQ(mkdir(temps_.File("m\xFCller").c_str(), 0700), 0);
+    const std::string latin1 = TempFile("m\xFCller/quindle.chm", test::ReadText(kSample));
     const struct {
         const char* name;
         std::string file;
@@ -86,6 +90,7 @@ TEST_F(HelpEngineTest, CommandsShowTheirTopicAndCloseAllClosesTheWindow) {
         {"topic", kSample + " ::/sub/page.htm", 0, 0, "chm:/sub/page.htm"},
         {"contents", kSample, 1, 0, "chm:/index.htm"},
         {"index keyword", kSample, 2, Text("inn"), "chm:/sub/page.htm"},
+        {"folder named in Latin-1", latin1, 15, 1000, "chm:/sub/page.htm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

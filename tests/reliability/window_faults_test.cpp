@@ -4,6 +4,7 @@
 // remote file behind.
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <algorithm>
@@ -12,11 +13,14 @@
 #include <memory>
 #include <optional>
 
+#include "core/program_paths.h"
 #include "core/results_log.h"
+#include "help/help_system.h"
 #include "tests/curl/test_servers.h"
 #include "tests/reliability/real_window_fixture.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/files.h"
+#include "ui/tfrm_main.h"
 
 namespace quindle::test {
 namespace {
@@ -324,6 +328,38 @@ TEST_F(WindowFaultTest, ProgramNameWithSpacesAndSignsIsStoredAndDeletedUnderThat
         EXPECT_THAT(commands, ::testing::Contains("STOR " + name));
         EXPECT_THAT(commands, ::testing::Contains("DELE " + name));
     }
+}
+
+// A program folder named on a Latin-1 system (bytes that are no UTF-8): the settings,
+// the upload, the log, View Log and the help file all keep the folder's bytes.
+TEST_F(WindowFaultTest, ProgramFolderNamedInLatin1KeepsItsBytesEverywhere) {
+    FaultServer server(Fault::FtpWorking);
+    const std::string folderPath = File("m\xFCller \xE9t\xE9");
+    ASSERT_EQ(mkdir(folderPath.c_str(), 0700), 0);
+    programFile = folderPath + "/" + remoteName;
+    WriteProgramFile(300000);
+    SettingsFile settingsHere(SettingsPathOf(programFile), protector);
+    WriteText(settingsHere.Path(),
+              "[Upload]\nDoTest=1\nFTPHost=127.0.0.1\nFTPPort=" + std::to_string(server.Port()) +
+                  "\nFTPUser=tester\nFTPPass=secret\n[Misc]\nMaxTestTime=2\n"
+                  "SaveResults=1\n");
+    window = std::make_unique<TfrmMain>(
+        MainWindowDeps{curl, steadyClock, notifier, shell, settingsHere, programFile});
+    window->show();
+
+    const VisibleOutcome seen = Run();
+    EXPECT_TRUE(seen.events.empty()) << seen.events.front();
+    EXPECT_NE(seen.kbpsUp, "0 Kbits/sec");
+    EXPECT_THAT(server.Commands(), ::testing::Contains("STOR " + remoteName));
+    EXPECT_TRUE(ReadText(folderPath + "/quindle.log").starts_with("Test performed on "));
+    Click("ViewLogBtn");
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].file, folderPath + "/quindle.log");
+    EXPECT_EQ(help::HelpSystem::Instance().HelpFile(), folderPath + "/quindle.chm");
+    window->close();
+    EXPECT_NE(ReadText(settingsHere.Path()).find("[Program]\nXPos="), std::string::npos);
+    window.reset();
+    std::filesystem::remove_all(folderPath);  // Qt's own clean-up cannot name it
 }
 
 // An https address on a server that speaks plain HTTP: the handshake fails at once.

@@ -1,6 +1,7 @@
 #include "ui/adapters/qt_shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
+#include <filesystem>
 #include <memory>
+
+#include "tests/support/files.h"
 
 namespace quindle {
 namespace {
@@ -55,11 +59,14 @@ class TestDesktop {
         }
     }
 
+    // By bytes: Qt's own removal cannot name a folder whose name is no UTF-8.
+    ~TestDesktop() { std::filesystem::remove_all(dir_.path().toStdString()); }
+
     QString Files() const { return dir_.path() + QStringLiteral("/files"); }
     QString Opened() const { return dir_.path() + QStringLiteral("/opened"); }
 
-    // The opener runs detached; wait for what it wrote, bounded.
-    QString WaitForOpened() const {
+    // The opener runs detached; wait for what it wrote (in bytes), bounded.
+    std::string WaitForOpened() const {
         const QDeadlineTimer deadline(3000);
         while (!QFile::exists(Opened()) && !deadline.hasExpired()) {
             QThread::msleep(20);
@@ -68,7 +75,7 @@ class TestDesktop {
         if (!file.open(QIODevice::ReadOnly)) {
             return {};
         }
-        return QString::fromLocal8Bit(file.readAll());
+        return file.readAll().toStdString();
     }
 
     static void Write(const QString& path, const std::string& content) {
@@ -88,10 +95,13 @@ class QtShellTest : public testing::Test {
     static void TearDownTestSuite() { desktop_.reset(); }
     void SetUp() override { QFile::remove(desktop_->Opened()); }
 
-    static std::string FileNamed(const QString& name, const std::string& content = "a log\r\n") {
-        const QString path = desktop_->Files() + QLatin1Char('/') + name;
-        TestDesktop::Write(path, content);
-        return path.toStdString();
+    // name is in bytes, as the file system keeps it (not necessarily UTF-8).
+    static std::string FileNamed(const std::string& name,
+                                 const std::string& content = "a log\r\n") {
+        const std::string path = desktop_->Files().toStdString() + "/" + name;
+        mkdir(path.substr(0, path.rfind('/')).c_str(), 0700);
+        test::WriteText(path, content);
+        return path;
     }
 
     static std::unique_ptr<TestDesktop> desktop_;
@@ -102,29 +112,32 @@ std::unique_ptr<TestDesktop> QtShellTest::desktop_;
 
 TEST_F(QtShellTest, OpensAFileWithItsApplicationHandingTheNameOverAsOneArgument) {
     struct Case {
-        QString name;   // the file's name in the files folder
-        bool relative;  // handed over relative to the directory argument
+        std::string name;  // the file's name in the files folder, in bytes
+        bool relative;     // handed over relative to the directory argument
     };
     const Case cases[] = {
-        {QStringLiteral("quindle.log"), false},
-        {QStringLiteral("a b 'c' \"d\"; $(touch pwned) `id` e.log"), false},
-        {QStringLiteral("--help.log"), true},
+        {"quindle.log", false},
+        {"a b 'c' \"d\"; $(touch pwned) `id` e.log", false},
+        {"--help.log", true},
+        // A program folder named on a Latin-1 system: the bytes are no UTF-8.
+        {"m\xFCller \xE9t\xE9/quindle.log", false},
+        {"m\xFCller \xE9t\xE9/quindle.log", true},
     };
     for (const Case& c : cases) {
         QFile::remove(desktop_->Opened());
         const std::string path = FileNamed(c.name);
-        const std::string file = c.relative ? c.name.toStdString() : path;
+        const std::string file = c.relative ? c.name : path;
         const std::string directory = c.relative ? desktop_->Files().toStdString() : "";
 
         EXPECT_EQ(shell_.Open("", file, "", directory, 5), Shell::kSuccess) << path;
-        EXPECT_EQ(desktop_->WaitForOpened(), QStringLiteral("1\n") + QString::fromStdString(path));
+        EXPECT_EQ(desktop_->WaitForOpened(), "1\n" + path);
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
     EXPECT_FALSE(QFile::exists(desktop_->Files() + QStringLiteral("/pwned")));
 }
 
 TEST_F(QtShellTest, AFileThatIsNotThereIsNotFound) {
-    const std::string existing = FileNamed(QStringLiteral("there.log"));
+    const std::string existing = FileNamed("there.log");
     for (const std::string& file : {std::string(), desktop_->Files().toStdString() + "/missing.log",
                                     " " + existing, existing + " ", existing + "\t"}) {
         EXPECT_EQ(shell_.Open("", file, "", "", 5), Shell::kFileNotFound) << '"' << file << '"';
@@ -132,10 +145,9 @@ TEST_F(QtShellTest, AFileThatIsNotThereIsNotFound) {
 }
 
 TEST_F(QtShellTest, AFileWithoutAnApplicationOrAnUnknownVerbHasNoAssociation) {
-    const std::string binary = FileNamed(QStringLiteral("data.bin"), std::string("\0\1\2\3", 4));
+    const std::string binary = FileNamed("data.bin", std::string("\0\1\2\3", 4));
     EXPECT_EQ(shell_.Open("", binary, "", "", 5), Shell::kNoAssociation);
-    EXPECT_EQ(shell_.Open("print", FileNamed(QStringLiteral("quindle.log")), "", "", 5),
-              Shell::kNoAssociation);
+    EXPECT_EQ(shell_.Open("print", FileNamed("quindle.log"), "", "", 5), Shell::kNoAssociation);
     EXPECT_FALSE(QFile::exists(desktop_->Opened()));
 }
 

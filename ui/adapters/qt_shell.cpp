@@ -1,12 +1,24 @@
 #include "ui/adapters/qt_shell.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QUrl>
+#include <cerrno>
+#include <vector>
+
+#include "core/file_io.h"
+
+extern char** environ;
 
 namespace quindle {
 namespace {
@@ -14,10 +26,13 @@ namespace {
 // Bounds the questions put to xdg-mime, so a broken desktop set-up never freezes
 // the window.
 constexpr int kAssociationQueryLimitMs = 5000;
+// Enough of a file's start for the MIME database's content rules.
+constexpr size_t kSniffBytes = 4096;
 
-bool IsWebAddress(const QString& name) {
-    return name.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
-           name.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+bool IsWebAddress(const std::string& name) {
+    const QString text = QString::fromStdString(name.substr(0, 8));
+    return text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+           text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
 }
 
 bool IsDefaultAction(const std::string& verb) {
@@ -39,10 +54,21 @@ QString DefaultApplicationFor(const QString& mimeType, const QDeadlineTimer& dea
     return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
 }
 
+// The first bytes of the file, for the content rules; empty when it cannot be read.
+QByteArray StartOf(const std::string& path) {
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    QByteArray data(kSniffBytes, '\0');
+    const ssize_t count = file.Get() < 0 ? -1 : read(file.Get(), data.data(), data.size());
+    data.resize(count > 0 ? count : 0);
+    return data;
+}
+
 // A type without an application of its own opens with that of a broader type, as
-// a log file (text/x-log) does with the text editor (text/plain).
-bool HasAssociatedApplication(const QFileInfo& file) {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+// a log file (text/x-log) does with the text editor (text/plain). The path stays in
+// bytes: its name only matters for its extension, its content is read here.
+bool HasAssociatedApplication(const std::string& path) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(name, StartOf(path));
     QStringList candidates{type.name()};
     candidates += type.allAncestors();
     const QDeadlineTimer deadline(kAssociationQueryLimitMs);
@@ -57,11 +83,49 @@ bool HasAssociatedApplication(const QFileInfo& file) {
     return false;
 }
 
-QFileInfo Resolve(const QString& name, const QString& directory) {
-    if (directory.isEmpty() || QDir::isAbsolutePath(name)) {
-        return QFileInfo(name);
+// The absolute path of the file, in the bytes it was given (a folder named in
+// Latin-1 keeps its name; no text conversion takes part).
+std::string Resolve(const std::string& name, const std::string& directory) {
+    if (name.starts_with('/')) {
+        return name;
     }
-    return QFileInfo(QDir(directory), name);
+    std::string base = directory;
+    if (base.empty() || !base.starts_with('/')) {
+        std::vector<char> cwd(4096);
+        while (getcwd(cwd.data(), cwd.size()) == nullptr && errno == ERANGE) {
+            cwd.resize(cwd.size() * 2);
+        }
+        base = std::string(cwd.data()) + (base.empty() ? "" : "/" + base);
+    }
+    return base.ends_with('/') ? base + name : base + "/" + name;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+// xdg-open, detached (setsid --fork returns at once, the opener is no child of ours),
+// with the path as one argument in its own bytes: Qt's process API would pass it
+// through text and lose the bytes of a name that is not UTF-8.
+bool StartOpener(const std::string& path, const std::string& directory) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!directory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    }
+    const char* argv[] = {"setsid", "--fork", "xdg-open", path.c_str(), nullptr};
+    pid_t child = 0;
+    const int error =
+        posix_spawnp(&child, "setsid", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        return false;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -72,22 +136,22 @@ int QtShell::Open(const std::string& verb, const std::string& file,
     if (!IsDefaultAction(verb)) {
         return kNoAssociation;
     }
-    const QString name = QString::fromStdString(file);
-    if (IsWebAddress(name)) {
+    if (IsWebAddress(file)) {
+        const QString name = QString::fromStdString(file);
         return QDesktopServices::openUrl(QUrl(name)) ? kSuccess : kNoAssociation;
     }
-    const QString workingDirectory = QString::fromStdString(directory);
-    const QFileInfo target = Resolve(name, workingDirectory);
-    if (name.isEmpty() || !target.exists()) {
+    if (file.empty()) {
+        return kFileNotFound;
+    }
+    const std::string target = Resolve(file, directory);
+    if (!Exists(target)) {
         return kFileNotFound;
     }
     if (!HasAssociatedApplication(target)) {
         return kNoAssociation;
     }
     // An absolute path, so that no name is ever taken for an option of xdg-open.
-    const bool started = QProcess::startDetached(QStringLiteral("xdg-open"),
-                                                 {target.absoluteFilePath()}, workingDirectory);
-    return started ? kSuccess : kNoAssociation;
+    return StartOpener(target, directory) ? kSuccess : kNoAssociation;
 }
 
 }  // namespace quindle
