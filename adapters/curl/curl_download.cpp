@@ -12,9 +12,15 @@ namespace quindle::curl {
 
 namespace {
 
+// curl reads the socket in pieces of up to this size (its default of 16 KiB cost a
+// recvfrom and a poll per 16 KiB on a fast link) and hands them on in pieces of at
+// most 16 KiB.
+constexpr long kReceiveBufferBytes = 512 * 1024;
 // The body waits here until the reader takes it; when it is full the transfer
-// pauses, so memory stays bounded however fast the server sends.
-constexpr size_t kBodyBufferBytes = 256 * 1024;
+// pauses, so memory stays bounded however fast the server sends. It holds a whole
+// socket read: curl is driven only once the reader has emptied it, so a read never
+// pauses halfway (curl would keep a copy of the rest).
+constexpr size_t kBodyBufferBytes = kReceiveBufferBytes;
 constexpr long kMaxRedirects = 10;
 
 class CurlUrlHandle final : public UrlHandle {
@@ -64,7 +70,8 @@ bool CurlUrlHandle::Open(const std::string& url, const std::string& agent) {
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlUrlHandle::OnBody) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlUrlHandle::OnHeader) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK;
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes) == CURLE_OK;
     if (!configured || !transfer_.Begin()) {
         return false;
     }
