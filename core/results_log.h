@@ -6,8 +6,8 @@ namespace quindle {
 
 // What one entry of the results log is made of; the texts are those the window shows.
 struct LogEntryTexts {
-    std::string date;  // the user's short date format
-    std::string time;  // the user's long time format
+    std::string date;             // the user's short date format
+    std::string time;             // the user's long time format, without the zone
     bool downloadTested = false;  // DoDownloadTest
     std::string kbpsDown, KBsDown;
     bool uploadTested = false;  // DoUploadTest

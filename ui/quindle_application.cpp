@@ -7,8 +7,9 @@
 namespace quindle {
 
 QuindleApplication::QuindleApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The name only: a display name set here would be appended by the platform to the
+    // caption of every window ("Configure — Quindle"); each window carries its own.
     setApplicationName(QStringLiteral("Quindle"));
-    setApplicationDisplayName(QStringLiteral("Quindle"));
 }
 
 bool QuindleApplication::notify(QObject* receiver, QEvent* event) {

@@ -2,10 +2,9 @@
 // tests, the results log and the log viewer.
 
 #include <QCoreApplication>
-#include <QDate>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QTime>
 #include <filesystem>
 
 #include "core/globals.h"
@@ -15,6 +14,7 @@
 #include "core/results_log.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
+#include "ui/log_clock_text.h"
 #include "ui/qt_progress_view.h"
 #include "ui/tfrm_main.h"
 #include "ui_tfrm_main.h"
@@ -182,10 +182,10 @@ std::string TfrmMain::LogFilePath() const {
 }
 
 void TfrmMain::SaveTestResults() {
-    const QLocale locale = QLocale::system();
+    const LogClockText now = LogClockTextOf(QLocale::system(), QDateTime::currentDateTime());
     LogEntryTexts texts;
-    texts.date = locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
-    texts.time = locale.toString(QTime::currentTime(), QLocale::LongFormat).toStdString();
+    texts.date = now.date.toStdString();
+    texts.time = now.time.toStdString();
     texts.downloadTested = TestSettings.DoDownloadTest;
     texts.kbpsDown = ui_->lblKbpsDown->text().toStdString();
     texts.KBsDown = ui_->lblKBsDown->text().toStdString();

@@ -18,6 +18,38 @@ namespace {
 
 const std::string kRule = std::string(71, '=');
 
+std::string TwoDigits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// The first line of an entry written at a moment, spelt out by hand for the locales
+// the tests run under: the short date and the clock time without a zone.
+std::string ExpectedHead(const QDateTime& at) {
+    const QDate d = at.date();
+    const QTime t = at.time();
+    const std::string locale = QLocale::system().name().toStdString();
+    const std::string minutesAndSeconds = TwoDigits(t.minute()) + ":" + TwoDigits(t.second());
+    std::string date;
+    std::string time;
+    if (locale == "en_US") {
+        date = std::to_string(d.month()) + "/" + std::to_string(d.day()) + "/" +
+               TwoDigits(d.year() % 100);
+        time = std::to_string((t.hour() + 11) % 12 + 1) + ":" + minutesAndSeconds +
+               (t.hour() < 12 ? " AM" : " PM");
+    } else if (locale == "de_DE") {
+        date = TwoDigits(d.day()) + "." + TwoDigits(d.month()) + "." + TwoDigits(d.year() % 100);
+        time = TwoDigits(t.hour()) + ":" + minutesAndSeconds;
+    } else {
+        EXPECT_EQ(locale, "C") << "no expectation written for this locale";
+        const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        date =
+            std::to_string(d.day()) + " " + months[d.month() - 1] + " " + std::to_string(d.year());
+        time = TwoDigits(t.hour()) + ":" + minutesAndSeconds;
+    }
+    return "Test performed on " + date + " at " + time;
+}
+
 class TestRunTest : public MainWindowTest {
   protected:
     // Download: 3125-byte blocks; upload: the program file. Both on with the log.
@@ -45,12 +77,8 @@ class TestRunTest : public MainWindowTest {
         Click("StartBtn");
         const qint64 after = QDateTime::currentSecsSinceEpoch();
         std::set<std::string> heads;
-        const QLocale locale = QLocale::system();
         for (qint64 second = before; second <= after; ++second) {
-            const QDateTime at = QDateTime::fromSecsSinceEpoch(second);
-            heads.insert("Test performed on " +
-                         locale.toString(at.date(), QLocale::ShortFormat).toStdString() + " at " +
-                         locale.toString(at.time(), QLocale::LongFormat).toStdString());
+            heads.insert(ExpectedHead(QDateTime::fromSecsSinceEpoch(second)));
         }
         runHeads.push_back(heads);
     }
@@ -153,6 +181,20 @@ TEST_F(TestRunTest, TheFirstEntryCreatesTheLogAndTheSecondIsAppendedBelowTheRule
     const std::string entry = "Download Speed: 2.5 Mbits/sec   (312 KBytes/sec)";
     ExpectLogEntries(
         {{entry, "Upload Speed Test Not Performed"}, {entry, "Upload Speed Test Not Performed"}});
+}
+
+// Also run with LC_ALL set to en_US and to de_DE: the entry is the user's, down to the
+// decimal point of the rate.
+TEST_F(TestRunTest, AnEntryIsWrittenInTheUsersLocale) {
+    Configure(kDownload, "DoTest=0\n");
+    net.bodySize = 312500;
+    PaceTransfers(312500, 0);
+    OpenWindow();
+    Run();
+    const bool comma = QLocale::system().name() == QStringLiteral("de_DE");
+    ExpectLogEntries({{comma ? "Download Speed: 2,5 Mbits/sec   (312 KBytes/sec)"
+                             : "Download Speed: 2.5 Mbits/sec   (312 KBytes/sec)",
+                       "Upload Speed Test Not Performed"}});
 }
 
 // The Stop click comes through the running test's pump; the cancel box then stands
