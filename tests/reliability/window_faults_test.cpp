@@ -343,8 +343,9 @@ TEST_F(WindowFaultTest, ProgramFolderNamedInLatin1KeepsItsBytesEverywhere) {
               "[Upload]\nDoTest=1\nFTPHost=127.0.0.1\nFTPPort=" + std::to_string(server.Port()) +
                   "\nFTPUser=tester\nFTPPass=secret\n[Misc]\nMaxTestTime=2\n"
                   "SaveResults=1\n");
-    window = std::make_unique<TfrmMain>(
-        MainWindowDeps{curl, steadyClock, notifier, shell, settingsHere, programFile});
+    window =
+        std::make_unique<TfrmMain>(MainWindowDeps{curl, steadyClock, notifier, shell, settingsHere,
+                                                  programFile, FilePlacesBeside(programFile)});
     window->show();
 
     const VisibleOutcome seen = Run();
