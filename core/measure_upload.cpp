@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/abandoned_upload.h"
 #include "core/globals.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"
@@ -107,6 +108,7 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         ReportFailure(platform.notifier, uploadFailed);
         return {};
     }
+    const OpenRemoteFileNote note({login, TestSettings.FTPDir, remoteName});
 
     meter.Start();
     SendBlocks(local.get(), *remote, meter);

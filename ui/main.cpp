@@ -1,29 +1,53 @@
 // The program: module start-up, the application, the main window and the hidden
 // options dialog, the message loop, module shut-down.
 
+#include <cstdlib>
+
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "adapters/steady_tick_counter.h"
+#include "adapters/stop_signals.h"
+#include "core/abandoned_upload.h"
 #include "core/program_paths.h"
 #include "core/settings_file.h"
 #include "help/help_system.h"
 #include "help/html_help_support.h"
 #include "ui/adapters/qt_notifier.h"
 #include "ui/adapters/qt_shell.h"
+#include "ui/close_on_signal.h"
 #include "ui/options/tfrm_options.h"
 #include "ui/quindle_application.h"
 #include "ui/tfrm_main.h"
 
 namespace {
 
+quindle::InternetClient* exitClient = nullptr;
+quindle::TickCounter* exitClock = nullptr;
+
+// Qt ends the process with exit() when the display goes away, from inside the pump
+// of a running test: the upload's own delete never comes. Exit handlers still run,
+// so this one deletes the partial remote file.
+void DeleteAbandonedUploadAtExit() {
+    if (exitClient && exitClock) {
+        quindle::DeleteAbandonedUpload(*exitClient, *exitClock);
+    }
+}
+
 int RunApplication(int& argc, char** argv) {
-    quindle::QuindleApplication application(argc, argv);
+    // Before the application object, so that a signal during its start is held too.
+    quindle::StopSignals stopSignals;
+    const auto application = quindle::QuindleApplication::Start(argc, argv);
 
     quindle::QtNotifier notifier;
-    application.SetErrorNotifier(&notifier);
+    application->SetErrorNotifier(&notifier);
     quindle::QtShell shell;
     quindle::CurlInternetClient client;
     quindle::SteadyTickCounter clock;
+    // Registered after the client has started curl (and the TLS library, which
+    // cleans up in an exit handler of its own), so this one runs before that.
+    exitClient = &client;
+    exitClock = &clock;
+    std::atexit(&DeleteAbandonedUploadAtExit);
     quindle::SodiumSecretProtector protector(quindle::DefaultSecretKeyPath());
     const std::string programFile = quindle::ProgramFile();
     const quindle::FilePlaces files = quindle::ChooseFilePlaces(programFile);
@@ -35,9 +59,12 @@ int RunApplication(int& argc, char** argv) {
     QObject::connect(
         &frmOptions, &quindle::TfrmOptions::HelpRequested, &frmOptions,
         [](int context) { quindle::help::HelpSystem::Instance().ContextHelp(context); });
+    quindle::CloseOnStopSignals(stopSignals, frmMain);
     frmMain.show();
     const int status = QApplication::exec();
-    application.SetErrorNotifier(nullptr);
+    application->SetErrorNotifier(nullptr);
+    exitClient = nullptr;
+    exitClock = nullptr;
     return status;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <memory>
 
 namespace quindle {
 
@@ -14,6 +15,11 @@ class QuindleApplication final : public QApplication {
   public:
     QuindleApplication(int& argc, char** argv);
 
+    // Makes the application object. When no display can be opened, Qt would print
+    // its plugin diagnostics and abort; instead this prints kNoDisplayMessage on
+    // stderr and ends the program with status 2.
+    static std::unique_ptr<QuindleApplication> Start(int& argc, char** argv);
+
     // Boxes go to this notifier while it is set; without one the error is dropped.
     void SetErrorNotifier(Notifier* notifier) { notifier_ = notifier; }
 
@@ -22,5 +28,9 @@ class QuindleApplication final : public QApplication {
   private:
     Notifier* notifier_ = nullptr;
 };
+
+inline constexpr const char* kNoDisplayMessage =
+    "quindle: no display was found (DISPLAY or WAYLAND_DISPLAY); "
+    "quindle --run runs the tests without a window";
 
 }  // namespace quindle
