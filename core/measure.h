@@ -20,13 +20,15 @@ struct MeasurementPlatform {
 
 // Fetches url and times its bytes until expectedBytes have come, the data ends, the
 // time limit passes or the user cancels. Reads MaxKbps, MaxTestTime and CancelTest.
+// report, when given, receives what was measured besides the rates.
 TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView& view,
-                               const std::string& url, uint32_t expectedBytes);
+                               const std::string& url, uint32_t expectedBytes,
+                               TransferReport* report = nullptr);
 
 // Stores the file at localPath on the configured FTP server under its own name,
 // times it, and deletes it again. Reads the FTP settings, MaxKbps, MaxTestTime and
-// CancelTest.
+// CancelTest. report as for MeasureDownload.
 TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& view,
-                             const std::string& localPath);
+                             const std::string& localPath, TransferReport* report = nullptr);
 
 }  // namespace quindle

@@ -7,7 +7,8 @@
 namespace quindle {
 
 TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView& view,
-                               const std::string& url, uint32_t expectedBytes) {
+                               const std::string& url, uint32_t expectedBytes,
+                               TransferReport* report) {
     std::vector<std::byte> buffer(kBlockSize);
     TransferMeter meter(platform.clock, view, expectedBytes, TestSettings.MaxKbps,
                         TestSettings.MaxTestTime);
@@ -38,6 +39,10 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         }
     }
     meter.Stop();
+    if (report) {
+        *report = meter.Report();
+        report->connection = file->Figures();
+    }
     file.reset();
     session.reset();
     buffer = {};

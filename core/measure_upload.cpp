@@ -74,7 +74,7 @@ void SendBlocks(std::FILE* local, RemoteFile& remote, TransferMeter& meter) {
 }  // namespace
 
 TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& view,
-                             const std::string& localPath) {
+                             const std::string& localPath, TransferReport* report) {
     uint64_t length = 0;
     LocalFile local = OpenLocalFile(localPath, length);
     TransferMeter meter(platform.clock, view, length, TestSettings.MaxKbps,
@@ -99,6 +99,10 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         ReportFailure(platform.notifier, "Unable to connect to " + TestSettings.FTPHost);
         return {};
     }
+    const ConnectionFigures figures = connection->Figures();
+    if (report) {
+        report->connection = figures;
+    }
     if (!TestSettings.FTPDir.empty()) {
         connection->SetCurrentDirectory(TestSettings.FTPDir);
     }
@@ -121,6 +125,10 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         meter.UpdateElapsed();
     }
     meter.Stop();
+    if (report) {
+        *report = meter.Report();
+        report->connection = figures;
+    }
     remote.reset();
     connection->DeleteFile(remoteName);
     connection.reset();

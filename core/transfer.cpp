@@ -124,15 +124,27 @@ bool TransferMeter::TimeLeft() const {
     return int64_t{maxTestTime_} * 1000 > int64_t{lastElapsedMs_};
 }
 
+namespace {
+
+uint64_t RatedMicroseconds(uint64_t startUs, uint64_t endUs) {
+    const uint64_t us = endUs - startUs;
+    return us == 0 ? 1'000'000 : us;
+}
+
+}  // namespace
+
 TransferResult TransferMeter::Result() const {
     if (!Started()) {
         return {};
     }
-    uint64_t us = endUs_ - startUs_;
-    if (us == 0) {
-        us = 1'000'000;
+    return ComputeRates(count_, RatedMicroseconds(startUs_, endUs_));
+}
+
+TransferReport TransferMeter::Report() const {
+    if (!Started()) {
+        return {};
     }
-    return ComputeRates(count_, us);
+    return {count_, RatedMicroseconds(startUs_, endUs_), !Incomplete(), {}};
 }
 
 void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const std::string& message) {

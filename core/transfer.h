@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/internet_client.h"
 #include "platform/notifier.h"
 #include "platform/progress_view.h"
 #include "platform/tick_counter.h"
@@ -19,6 +20,14 @@ struct TransferResult {
     uint32_t kbps = 0;
     int32_t KBps = 0;
     bool operator==(const TransferResult&) const = default;
+};
+
+// What a transfer measured besides its rates, for the machine-readable results.
+struct TransferReport {
+    uint64_t bytes = 0;
+    uint64_t microseconds = 0;  // the time the rates are taken over
+    bool complete = false;
+    ConnectionFigures connection;
 };
 
 // Exact integer rates from the time in microseconds: trunc(bytes * 8000 / us) and
@@ -73,6 +82,9 @@ class TransferMeter {
     bool Started() const { return phase_ != Phase::Opening; }
     uint32_t LastElapsedMs() const { return lastElapsedMs_; }
     TransferResult Result() const;
+    // The bytes, the time the rates are taken over and whether it was complete; the
+    // connection figures are the caller's to add.
+    TransferReport Report() const;
 
     static constexpr uint32_t kOpeningAllowanceMs = 10000;
     static constexpr uint32_t kClosingAllowanceMs = 5000;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -15,20 +16,29 @@ namespace quindle {
 // operation then returns at once with what it has.
 using KeepWaiting = std::function<bool()>;
 
+// What the client knew of a connection once it was made; a figure it cannot tell
+// stays unset.
+struct ConnectionFigures {
+    std::optional<double> connectSeconds;  // the TCP connection made, from the request's start
+    // The first byte of the body (HTTP) or the reply to the login (FTP), from the start.
+    std::optional<double> replySeconds;
+    std::string peerAddress;  // the IP address connected to; empty when unknown
+};
+
 struct ReadResult {
-    bool ok = false;    // false: the read failed or its wait was given up
-    size_t bytes = 0;   // ok with 0 bytes: the data has ended
+    bool ok = false;   // false: the read failed or its wait was given up
+    size_t bytes = 0;  // ok with 0 bytes: the data has ended
 };
 
 struct WriteResult {
-    bool ok = false;    // false: the transfer failed
-    size_t bytes = 0;   // ok with fewer bytes than given: the wait was given up
+    bool ok = false;   // false: the transfer failed
+    size_t bytes = 0;  // ok with fewer bytes than given: the wait was given up
 };
 
 // A remote file being stored. Destroying it without Close() abandons the store
 // at once, leaving whatever the server has received.
 class RemoteFile {
-public:
+  public:
     virtual ~RemoteFile() = default;
     virtual WriteResult Write(std::span<const std::byte> block) = 0;
     // Finishes the file and waits until the server has confirmed it.
@@ -37,7 +47,7 @@ public:
 
 // A logged-in FTP connection; transfers are passive and binary.
 class FtpConnection {
-public:
+  public:
     virtual ~FtpConnection() = default;
     // Changes the remote working directory; a failure leaves it where it was.
     virtual void SetCurrentDirectory(const std::string& dir) = 0;
@@ -45,13 +55,16 @@ public:
     virtual std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) = 0;
     // Removes a file from the directory the last store went to; result not reported.
     virtual void DeleteFile(const std::string& name) = 0;
+    // Of the login.
+    virtual ConnectionFigures Figures() const { return {}; }
 };
 
 // The body of a fetched address.
 class UrlHandle {
-public:
+  public:
     virtual ~UrlHandle() = default;
     virtual ReadResult Read(std::span<std::byte> buffer) = 0;
+    virtual ConnectionFigures Figures() const { return {}; }
 };
 
 struct FtpLogin {
@@ -62,7 +75,7 @@ struct FtpLogin {
 };
 
 class InternetSession {
-public:
+  public:
     virtual ~InternetSession() = default;
     // Fetches the address from its origin (never from a cache); null when it cannot be opened.
     virtual std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) = 0;
@@ -73,7 +86,7 @@ public:
 // The internet client: sessions use the system's proxy settings. Handles must be
 // released before the session they came from.
 class InternetClient {
-public:
+  public:
     virtual ~InternetClient() = default;
     // Null when no internet access is possible.
     virtual std::unique_ptr<InternetSession> OpenSession(const std::string& agent,

@@ -7,6 +7,7 @@
 
 #include "core/program_paths.h"
 #include "core/transfer.h"
+#include "ui/qt_user_locale.h"
 
 class QDialog;
 
@@ -94,10 +95,6 @@ class TfrmMain : public QWidget {
     void RunTests();
     void RunBothTests();
     void StopRun(bool tellUser);
-    void TestDownstream(TransferResult& result);
-    void TestUpstream(TransferResult& result);
-    void ShowResults(const TransferResult& result, bool upstream);
-    void SaveTestResults();
     void SetToolsEnabled(bool enabled);
     void ReturnToIdle();
     void SetClientHeight(int height);
@@ -111,6 +108,7 @@ class TfrmMain : public QWidget {
     std::unique_ptr<Ui::TfrmMain> ui_;
     MainWindowDeps deps_;
     QDialog* optionsDialog_ = nullptr;
+    QtUserLocale locale_;
     State state_ = State::Idle;
     bool closeWhenIdle_ = false;
 };

@@ -1,20 +1,15 @@
-// The test-run controller of the main window: the Start / Stop button, the two
-// tests, the results log and the log viewer.
+// The main window's side of a run: the Start / Stop button, the window's elements
+// that the run controller drives, and the log viewer.
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QGuiApplication>
-#include <QLocale>
 #include <filesystem>
+#include <optional>
 
 #include "core/globals.h"
-#include "core/measure.h"
-#include "core/program_paths.h"
-#include "core/rate_text.h"
-#include "core/results_log.h"
+#include "core/run_controller.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
-#include "ui/log_clock_text.h"
 #include "ui/qt_progress_view.h"
 #include "ui/tfrm_main.h"
 #include "ui_tfrm_main.h"
@@ -35,6 +30,41 @@ class WaitCursor {
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
+
+// The window's labels and bars as the run controller drives them.
+class WindowRunDisplay final : public RunDisplay {
+  public:
+    WindowRunDisplay(QWidget& window, Ui::TfrmMain& ui) : window_(window), ui_(ui) {}
+
+    void ClearResults() override {
+        for (QLabel* label : {ui_.lblKbpsDown, ui_.lblKBsDown, ui_.lblKbpsUp, ui_.lblKBsUp}) {
+            label->clear();
+        }
+    }
+    void ShowStatus(const std::string& text) override {
+        ui_.lblStatus->setText(Text(text));
+        window_.repaint();
+    }
+    ProgressView& ProgressOf(Direction direction) override {
+        const bool up = direction == Direction::Upload;
+        view_.emplace(*ui_.ProgressBar, up ? *ui_.UpSpeedBar : *ui_.DownSpeedBar,
+                      up ? *ui_.UpMaxLbl : *ui_.DownMaxLbl, *ui_.TestTimeLbl);
+        return *view_;
+    }
+    void Pump() override { QCoreApplication::processEvents(); }
+    void ShowResult(Direction direction, const std::string& bitRate,
+                    const std::string& byteRate) override {
+        const bool up = direction == Direction::Upload;
+        (up ? ui_.lblKbpsUp : ui_.lblKbpsDown)->setText(Text(bitRate));
+        (up ? ui_.lblKBsUp : ui_.lblKBsDown)->setText(Text(byteRate));
+    }
+    void ClearTimeLeft() override { ui_.TestTimeLbl->clear(); }
+
+  private:
+    QWidget& window_;
+    Ui::TfrmMain& ui_;
+    std::optional<QtProgressView> view_;
+};
 
 // Blanks and control characters off both ends.
 std::string Trimmed(const std::string& text) {
@@ -84,30 +114,10 @@ void TfrmMain::RunTests() {
 
 void TfrmMain::RunBothTests() {
     ui_->StartBtn->setText(QStringLiteral("Stop Test"));
-    CancelTest = false;
-    for (QLabel* label : {ui_->lblKbpsDown, ui_->lblKBsDown, ui_->lblKbpsUp, ui_->lblKBsUp}) {
-        label->clear();
-    }
-
-    TransferResult result;
-    if (!CancelTest && !ui_->DownGroup->isHidden()) {
-        TestDownstream(result);
-    }
-    QCoreApplication::processEvents();
-    ShowResults(result, false);
-    if (!CancelTest && TestSettings.DoUploadTest) {
-        TestUpstream(result);
-        QCoreApplication::processEvents();
-        ShowResults(result, true);
-    }
-    // A stopped run keeps "Test cancelled." and is not logged.
-    if (!CancelTest) {
-        ui_->lblStatus->setText(QStringLiteral("Testing Complete."));
-    }
-    ui_->TestTimeLbl->clear();
-    if (TestSettings.SaveResults && !CancelTest) {
-        SaveTestResults();
-    }
+    WindowRunDisplay display(*this, *ui_);
+    quindle::RunBothTests(
+        {deps_.client, deps_.clock, deps_.notifier, locale_, deps_.programFile, deps_.files},
+        display);
 }
 
 void TfrmMain::StopRun(bool tellUser) {
@@ -144,64 +154,8 @@ void TfrmMain::SetToolsEnabled(bool enabled) {
     ui_->ViewLogBtn->setEnabled(enabled);
 }
 
-void TfrmMain::TestDownstream(TransferResult& result) {
-    result = {};
-    if (TestSettings.DownloadFileURL.empty() || TestSettings.DownloadFileSize == 0) {
-        return;
-    }
-    ui_->lblStatus->setText(QStringLiteral("Testing downstream speed..."));
-    repaint();
-    QtProgressView view(*ui_->ProgressBar, *ui_->DownSpeedBar, *ui_->DownMaxLbl, *ui_->TestTimeLbl);
-    result = MeasureDownload({deps_.client, deps_.clock, deps_.notifier}, view,
-                             TestSettings.DownloadFileURL,
-                             static_cast<uint32_t>(TestSettings.DownloadFileSize));
-}
-
-void TfrmMain::TestUpstream(TransferResult& result) {
-    result = {};
-    if (TestSettings.FTPHost.empty() || TestSettings.FTPPort == 0 || TestSettings.FTPUser.empty() ||
-        TestSettings.FTPPass.empty()) {
-        return;
-    }
-    ui_->lblStatus->setText(QStringLiteral("Testing upstream speed..."));
-    repaint();
-    QtProgressView view(*ui_->ProgressBar, *ui_->UpSpeedBar, *ui_->UpMaxLbl, *ui_->TestTimeLbl);
-    result = MeasureUpload({deps_.client, deps_.clock, deps_.notifier}, view, deps_.programFile);
-}
-
-void TfrmMain::ShowResults(const TransferResult& result, bool upstream) {
-    const std::string separator = QLocale::system().decimalPoint().toStdString();
-    QLabel* bits = upstream ? ui_->lblKbpsUp : ui_->lblKbpsDown;
-    QLabel* bytes = upstream ? ui_->lblKBsUp : ui_->lblKBsDown;
-    bits->setText(Text(BitRateText(result.kbps, separator)));
-    bytes->setText(Text(ByteRateText(result.KBps)));
-}
-
 std::string TfrmMain::LogFilePath() const {
     return deps_.files.logFile;
-}
-
-void TfrmMain::SaveTestResults() {
-    const LogClockText now = LogClockTextOf(QLocale::system(), QDateTime::currentDateTime());
-    LogEntryTexts texts;
-    texts.date = now.date.toStdString();
-    texts.time = now.time.toStdString();
-    texts.downloadTested = TestSettings.DoDownloadTest;
-    texts.kbpsDown = ui_->lblKbpsDown->text().toStdString();
-    texts.KBsDown = ui_->lblKBsDown->text().toStdString();
-    texts.uploadTested = TestSettings.DoUploadTest;
-    texts.kbpsUp = ui_->lblKbpsUp->text().toStdString();
-    texts.KBsUp = ui_->lblKBsUp->text().toStdString();
-
-    const std::string path = LogFilePath();
-    if (!deps_.files.besideProgram) {
-        MakePrivateFoldersFor(path);  // a failure shows as the append's own
-    }
-    if (!AppendLogEntry(path, FormatLogEntry(texts))) {
-        deps_.notifier.Beep(BeepKind::Exclamation);
-        deps_.notifier.ShowMessage(
-            BoxKind::Warning, "The results could not be written to the log file \"" + path + "\".");
-    }
 }
 
 void TfrmMain::ViewLogBtnClick() {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "core/program_paths.h"
+#include "core/transfer.h"
+#include "platform/internet_client.h"
+#include "platform/notifier.h"
+#include "platform/progress_view.h"
+#include "platform/tick_counter.h"
+#include "platform/user_locale.h"
+
+namespace quindle {
+
+enum class Direction { Download, Upload };
+
+// What a front end shows of a run: the window's labels and bars, or a terminal.
+class RunDisplay {
+  public:
+    virtual ~RunDisplay() = default;
+    // The four result texts, cleared as a run starts.
+    virtual void ClearResults() = 0;
+    // The status line, shown at once.
+    virtual void ShowStatus(const std::string& text) = 0;
+    // The view the test of that direction drives; used until the next call.
+    virtual ProgressView& ProgressOf(Direction direction) = 0;
+    // Runs pending events between the tests, where a late Stop click is handled.
+    virtual void Pump() = 0;
+    virtual void ShowResult(Direction direction, const std::string& bitRate,
+                            const std::string& byteRate) = 0;
+    // The countdown, cleared as a run ends.
+    virtual void ClearTimeLeft() = 0;
+};
+
+// One direction of a finished run.
+struct DirectionOutcome {
+    bool performed = false;  // switched on, its settings given, and started
+    TransferResult rates;
+    TransferReport report;
+    std::string bitRateText;  // as the window shows it; empty when no result was shown
+    std::string byteRateText;
+    std::string message;  // the last box the test showed, if any
+};
+
+struct RunOutcome {
+    DirectionOutcome download;
+    DirectionOutcome upload;
+    bool cancelled = false;  // CancelTest at the end: stopped, nothing logged
+};
+
+// What a run works with.
+struct RunPlatform {
+    InternetClient& client;
+    TickCounter& clock;
+    Notifier& notifier;
+    UserLocale& locale;
+    std::string programFile;  // the file the upload sends
+    FilePlaces files;         // where the log is written
+};
+
+// The run the Start button starts: the download, then the upload, each when switched
+// on and configured, the results shown, "Testing Complete." unless stopped, and the
+// log entry when the settings ask for one. Reads TestSettings; clears CancelTest first.
+RunOutcome RunBothTests(const RunPlatform& platform, RunDisplay& display);
+
+}  // namespace quindle

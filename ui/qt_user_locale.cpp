@@ -1,0 +1,19 @@
+#include "ui/qt_user_locale.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "ui/log_clock_text.h"
+
+namespace quindle {
+
+std::string QtUserLocale::DecimalSeparator() {
+    return QLocale::system().decimalPoint().toStdString();
+}
+
+UserLocale::Clock QtUserLocale::LogClockNow() {
+    const LogClockText now = LogClockTextOf(QLocale::system(), QDateTime::currentDateTime());
+    return {now.date.toStdString(), now.time.toStdString()};
+}
+
+}  // namespace quindle
