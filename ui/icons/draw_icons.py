@@ -2,8 +2,10 @@
 """Draws the toolbar pictures and the application icon as PNG files.
 
 Each picture is a list of shapes painted in order; a pixel is sampled 4 x 4 times so
-edges come out smooth. Run it in this folder to redraw the files.
+edges come out smooth. The application icon is also drawn in the desktop's icon sizes
+(hicolor/) and as an SVG from the same figures. Run it in this folder to redraw the files.
 """
+import os
 import math
 import struct
 import zlib
@@ -146,15 +148,36 @@ view_log = [
     (rect(5, 10.5, 9, 11.4), BLUE),
 ]
 
-# The application: a dial with a green arrow down and a blue arrow up.
-application = [
-    (circle(8, 8, 7.8), DARK),
-    (circle(8, 8, 7.0), WHITE),
-    (polygon([(3.6, 3.5), (6.4, 3.5), (6.4, 8.5), (8.2, 8.5), (5, 12.8), (1.8, 8.5),
-              (3.6, 8.5)]), GREEN),
-    (polygon([(9.6, 12.5), (12.4, 12.5), (12.4, 7.5), (14.2, 7.5), (11, 3.2), (7.8, 7.5),
-              (9.6, 7.5)]), BLUE),
+# The application: a dial with a green arrow down and a blue arrow up. Kept as figures
+# (circles and polygons) so that the SVG draws exactly what the PNG files show.
+APPLICATION_FIGURES = [
+    ("circle", (8, 8, 7.8), DARK),
+    ("circle", (8, 8, 7.0), WHITE),
+    ("polygon", [(3.6, 3.5), (6.4, 3.5), (6.4, 8.5), (8.2, 8.5), (5, 12.8), (1.8, 8.5),
+                 (3.6, 8.5)], GREEN),
+    ("polygon", [(9.6, 12.5), (12.4, 12.5), (12.4, 7.5), (14.2, 7.5), (11, 3.2), (7.8, 7.5),
+                 (9.6, 7.5)], BLUE),
 ]
+application = [(circle(*shape) if kind == "circle" else polygon(shape), rgb)
+               for kind, shape, rgb in APPLICATION_FIGURES]
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
+
+
+def svg(path, figures):
+    def colour(rgb):
+        return "#%02x%02x%02x" % rgb
+
+    body = []
+    for kind, shape, rgb in figures:
+        if kind == "circle":
+            cx, cy, r = shape
+            body.append('  <circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r, colour(rgb)))
+        else:
+            points = " ".join("%g,%g" % point for point in shape)
+            body.append('  <polygon points="%s" fill="%s"/>' % (points, colour(rgb)))
+    with open(path, "w") as out:
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
+                  'viewBox="0 0 16 16">\n' + "\n".join(body) + "\n</svg>\n")
 
 
 def main():
@@ -163,6 +186,12 @@ def main():
     png("help.png", 16, render(16, help_picture))
     png("view_log.png", 16, render(16, view_log))
     png("quindle.png", 64, render(64, application))
+    for size in ICON_SIZES:
+        folder = "hicolor/%dx%d" % (size, size)
+        os.makedirs(folder, exist_ok=True)
+        png(folder + "/quindle.png", size, render(size, application))
+    os.makedirs("hicolor/scalable", exist_ok=True)
+    svg("hicolor/scalable/quindle.svg", APPLICATION_FIGURES)
 
 
 if __name__ == "__main__":
