@@ -31,6 +31,12 @@ namespace {
 
 constexpr int kClientWidth = 219;
 constexpr int kPanelGap = 10;
+
+// A Wayland client can neither place its window nor learn where it is.
+bool PlatformPlacesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // ReadSettings hands this back for a position that was never saved.
 constexpr int32_t kNoPosition = std::numeric_limits<int32_t>::min();
 
@@ -159,6 +165,9 @@ void TfrmMain::SetClientHeight(int height) {
 }
 
 void TfrmMain::PlaceWindow(int32_t savedLeft, int32_t savedTop) {
+    if (!PlatformPlacesWindows()) {
+        return;  // the compositor puts the window where it likes
+    }
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = frameGeometry().size();
     const int centredLeft = screen.x() + (screen.width() - outer.width()) / 2;
@@ -209,6 +218,9 @@ void TfrmMain::FormKeyDown(int key) {
 
 void TfrmMain::FormClose() {
     help::HtmlHelpCloseAll();
+    if (!PlatformPlacesWindows()) {
+        return;  // x() and y() there are no position: the saved one stays
+    }
     try {
         deps_.settings.WriteWindowPosition(x(), y());
     } catch (const SettingsWriteError& error) {
