@@ -80,28 +80,24 @@ class SettingsReader {
     const IniFile& ini_;
 };
 
-// A protected value that no longer opens reads as no password, never as its stored
-// text. The limit on text applies to the password, not to its longer protected form.
-std::string ReadPassword(const SettingsReader& reader, SecretProtector& protector) {
-    const std::string stored = reader.Raw("Upload", "FTPPass");
+// The password a stored value reads as. A protected value that no longer opens reads
+// as no password, never as its stored text. The limit on text applies to the
+// password, not to its longer protected form.
+std::string PasswordOf(std::string_view storedView, SecretProtector& protector) {
+    const std::string stored(storedView);
     if (!protector.IsProtected(stored)) {
         return stored.substr(0, kMaxTextLength);
     }
     return protector.Unprotect(stored).value_or(std::string()).substr(0, kMaxTextLength);
 }
 
-// Without a usable key the password is written empty rather than in the clear; the
-// settings still save, and the password stays in memory for this session.
-std::string StoredPassword(const std::string& password, SecretProtector& protector) {
-    if (password.empty()) {
-        return {};
-    }
-    return protector.Protect(password).value_or(std::string());
-}
-
 // One change of the settings file: read it, change values in memory, then replace it
 // in one step. A crash or a refused write at any moment leaves either the old file or
 // the new one, never a half-written file; a refused write changes nothing at all.
+//
+// A value whose line already reads as what is to be written keeps its line as it is,
+// so what the user did not change stays byte for byte ("$10", "DoTest=2", text in the
+// original platform's code page, a protected password).
 class SettingsUpdate {
   public:
     explicit SettingsUpdate(const std::string& path) : path_(path), target_(ResolvedTarget(path)) {
@@ -109,14 +105,26 @@ class SettingsUpdate {
     }
 
     void Text(std::string_view section, std::string_view key, std::string_view value) {
-        ini_.Set(section, key, value);
+        const auto stored = ini_.Find(section, key);
+        if (!stored || stored->substr(0, kMaxTextLength) != value) {
+            ini_.Set(section, key, value);
+        }
     }
     void Integer(std::string_view section, std::string_view key, int32_t value) {
-        ini_.Set(section, key, std::to_string(value));
+        const auto stored = ini_.Find(section, key);
+        if (!stored || ReadSettingsInteger(*stored) != value) {
+            ini_.Set(section, key, std::to_string(value));
+        }
     }
     void Boolean(std::string_view section, std::string_view key, bool value) {
-        ini_.Set(section, key, value ? "1" : "0");
+        const auto stored = ini_.Find(section, key);
+        const auto number = stored ? ReadSettingsInteger(*stored) : std::nullopt;
+        if (!number || (*number != 0) != value) {
+            ini_.Set(section, key, value ? "1" : "0");
+        }
     }
+    PasswordWrite Password(const std::string& password, SecretProtector& protector);
+    void ProtectClearPassword(SecretProtector& protector);
     void Commit() const;
 
   private:
@@ -133,13 +141,42 @@ class SettingsUpdate {
 
     void Load();
     int CreateTemporary(std::string& name) const;
+    bool Replace() const;
+    void RewriteInPlace() const;
     [[noreturn]] void Fail() const { throw SettingsWriteError(path_); }
 
     std::string path_;
     std::string target_;
+    std::string original_;  // the text as read
     IniFile ini_;
     std::optional<struct stat> existing_;
 };
+
+// Without a usable key the password is written empty rather than in the clear; the
+// settings still save, and the password stays in memory for this session. A
+// protected value that opens to the same password is kept as it is.
+PasswordWrite SettingsUpdate::Password(const std::string& password, SecretProtector& protector) {
+    const auto stored = ini_.Find("Upload", "FTPPass");
+    if (stored && protector.IsProtected(std::string(*stored)) &&
+        PasswordOf(*stored, protector) == password) {
+        return PasswordWrite::Saved;
+    }
+    const auto sealed = password.empty() ? std::string() : protector.Protect(password);
+    ini_.Set("Upload", "FTPPass", sealed.value_or(std::string()));
+    return sealed ? PasswordWrite::Saved : PasswordWrite::LeftOut;
+}
+
+// A password typed into the file by hand is protected by whichever write comes next.
+// Without a usable key it stays as the user wrote it: dropping it would lose it.
+void SettingsUpdate::ProtectClearPassword(SecretProtector& protector) {
+    const auto stored = ini_.Find("Upload", "FTPPass");
+    if (!stored || stored->empty() || protector.IsProtected(std::string(*stored))) {
+        return;
+    }
+    if (const auto sealed = protector.Protect(PasswordOf(*stored, protector))) {
+        ini_.Set("Upload", "FTPPass", *sealed);
+    }
+}
 
 // Opening the file for writing first makes a read-only file or a directory refuse the
 // write, as writing in place would, even though the rename alone might succeed.
@@ -160,6 +197,7 @@ void SettingsUpdate::Load() {
         Fail();
     }
     existing_ = info;
+    original_ = *text;
     ini_ = IniFile(*text);
 }
 
@@ -178,11 +216,12 @@ int SettingsUpdate::CreateTemporary(std::string& name) const {
     return -1;
 }
 
-void SettingsUpdate::Commit() const {
+// The one-step replacement; false with errno set when it could not be made.
+bool SettingsUpdate::Replace() const {
     std::string temporary;
     FileDescriptor file(CreateTemporary(temporary));
     if (file.Get() < 0) {
-        Fail();
+        return false;
     }
     bool written = WriteAll(file.Get(), ini_.Text()) == ini_.Text().size();
     if (written && existing_) {
@@ -195,18 +234,61 @@ void SettingsUpdate::Commit() const {
     written = written && fsync(file.Get()) == 0;
     written = file.Close() && written;
     if (!written || rename(temporary.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
         unlink(temporary.c_str());
-        Fail();
+        errno = error;
+        return false;
     }
     FileDescriptor folder(open(ProgramDirectoryOf(target_).c_str(), O_RDONLY | O_CLOEXEC));
     if (folder.Get() >= 0) {
         fsync(folder.Get());  // makes the rename itself durable; the file is whole either way
     }
+    return true;
+}
+
+// Whole text at the start of the file, cut to its length.
+bool WriteWhole(int fd, const std::string& text) {
+    return lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, text) == text.size() &&
+           ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+}
+
+// A file the user may write in a folder they may not: the replacement needs the
+// folder, so the file is rewritten in place, as the original's writes were. A write
+// cut short (a full disk) puts the old text back before it reports the failure.
+void SettingsUpdate::RewriteInPlace() const {
+    FileDescriptor file(open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || info.st_dev != existing_->st_dev ||
+        info.st_ino != existing_->st_ino) {
+        Fail();  // no longer the file that was read
+    }
+    if (!WriteWhole(file.Get(), ini_.Text()) || fsync(file.Get()) != 0) {
+        WriteWhole(file.Get(), original_);
+        fsync(file.Get());
+        Fail();
+    }
+    if (!file.Close()) {
+        Fail();
+    }
+}
+
+void SettingsUpdate::Commit() const {
+    if (existing_ && ini_.Text() == original_) {
+        return;  // nothing to change
+    }
+    if (Replace()) {
+        return;
+    }
+    if (existing_ && (errno == EACCES || errno == EPERM)) {
+        RewriteInPlace();
+        return;
+    }
+    Fail();
 }
 
 }  // namespace
 
-int32_t ParseSettingsInteger(std::string_view text, int32_t fallback) {
+std::optional<int32_t> ReadSettingsInteger(std::string_view text) {
     // "0x1F" is read as "$1F"; "0x" alone is no number.
     std::string replaced;
     if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
@@ -220,14 +302,18 @@ int32_t ParseSettingsInteger(std::string_view text, int32_t fallback) {
     uint64_t magnitude = 0;
     const bool hex = text.starts_with('$');
     if (!ParseDigits(hex ? text.substr(1) : text, magnitude, hex ? 16 : 10)) {
-        return fallback;
+        return std::nullopt;
     }
     const uint64_t limit = negative ? uint64_t{INT32_MAX} + 1 : uint64_t{INT32_MAX};
     if (magnitude > limit) {
-        return fallback;
+        return std::nullopt;
     }
     const int64_t value = static_cast<int64_t>(magnitude);
     return static_cast<int32_t>(negative ? -value : value);
+}
+
+int32_t ParseSettingsInteger(std::string_view text, int32_t fallback) {
+    return ReadSettingsInteger(text).value_or(fallback);
 }
 
 SettingsFile::SettingsFile(std::string path, SecretProtector& protector, bool makeFolders)
@@ -249,7 +335,7 @@ WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
     s.FTPHost = reader.Text("Upload", "FTPHost");
     s.FTPPort = reader.Integer("Upload", "FTPPort", 21);
     s.FTPUser = reader.Text("Upload", "FTPUser");
-    s.FTPPass = ReadPassword(reader, protector_);
+    s.FTPPass = PasswordOf(reader.Raw("Upload", "FTPPass"), protector_);
     s.FTPDir = reader.Text("Upload", "FTPDir");
     s.MaxKbps = reader.Integer("Misc", "MaxKbps", 1000);
     s.MaxTestTime = reader.Integer("Misc", "MaxTestTime", 10);
@@ -262,7 +348,7 @@ WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
 
 // The twelve values are set in memory in their order and the file is replaced once:
 // a refused write then leaves the old file whole instead of a mix of old and new.
-void SettingsFile::WriteTestSettings() {
+PasswordWrite SettingsFile::WriteTestSettings() {
     PrepareFolder();
     SettingsUpdate update(path_);
     const TestSettingsRecord& s = TestSettings;
@@ -271,7 +357,7 @@ void SettingsFile::WriteTestSettings() {
     update.Text("Upload", "FTPHost", s.FTPHost);
     update.Integer("Upload", "FTPPort", s.FTPPort);
     update.Text("Upload", "FTPUser", s.FTPUser);
-    update.Text("Upload", "FTPPass", StoredPassword(s.FTPPass, protector_));
+    const PasswordWrite password = update.Password(s.FTPPass, protector_);
     update.Text("Upload", "FTPDir", s.FTPDir);
     update.Integer("Misc", "MaxKbps", s.MaxKbps);
     update.Integer("Misc", "MaxTestTime", s.MaxTestTime);
@@ -279,6 +365,7 @@ void SettingsFile::WriteTestSettings() {
     update.Boolean("Upload", "DoTest", s.DoUploadTest);
     update.Boolean("Misc", "SaveResults", s.SaveResults);
     update.Commit();
+    return password;
 }
 
 void SettingsFile::WriteWindowPosition(int32_t left, int32_t top) {
@@ -286,6 +373,7 @@ void SettingsFile::WriteWindowPosition(int32_t left, int32_t top) {
     SettingsUpdate update(path_);
     update.Integer("Program", "XPos", left);
     update.Integer("Program", "YPos", top);
+    update.ProtectClearPassword(protector_);
     update.Commit();
 }
 

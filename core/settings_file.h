@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,8 +29,14 @@ struct WindowPosition {
 };
 
 // A signed 32-bit integer as the settings file writes and reads it: decimal, or
-// hexadecimal after "$" or "0x"; anything that does not convert gives fallback.
+// hexadecimal after "$" or "0x"; anything that does not convert gives nothing, or
+// fallback.
+std::optional<int32_t> ReadSettingsInteger(std::string_view text);
 int32_t ParseSettingsInteger(std::string_view text, int32_t fallback);
+
+// What a write did with a password: protected it (or had none to store), or left it
+// out of the file because no protection could be had (the key is unusable).
+enum class PasswordWrite { Saved, LeftOut };
 
 // The three operations on the settings file. Each opens the file, does its reads or
 // writes and lets go of it before returning; nothing is cached between them.
@@ -47,11 +54,14 @@ class SettingsFile {
     WindowPosition ReadSettings(WindowPosition defaults);
 
     // Writes every field of TestSettings (the password protected) in one atomic
-    // replacement of the file. Throws SettingsWriteError; a refused write leaves the
-    // file as it was.
-    void WriteTestSettings();
+    // replacement of the file; a value whose line already reads the same keeps its
+    // line byte for byte. A file the user may write in a folder they may not is
+    // rewritten in place instead. Throws SettingsWriteError; a refused write leaves
+    // the file as it was.
+    PasswordWrite WriteTestSettings();
 
-    // Writes Program/XPos then Program/YPos. Throws SettingsWriteError.
+    // Writes Program/XPos then Program/YPos, and protects a password typed into the
+    // file in the clear. Throws SettingsWriteError.
     void WriteWindowPosition(int32_t left, int32_t top);
 
   private:

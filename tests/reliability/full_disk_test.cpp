@@ -79,8 +79,11 @@ TEST_F(FullDiskTest, SettingsWriteIsRefusedWithThePathAndChangesNothing) {
             int refused = 0;
             for (int operation = 0; operation < 2; ++operation) {
                 try {
-                    operation == 0 ? settings.WriteTestSettings()
-                                   : settings.WriteWindowPosition(1, 2);
+                    if (operation == 0) {
+                        settings.WriteTestSettings();
+                    } else {
+                        settings.WriteWindowPosition(1, 2);
+                    }
                 } catch (const SettingsWriteError& error) {
                     refused += error.Path() == path ? 1 : 0;
                 }

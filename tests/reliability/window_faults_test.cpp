@@ -109,12 +109,18 @@ class WindowFaultTest : public RealWindowTest {
         ExpectNothingLost(box == Box::Cancelled ? 0 : 1);
     }
 
-    // The settings file is as written (with the position after a close); the log
-    // holds the earlier entry and then one whole entry per run that was not stopped.
+    // The settings file is as written (with the position after a close, which also
+    // protects the password typed in the clear); the log holds the earlier entry and
+    // then one whole entry per run that was not stopped.
     void ExpectNothingLost(int newEntries, bool closed = false) {
         const std::string text = ReadText(settings.Path());
         if (closed) {
-            EXPECT_TRUE(text.starts_with(appliedSettings + "[Program]\nXPos=")) << text;
+            std::string written = appliedSettings;
+            const size_t password = written.find("\nFTPPass=");
+            if (password != std::string::npos && written[password + 9] != '\n') {
+                written.insert(password + 9, "protected:");
+            }
+            EXPECT_TRUE(text.starts_with(written + "[Program]\nXPos=")) << text;
         } else {
             EXPECT_EQ(text, appliedSettings);
         }

@@ -30,7 +30,7 @@ class SettingsPasswordTest : public test::SettingsFileTest {
 TEST_F(SettingsPasswordTest, WrittenPasswordIsNeverInTheClear) {
     TestSettings = test::Defaults();
     TestSettings.FTPPass = "s3cret word";
-    File().WriteTestSettings();
+    EXPECT_EQ(File().WriteTestSettings(), PasswordWrite::Saved);
     EXPECT_EQ(ReadText(Path()).find("s3cret"), std::string::npos);
     EXPECT_TRUE(protector->IsProtected(StoredPassword()));
     TestSettings = {};
@@ -47,6 +47,31 @@ TEST_F(SettingsPasswordTest, PlainPasswordIsTakenThenProtected) {
     TestSettings = {};
     Read();
     EXPECT_EQ(TestSettings.FTPPass, "hunter2");
+}
+
+// Every write protects a password typed into the file by hand, the window's position
+// write at closing too; one that is already protected keeps its bytes.
+TEST_F(SettingsPasswordTest, PositionWriteProtectsAHandTypedPassword) {
+    WriteText(Path(), "[Upload]\nFTPPass=hunter2\n[Program]\nXPos=1\n");
+    File().WriteWindowPosition(5, 6);
+    const std::string stored = StoredPassword();
+    EXPECT_EQ(ReadText(Path()).find("hunter2"), std::string::npos);
+    EXPECT_TRUE(protector->IsProtected(stored));
+    Read();
+    EXPECT_EQ(TestSettings.FTPPass, "hunter2");
+    File().WriteWindowPosition(7, 8);
+    EXPECT_EQ(StoredPassword(), stored);
+}
+
+// Without a usable key a hand-typed password stays as the user wrote it: a position
+// write has nothing to put in its place.
+TEST_F(SettingsPasswordTest, PositionWriteWithoutAKeyLeavesAHandTypedPassword) {
+    ASSERT_EQ(mkdir(dir.File("data").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("data/quindle").c_str(), 0700), 0);
+    WriteText(DefaultSecretKeyPath(), "short");
+    WriteText(Path(), "[Upload]\nFTPPass=hunter2\n");
+    File().WriteWindowPosition(5, 6);
+    EXPECT_EQ(ReadText(Path()), "[Upload]\nFTPPass=hunter2\n[Program]\nXPos=5\nYPos=6\n");
 }
 
 // The protected form is longer than the limit on text; the limit is the password's.
@@ -85,7 +110,7 @@ TEST_F(SettingsPasswordTest, UnusableKeyWritesNoPasswordButEverythingElse) {
     TestSettings = test::Defaults();
     TestSettings.FTPPass = "s3cret";
     TestSettings.FTPHost = "127.0.0.1";
-    File().WriteTestSettings();
+    EXPECT_EQ(File().WriteTestSettings(), PasswordWrite::LeftOut);
     EXPECT_EQ(StoredPassword(), "");
     EXPECT_NE(ReadText(Path()).find("FTPHost=127.0.0.1\n"), std::string::npos);
     EXPECT_EQ(ReadText(keyPath), "short");
@@ -124,6 +149,7 @@ TEST_F(SecretProtectorTest, ExistingKeyIsUsedNotReplaced) {
     ASSERT_EQ(mkdir(dir.File("data").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(dir.File("data/quindle").c_str(), 0700), 0);
     WriteText(KeyPath(), key);
+    ASSERT_EQ(chmod(KeyPath().c_str(), 0600), 0);
     const auto sealed = SodiumSecretProtector(KeyPath()).Protect("s");
     ASSERT_TRUE(sealed);
     EXPECT_EQ(ReadText(KeyPath()), key);

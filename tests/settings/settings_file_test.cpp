@@ -1,9 +1,12 @@
 #include "core/settings_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -279,7 +282,107 @@ TEST_F(SettingsFileTest, LargeBinaryFileReadsAndKeepsEveryOtherByte) {
     EXPECT_EQ(ReadText(Path()), before + "[Program]\nXPos=5\nYPos=6\n");
 }
 
-// Each case sets up a file the system refuses to replace, then writes as an ordinary
+const std::string kSmallFile = "[Misc]\nMaxKbps=5\n";
+
+void PlaceFile(const std::string& path, mode_t mode) {
+    WriteText(path, kSmallFile);
+    chmod(path.c_str(), mode);
+}
+
+// A file from the original platform: CRLF, Windows-1252 text, numbers written the
+// other ways, a true that is not 1, blanks around values. Read and written back
+// unchanged, it stays byte for byte; a changed value rewrites its own line only.
+TEST_F(SettingsFileTest, WhatWasNotChangedIsWrittenBackByteForByte) {
+    const std::string protectedPassword = protector->Protect("p\xE4ss\x80").value();
+    const std::string before =
+        "[Download]\r\nDownloadFileURL=http://127.0.0.1/d\xE9j\xE0.bin \r\n"
+        "DownloadFileSize=$7A120\r\nDoTest=2\r\n[Upload]\r\nFTPHost = 127.0.0.1\r\n"
+        "FTPPort=0x845\r\nFTPUser=m\xFCller\r\nFTPPass=" +
+        protectedPassword +
+        "\r\nFTPDir=/\xC3\xA9t\xC3\xA9\r\nDoTest=-1\r\n"
+        "[Misc]\r\nMaxKbps=01000\r\nMaxTestTime=+10\r\nSaveResults=0\r\n"
+        "[Program]\r\nXPos=$10\r\nYPos=20\r\n";
+    WriteText(Path(), before);
+    const WindowPosition position = Read();
+    EXPECT_EQ(TestSettings.FTPUser, "m\xFCller");
+    EXPECT_EQ(TestSettings.FTPPass, "p\xE4ss\x80");
+    File().WriteTestSettings();
+    File().WriteWindowPosition(position.left, position.top);
+    EXPECT_EQ(ReadText(Path()), before);
+
+    TestSettings.FTPUser = "m\xC3\xBCllerin";
+    TestSettings.MaxKbps = 2000;
+    File().WriteTestSettings();
+    std::string expected = before;
+    expected.replace(expected.find("m\xFCller"), 6, "m\xC3\xBCllerin");
+    expected.replace(expected.find("01000"), 5, "2000");
+    EXPECT_EQ(ReadText(Path()), expected);
+}
+
+// A file the user may write in a folder they may not (a portable copy on a share):
+// the replacement needs the folder, so the file is rewritten in place.
+TEST_F(SettingsFileTest, WritableFileInAReadOnlyFolderIsRewrittenInPlace) {
+    PlaceFile(Path(), 0666);
+    struct stat before {};
+    ASSERT_EQ(stat(Path().c_str(), &before), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
+    TestSettings = Defaults();
+    TestSettings.FTPHost = "a new value that makes the file longer than before";
+    const auto outcome = test::RunAsOrdinaryUser([this] {
+        File().WriteTestSettings();
+        File().WriteWindowPosition(1, 2);
+        TestSettings.FTPHost = "short";
+        File().WriteTestSettings();  // shorter than the file: the rest is cut off
+        return true;
+    });
+    if (outcome == test::ChildOutcome::CannotPrepare) {
+        GTEST_SKIP() << "cannot act as an ordinary user here";
+    }
+    EXPECT_EQ(outcome, test::ChildOutcome::Passed);
+    chmod(dir.Path().c_str(), 0700);
+    EXPECT_EQ(ReadText(Path()),
+              "[Misc]\nMaxKbps=1000\nMaxTestTime=10\nSaveResults=0\n"
+              "[Download]\nDownloadFileURL=\nDownloadFileSize=0\nDoTest=0\n"
+              "[Upload]\nFTPHost=short\nFTPPort=21\nFTPUser=\nFTPPass=\nFTPDir=\nDoTest=0\n"
+              "[Program]\nXPos=1\nYPos=2\n");
+    struct stat after {};
+    ASSERT_EQ(stat(Path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"quindle.ini"});
+}
+
+// Rewriting in place on a nearly full disk: the write is refused and the old text is
+// put back whole.
+TEST_F(SettingsFileTest, InPlaceRewriteThatDoesNotFitPutsTheOldTextBack) {
+    PlaceFile(Path(), 0666);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
+    TestSettings = Defaults();
+    TestSettings.FTPHost = std::string(200, 'h');
+    const auto outcome = test::RunInChild(
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{kSmallFile.size() + 8, kSmallFile.size() + 8};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0 && setgroups(0, nullptr) == 0 &&
+                   setgid(65534) == 0 && setuid(65534) == 0;
+        },
+        [this] {
+            try {
+                File().WriteTestSettings();
+            } catch (const SettingsWriteError& error) {
+                return error.Path() == Path();
+            }
+            return false;
+        });
+    if (outcome == test::ChildOutcome::CannotPrepare) {
+        GTEST_SKIP() << "cannot act as an ordinary user here";
+    }
+    EXPECT_EQ(outcome, test::ChildOutcome::Passed);
+    chmod(dir.Path().c_str(), 0700);
+    EXPECT_EQ(ReadText(Path()), kSmallFile);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"quindle.ini"});
+}
+
+// Each case sets up a file the system refuses to write, then writes as an ordinary
 // user (or on a nearly full disk). The write must report the path and change nothing;
 // reading still gives what can be read.
 struct RefusedCase {
@@ -297,13 +400,6 @@ void PrintTo(const RefusedCase& c, std::ostream* out) {
 class SettingsRefusedWriteTest : public SettingsFileTest,
                                  public testing::WithParamInterface<RefusedCase> {};
 
-const std::string kSmallFile = "[Misc]\nMaxKbps=5\n";
-
-void PlaceFile(const std::string& path, mode_t mode) {
-    WriteText(path, kSmallFile);
-    chmod(path.c_str(), mode);
-}
-
 TEST_P(SettingsRefusedWriteTest, ReportsThePathAndLosesNothing) {
     const RefusedCase& c = GetParam();
     c.prepare(dir, Path());
@@ -317,7 +413,11 @@ TEST_P(SettingsRefusedWriteTest, ReportsThePathAndLosesNothing) {
         bool refused = true;
         for (int operation = 0; operation < 2; ++operation) {
             try {
-                operation == 0 ? File().WriteTestSettings() : File().WriteWindowPosition(1, 2);
+                if (operation == 0) {
+                    File().WriteTestSettings();
+                } else {
+                    File().WriteWindowPosition(1, 2);
+                }
                 refused = false;
             } catch (const SettingsWriteError& error) {
                 refused = refused && error.what() == "Unable to write to " + Path() &&
@@ -348,8 +448,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnreadableFile",
                     [](const auto&, const std::string& path) { PlaceFile(path, 0222); }, 0777,
                     1000},
-        RefusedCase{"ReadOnlyFolder",
-                    [](const auto&, const std::string& path) { PlaceFile(path, 0666); }, 0555, 5},
         RefusedCase{"ReadOnlyFolderWithoutFile", [](const auto&, const std::string&) {}, 0555,
                     1000},
         RefusedCase{"FullDisk", [](const auto&, const std::string& path) { PlaceFile(path, 0644); },

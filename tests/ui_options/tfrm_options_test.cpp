@@ -222,6 +222,80 @@ TEST_F(TfrmOptionsTest, CancelEscAndTheCloseBoxChangeNothing) {
     }
 }
 
+// Settings from the original platform are Windows-1252 text: each value shows as the
+// text it was there (a valid UTF-8 value as UTF-8), and OK writes back byte for byte
+// what the user did not edit; an edited value is stored as UTF-8.
+TEST_F(TfrmOptionsTest, OriginalPlatformTextShowsRightAndKeepsItsBytes) {
+    const std::string before =
+        "[Download]\r\nDownloadFileURL=http://127.0.0.1/d\xE9j\xE0 \x80.bin\r\n"
+        "DownloadFileSize=0\r\nDoTest=0\r\n[Upload]\r\nFTPHost=127.0.0.1\r\nFTPPort=21\r\n"
+        "FTPUser=m\xFCller\r\nFTPPass=protected:p\xE4ss\x81\r\nFTPDir=/\xC3\xA9t\xC3\xA9\r\n"
+        "DoTest=0\r\n[Misc]\r\nMaxKbps=1000\r\nMaxTestTime=10\r\nSaveResults=0\r\n";
+    {
+        QFile file(QString::fromStdString(SettingsPath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before.data(), static_cast<qint64>(before.size()));
+    }
+    settings.ReadSettings({});
+    const auto ok = [this] { QTest::mouseClick(Button("OKBtn"), Qt::LeftButton); };
+    const auto fileText = [this] {
+        QFile file(QString::fromStdString(SettingsPath()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    ASSERT_EQ(Exec([&] {
+                  EXPECT_EQ(Box("DownloadURL")->text(),
+                            QString::fromUtf8("http://127.0.0.1/d\u00E9j\u00E0 \u20AC.bin"));
+                  EXPECT_EQ(Box("FTPUser")->text(), QString::fromUtf8("m\u00FCller"));
+                  EXPECT_EQ(Box("FTPPass")->text(), QString::fromUtf8("p\u00E4ss\u0081"));
+                  EXPECT_EQ(Box("FTPDir")->text(), QString::fromUtf8("/\u00E9t\u00E9"));
+                  ok();
+              }),
+              QDialog::Accepted);
+    EXPECT_EQ(TestSettings.FTPPass, "p\xE4ss\x81");
+    EXPECT_EQ(fileText(), before);
+
+    ASSERT_EQ(Exec([&] {
+                  Box("FTPUser")->setText(QString::fromUtf8("m\u00FCllerin"));
+                  ok();
+              }),
+              QDialog::Accepted);
+    std::string expected = before;
+    expected.replace(expected.find("m\xFCller"), 6, "m\xC3\xBCllerin");
+    EXPECT_EQ(fileText(), expected);
+    EXPECT_EQ(TestSettings.FTPUser, "m\xC3\xBCllerin");
+}
+
+// No protection to be had (the key file cannot be used): OK still saves, leaves the
+// password out, and says so once.
+class NoKeyProtector final : public SecretProtector {
+  public:
+    std::optional<std::string> Protect(const std::string&) override { return std::nullopt; }
+    bool IsProtected(const std::string&) const override { return false; }
+    std::optional<std::string> Unprotect(const std::string&) override { return std::nullopt; }
+};
+
+TEST_F(TfrmOptionsTest, PasswordLeftOutForWantOfAKeyIsToldOnce) {
+    NoKeyProtector noKey;
+    SettingsFile withoutKey(SettingsPath(), noKey);
+    dialog = std::make_unique<TfrmOptions>(withoutKey, notifier, nullptr);
+    const std::vector<std::string> warning = {
+        "beep:exclamation", "box:warning:" + std::string(TfrmOptions::kPasswordLeftOutText)};
+    const auto saveWith = [&](const char* password) {
+        notifier.events.clear();
+        EXPECT_EQ(Exec([&] {
+                      Retype("FTPPass", QString::fromLatin1(password));
+                      QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+                  }),
+                  QDialog::Accepted);
+        return notifier.events;
+    };
+    EXPECT_EQ(saveWith(""), std::vector<std::string>{});  // nothing to leave out
+    EXPECT_EQ(saveWith("s3cret"), warning);
+    EXPECT_EQ(saveWith("other"), std::vector<std::string>{});
+    EXPECT_EQ(TestSettings.FTPPass, "other");
+    EXPECT_EQ(ReadBack(SettingsPath()).FTPPass, "");
+}
+
 // The parent of the file's path is a regular file: refused even for root.
 TEST_F(TfrmOptionsTest, UnwritableFileShowsTheErrorBoxAndKeepsTheDialogOpen) {
     QFile blocker(folder.filePath(QStringLiteral("blocker")));

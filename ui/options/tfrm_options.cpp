@@ -8,19 +8,30 @@
 
 #include "core/application_error.h"
 #include "core/globals.h"
+#include "core/setting_text.h"
 #include "core/settings_file.h"
+#include "platform/notifier.h"
 #include "ui/options/numeric_box_guard.h"
 #include "ui_tfrm_options.h"
 
 namespace quindle {
 namespace {
 
-QString ToText(const std::string& text) {
-    return QString::fromStdString(text);
+// A value from the original platform (Windows-1252) shows as the text it was there.
+QString ToText(const std::string& setting) {
+    return QString::fromStdString(SettingTextAsUtf8(setting));
 }
 
 std::string ToSetting(const QLineEdit* box) {
     return box->text().toStdString();
+}
+
+// A value the user did not edit keeps its bytes, whatever their encoding; an edited
+// one is stored as UTF-8.
+void StoreText(const QLineEdit* box, std::string& setting) {
+    if (box->text() != ToText(setting)) {
+        setting = ToSetting(box);
+    }
 }
 
 int32_t ToInteger(const QLineEdit* box, int32_t fallback) {
@@ -118,13 +129,25 @@ void TfrmOptions::ShowNumber(QLineEdit* box, int32_t value) {
 // new values either way.
 void TfrmOptions::OKBtnClick() {
     StoreBoxesInTestSettings();
+    PasswordWrite password = PasswordWrite::Saved;
     try {
-        settings_.WriteTestSettings();
+        password = settings_.WriteTestSettings();
     } catch (const SettingsWriteError& error) {
         ReportApplicationError(notifier_, error);
         return;
     }
+    if (password == PasswordWrite::LeftOut && !toldPasswordLeftOut_) {
+        WarnPasswordLeftOut();
+    }
     accept();
+}
+
+// Said once a session: otherwise the settings read back without a password and the
+// upload is skipped without a word.
+void TfrmOptions::WarnPasswordLeftOut() {
+    toldPasswordLeftOut_ = true;
+    notifier_.Beep(BeepKind::Exclamation);
+    notifier_.ShowMessage(BoxKind::Warning, kPasswordLeftOutText);
 }
 
 void TfrmOptions::CancelBtnClick() {
@@ -133,13 +156,13 @@ void TfrmOptions::CancelBtnClick() {
 
 void TfrmOptions::StoreBoxesInTestSettings() {
     TestSettingsRecord& s = TestSettings;
-    s.DownloadFileURL = ToSetting(ui_->DownloadURL);
+    StoreText(ui_->DownloadURL, s.DownloadFileURL);
     s.DownloadFileSize = ToInteger(ui_->DownloadSize, 0);
-    s.FTPHost = ToSetting(ui_->FTPHost);
+    StoreText(ui_->FTPHost, s.FTPHost);
     s.FTPPort = ToInteger(ui_->FTPPort, 0);
-    s.FTPUser = ToSetting(ui_->FTPUser);
-    s.FTPPass = ToSetting(ui_->FTPPass);
-    s.FTPDir = ToSetting(ui_->FTPDir);
+    StoreText(ui_->FTPUser, s.FTPUser);
+    StoreText(ui_->FTPPass, s.FTPPass);
+    StoreText(ui_->FTPDir, s.FTPDir);
     s.MaxKbps = ToInteger(ui_->MaxKbps, 0);
     s.MaxTestTime = ToInteger(ui_->MaxTestTime, 10);
     s.DoDownloadTest = ui_->chkDownload->isChecked();

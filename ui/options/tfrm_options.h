@@ -24,6 +24,11 @@ class TfrmOptions : public QDialog {
 
   public:
     static constexpr int kHelpContext = 1000;
+    // The warning when OK had to leave the password out of the file (no usable key).
+    static constexpr const char* kPasswordLeftOutText =
+        "The FTP password was not saved: the key file that protects it cannot be used (it "
+        "must be a private file of your own). Without a password the upload test is "
+        "skipped.";
 
     TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* parent);
     ~TfrmOptions() override;
@@ -43,6 +48,7 @@ class TfrmOptions : public QDialog {
     void OKBtnClick();
     void CancelBtnClick();
     void StoreBoxesInTestSettings();
+    void WarnPasswordLeftOut();
     void ShowNumber(QLineEdit* box, int32_t value);
 
     // A digits-only box and the most characters the user may type into it.
@@ -55,6 +61,7 @@ class TfrmOptions : public QDialog {
     SettingsFile& settings_;
     Notifier& notifier_;
     std::array<NumberBox, 4> numberBoxes_;
+    bool toldPasswordLeftOut_ = false;
 };
 
 }  // namespace quindle

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quindle {
+
+// Settings files from the original platform are 8-bit text in Windows-1252; files
+// written here are UTF-8. The file keeps each value's bytes as they are; only what is
+// shown to the user is decoded, value by value:
+bool IsValidUtf8(std::string_view bytes);
+
+// The value as UTF-8 text: a value that is valid UTF-8 stays as it is, any other is
+// read as Windows-1252. The five bytes that Windows-1252 leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) become the C1 controls of the same number, so every byte has a
+// character of its own and no two values look alike.
+std::string SettingTextAsUtf8(std::string_view bytes);
+
+}  // namespace quindle
