@@ -49,11 +49,27 @@ bool ReadExactly(int fd, unsigned char* data, size_t size) {
     return true;
 }
 
-// A key file that is not a regular file of exactly the key's size gives no key.
+// The key's folder belongs to the user (or root) and nobody else may write it: else
+// another user could put a key of their own in its place and read what it protects.
+bool FolderIsPrivate(const std::string& keyPath) {
+    struct stat info {};
+    return stat(ProgramDirectoryOf(keyPath).c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           (info.st_uid == geteuid() || info.st_uid == 0) &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The key is the user's own: a regular file (never followed through a link), owned by
+// the user, with no access for group or others, of exactly the key's size, in a
+// private folder. Any other file gives no key, as a damaged one does.
 bool ReadKey(const std::string& path, Key& key) {
-    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!FolderIsPrivate(path)) {
+        return false;
+    }
+    const FileDescriptor file(
+        open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
     struct stat info {};
     return file.Get() >= 0 && fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & 077) == 0 &&
            info.st_size == static_cast<off_t>(key.size()) &&
            ReadExactly(file.Get(), key.data(), key.size());
 }
@@ -68,7 +84,9 @@ bool WriteKeyFile(int fd, const Key& key) {
 // is written to a private temporary file and linked into place, so no reader ever sees
 // a partly written key; where links are not supported, O_EXCL creates it directly.
 bool CreateKey(const std::string& path, Key& key) {
-    MakePrivateFoldersFor(path);
+    if (!MakePrivateFoldersFor(path) || !FolderIsPrivate(path)) {
+        return false;
+    }
     randombytes_buf(key.data(), key.size());
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);

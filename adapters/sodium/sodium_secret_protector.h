@@ -11,7 +11,9 @@ namespace quindle {
 std::string DefaultSecretKeyPath();
 
 // Protects secrets with libsodium's secretbox under a per-user key file (created on
-// first need, mode 0600). A protected value is a marker followed by base64 text.
+// first need, mode 0600). A protected value is a marker followed by base64 text. A key
+// file that is not the user's own (a link, another owner, open to group or others, in
+// a folder others may write) is not used: nothing is protected, as with a damaged key.
 class SodiumSecretProtector final : public SecretProtector {
   public:
     explicit SodiumSecretProtector(std::string keyPath);

@@ -1,9 +1,11 @@
-// The key that protects the password damaged or unreadable after the password was
-// saved: the settings still read (the password as empty, everything else as saved),
-// nothing crashes, and a later save keeps the password out of the file in the clear.
+// The key that protects the password damaged, unreadable or no longer the user's own
+// private file after the password was saved: the settings still read (the password as
+// empty, everything else as saved), nothing crashes, and a later save keeps the
+// password out of the file in the clear and says that it left it out.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@ struct KeyFault {
     const char* name;
     std::function<void(const std::string& keyPath)> damage;
     bool asOrdinaryUser;
+    bool stillAKey = false;  // a usable key of its own: a new password is protected with it
 };
 
 void PrintTo(const KeyFault& c, std::ostream* out) {
@@ -37,7 +40,7 @@ const KeyFault kKeyFaults[] = {
     {"Empty", [](const auto& key) { Replace(key, ""); }, false},
     {"CutShort", [](const auto& key) { Replace(key, std::string(31, 'k')); }, false},
     {"TooLong", [](const auto& key) { Replace(key, std::string(33, 'k')); }, false},
-    {"AnotherKey", [](const auto& key) { Replace(key, std::string(32, 'k')); }, false},
+    {"AnotherKey", [](const auto& key) { Replace(key, std::string(32, 'k')); }, false, true},
     {"ADirectory",
      [](const auto& key) {
          std::filesystem::remove(key);
@@ -45,6 +48,23 @@ const KeyFault kKeyFaults[] = {
      },
      false},
     {"Unreadable", [](const auto& key) { chmod(key.c_str(), 0); }, true},
+    // The right key, but not the user's own private file: another user could have put
+    // it there, or can read it.
+    {"ALinkToTheKey",
+     [](const auto& key) {
+         std::filesystem::rename(key, key + ".real");
+         std::filesystem::create_symlink(key + ".real", key);
+     },
+     false},
+    {"GroupMayRead", [](const auto& key) { chmod(key.c_str(), 0640); }, false},
+    {"OthersMayRead", [](const auto& key) { chmod(key.c_str(), 0604); }, false},
+    {"AnotherUsersFile", [](const auto& key) { ASSERT_EQ(chown(key.c_str(), 65534, 65534), 0); },
+     false},
+    {"FolderOthersMayWrite",
+     [](const auto& key) { chmod(std::filesystem::path(key).parent_path().c_str(), 01777); },
+     false},
+    {"FolderTheGroupMayWrite",
+     [](const auto& key) { chmod(std::filesystem::path(key).parent_path().c_str(), 0770); }, false},
 };
 
 class KeyFaultTest : public ::testing::TestWithParam<KeyFault> {
@@ -73,11 +93,14 @@ TEST_P(KeyFaultTest, PasswordReadsAsEmptyAndIsNeverWrittenInTheClear) {
         TestSettings = saved;
         SettingsFile(settingsPath, protector).WriteTestSettings();
     }
-    GetParam().damage(DefaultSecretKeyPath());
     chmod(dir.Path().c_str(), 0777);  // the ordinary user saves the settings here
     chmod(dir.File("data").c_str(), 0755);
     chmod(dir.File("data/quindle").c_str(), 0755);
     chmod(settingsPath.c_str(), 0666);
+    if (getuid() != 0 && std::string(GetParam().name) == "AnotherUsersFile") {
+        GTEST_SKIP() << "only root can give a file away";
+    }
+    GetParam().damage(DefaultSecretKeyPath());
 
     const auto check = [&] {
         SodiumSecretProtector protector(DefaultSecretKeyPath());
@@ -92,9 +115,10 @@ TEST_P(KeyFaultTest, PasswordReadsAsEmptyAndIsNeverWrittenInTheClear) {
                               TestSettings.MaxTestTime == expected.MaxTestTime &&
                               TestSettings.DownloadFileURL == expected.DownloadFileURL;
         TestSettings.FTPPass = "typed again";
-        settings.WriteTestSettings();
+        const bool toldRightly =
+            (settings.WriteTestSettings() == PasswordWrite::LeftOut) != GetParam().stillAKey;
         const std::string text = ReadText(settingsPath);
-        return readBack && text.find("typed again") == std::string::npos &&
+        return readBack && toldRightly && text.find("typed again") == std::string::npos &&
                text.find("s3cret") == std::string::npos && text.find("FTPHost=host") != text.npos;
     };
     if (!GetParam().asOrdinaryUser) {
