@@ -118,8 +118,13 @@ bool KeyExists(const std::string& path) {
 }
 
 // An existing key file is used as it is, even when unusable; only a missing one is made.
+// Another copy of the program may link its new key into place between the first look
+// and the check for a file: then that key is read (it is whole once linked).
 bool KeyForSealing(const std::string& path, Key& key) {
-    return ReadKey(path, key) || (!KeyExists(path) && CreateKey(path, key));
+    if (ReadKey(path, key)) {
+        return true;
+    }
+    return KeyExists(path) ? ReadKey(path, key) : CreateKey(path, key);
 }
 
 std::string ToBase64(const std::vector<unsigned char>& data) {
