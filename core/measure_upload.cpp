@@ -119,10 +119,14 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     if (meter.Count() >= meter.Expected() && !CancelTest) {
         // The whole file went out: the clock stops when the server has confirmed it,
         // so bytes still in socket buffers do not flatter the rate.
-        if (!remote->Close()) {
-            meter.MarkIncomplete();
+        meter.AwaitConfirmation();
+        if (remote->Close()) {
+            meter.Confirmed();
         }
-        meter.UpdateElapsed();
+    } else if (const auto acknowledged = remote->BytesAcknowledged()) {
+        // Cut short: what left our socket but still sits in the network's queues has
+        // not crossed the link, so only what the server's end acknowledged counts.
+        meter.LimitCount(*acknowledged);
     }
     meter.Stop();
     if (report) {

@@ -55,6 +55,7 @@ void TransferMeter::Start() {
 }
 
 void TransferMeter::AddBlock(size_t bytes) {
+    blockSeen_ = true;
     count_ += bytes;
     view_.ShowProgress(expected_ == 0 ? 100 : count_ * 100 / expected_);
 
@@ -72,13 +73,21 @@ void TransferMeter::AddBlock(size_t bytes) {
     }
 }
 
-void TransferMeter::UpdateElapsed() {
+void TransferMeter::AwaitConfirmation() {
+    const uint64_t nowUs = clock_.NowMicroseconds();
+    unconfirmedEndUs_ = nowUs;
+    phaseStartTick_ = TickCounter::TickOf(nowUs);
+    phase_ = Phase::Confirming;
+}
+
+void TransferMeter::Confirmed() {
+    unconfirmedEndUs_.reset();
     lastElapsedMs_ = TicksBetween(startTick_, clock_.Now());
 }
 
 void TransferMeter::Stop() {
     const uint64_t nowUs = clock_.NowMicroseconds();
-    endUs_ = cancelUs_ ? *cancelUs_ : nowUs;
+    endUs_ = cancelUs_ ? *cancelUs_ : unconfirmedEndUs_.value_or(nowUs);
     if (endUs_ == startUs_) {
         endUs_ = startUs_ + 1000;
     }
@@ -100,7 +109,11 @@ bool TransferMeter::WaitedTooLong(uint32_t now) const {
         case Phase::Opening:
             return waited > std::max<uint64_t>(LimitMs(maxTestTime_), kOpeningAllowanceMs);
         case Phase::Transferring:
+            if (maxTestTime_ <= 0 && !blockSeen_) {
+                return waited > kOpeningAllowanceMs;
+            }
             return waited > LimitMs(maxTestTime_);
+        case Phase::Confirming:
         case Phase::Closing:
             return waited > kClosingAllowanceMs;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,9 +53,15 @@ class TransferMeter {
     // The per-block steps: count, progress, elapsed, speed, countdown, and the pump
     // (at most once per millisecond, so a fast link does not measure the window).
     void AddBlock(size_t bytes);
-    // Takes the elapsed time again without a block, for a wait that belongs to the
-    // transfer (the server's confirmation of a stored file).
-    void UpdateElapsed();
+    // Every byte has been handed over; the server's confirmation is awaited now. The
+    // wait may last kClosingAllowanceMs, and a Stop click ends it. Unless Confirmed()
+    // follows, the transfer is incomplete and ends here, so the rate is that of the
+    // bytes written, not of the wait.
+    void AwaitConfirmation();
+    // The server has confirmed: the wait belongs to the transfer (it really took that long).
+    void Confirmed();
+    // Counts no more than bytes: what the peer acknowledged of a transfer cut short.
+    void LimitCount(uint64_t bytes) { count_ = std::min(count_, bytes); }
     // Takes the end time; a transfer that ran at all never measures zero time (equal
     // readings count as one millisecond, as equal ticks always did). A transfer
     // stopped by the user ends at the pump in which the Stop click came, so the time
@@ -65,7 +72,9 @@ class TransferMeter {
     // whether to keep waiting. Before Start, while opening, a wait may last as long as
     // the time limit but at least kOpeningAllowanceMs; between Start and Stop, up to
     // the time limit; after Stop (closing, deleting), kClosingAllowanceMs, whatever the
-    // cancel flag says, so a stopped test still cleans up on the server.
+    // cancel flag says, so a stopped test still cleans up on the server. With no time
+    // allowed at all (a limit of 0), the first block may still take the opening
+    // allowance to come, so that one block is read.
     bool KeepWaiting();
 
     // The download loop goes on while the limit is greater than or equal to the last
@@ -74,8 +83,7 @@ class TransferMeter {
     bool TimeLeft() const;
 
     // A transfer that moved every byte but was not confirmed still counts as incomplete.
-    void MarkIncomplete() { markedIncomplete_ = true; }
-    bool Incomplete() const { return markedIncomplete_ || count_ < expected_; }
+    bool Incomplete() const { return unconfirmedEndUs_.has_value() || count_ < expected_; }
 
     uint64_t Count() const { return count_; }
     uint64_t Expected() const { return expected_; }
@@ -90,7 +98,7 @@ class TransferMeter {
     static constexpr uint32_t kClosingAllowanceMs = 5000;
 
   private:
-    enum class Phase { Opening, Transferring, Closing };
+    enum class Phase { Opening, Transferring, Confirming, Closing };
 
     void PumpNow(uint64_t nowUs);
     bool WaitedTooLong(uint32_t now) const;
@@ -109,7 +117,8 @@ class TransferMeter {
     uint64_t endUs_ = 0;
     uint32_t lastElapsedMs_ = 0;
     uint32_t lastPumpTick_ = 0;
-    bool markedIncomplete_ = false;
+    bool blockSeen_ = false;
+    std::optional<uint64_t> unconfirmedEndUs_;  // the last write of a store not yet confirmed
     std::optional<uint64_t> cancelUs_;  // the pump in which the Stop click came
 };
 

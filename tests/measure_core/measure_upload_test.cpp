@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "core/globals.h"
 #include "core/measure.h"
@@ -128,10 +129,58 @@ TEST_F(MeasureUploadTest, StalledWriteIsGivenUpAtTheTimeLimit) {
     EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
 }
 
-TEST_F(MeasureUploadTest, UnconfirmedFileWarns) {
-    net.closeFileFails = true;
-    Measure();
-    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+// The server takes 4 s to answer the store: a confirmation counts its wait; without
+// one the rate is that of the 147 writes of 10 ms, and the user is warned.
+TEST_F(MeasureUploadTest, ConfirmationCountsItsWaitAndItsAbsenceWarns) {
+    net.onTransfer = [this] { clock.Advance(net.log.back() == "close-file" ? 4000 : 10); };
+    for (const bool confirmed : {true, false}) {
+        SCOPED_TRACE(confirmed);
+        net.log.clear();
+        notifier.events.clear();
+        net.closeFileFails = !confirmed;
+        const TransferResult result = Measure();
+        if (confirmed) {
+            EXPECT_EQ(result, (TransferResult{600000 * 8 / 5470, 600000 / 5470}));
+            EXPECT_TRUE(notifier.events.empty());
+        } else {
+            EXPECT_EQ(result, (TransferResult{600000 * 8 / 1470, 600000 / 1470}));
+            EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+        }
+        EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+    }
+}
+
+// A transfer cut short counts what the server's end acknowledged, never more than
+// was written, and what was written where the system does not say.
+TEST_F(MeasureUploadTest, CutShortCountsWhatThePeerAcknowledged) {
+    struct Case {
+        const char* name;
+        bool stop;  // a Stop click after the tenth write, else the time limit
+        std::optional<uint64_t> acknowledged;
+        uint64_t counted;
+    };
+    const Case cases[] = {
+        {"time limit", false, 30000, 30000},
+        {"stop", true, 30000, 30000},
+        {"more than written", false, 1000000, 40960},
+        {"not known", false, std::nullopt, 40960},
+    };
+    TestSettings.MaxTestTime = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net = {};
+        net.onTransfer = [this] { clock.Advance(100); };
+        net.bytesAcknowledged = c.acknowledged;
+        CancelTest = false;
+        int pumps = 0;
+        view.onPump = [&] { CancelTest = c.stop && ++pumps == 10; };
+        const TransferResult result = Measure();
+        EXPECT_EQ(Writes().size(), 10u);
+        EXPECT_EQ(result, (TransferResult{static_cast<uint32_t>(c.counted * 8 / 1000),
+                                          static_cast<int32_t>(c.counted / 1000)}));
+        EXPECT_TRUE(notifier.events.empty());
+        EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+    }
 }
 
 TEST_F(MeasureUploadTest, FailuresBeforeTheTransfer) {

@@ -81,6 +81,7 @@ class FakeRemoteFile final : public RemoteFile {
         }
         return !net_.closeFileFails;
     }
+    std::optional<uint64_t> BytesAcknowledged() const override { return net_.bytesAcknowledged; }
 
   private:
     FakeInternet& net_;

@@ -34,6 +34,7 @@ class FakeInternet final : public InternetClient {
     std::optional<uint64_t> writeFailsAt;   // a write that would pass this offset fails
     std::optional<uint64_t> writeStallsAt;  // a write at this offset waits until given up
     bool closeFileFails = false;
+    std::optional<uint64_t> bytesAcknowledged;  // what the remote file says its peer acknowledged
 
     // Runs on every read and write (a test moves its clock or clicks Stop here), and on
     // every wait slice of a stall.
