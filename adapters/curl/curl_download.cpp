@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,52 @@ constexpr long kReceiveBufferBytes = 512 * 1024;
 // pauses halfway (curl would keep a copy of the rest).
 constexpr size_t kBodyBufferBytes = kReceiveBufferBytes;
 constexpr long kMaxRedirects = 10;
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlTextDeleter {
+    void operator()(char* text) const { curl_free(text); }
+};
+
+// The address as a browser fetches what was typed: blanks around it dropped, and
+// spaces in its path, query or fragment percent-encoded (curl refuses them).
+std::string WithSpacesEncoded(std::string_view typed) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t first = typed.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    typed = typed.substr(first, typed.find_last_not_of(kBlanks) - first + 1);
+    const size_t scheme = typed.find("://");
+    const size_t authority = scheme == std::string_view::npos ? 0 : scheme + 3;
+    const size_t path = std::min(typed.find_first_of("/?#", authority), typed.size());
+    std::string url(typed.substr(0, path));
+    for (const char c : typed.substr(path)) {
+        url += c == ' ' ? std::string_view("%20") : std::string_view(&c, 1);
+    }
+    return url;
+}
+
+// Whether curl will fetch the address over FTP (a scheme it guesses included).
+bool IsFtpAddress(const std::string& url) {
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    char* scheme = nullptr;
+    if (!parsed ||
+        curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK ||
+        curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
+        return false;
+    }
+    const std::unique_ptr<char, CurlTextDeleter> owned(scheme);
+    return EqualsIgnoringAsciiCase(scheme, "ftp");
+}
+
+// The certificate authorities to trust: the system's, or the file that SSL_CERT_FILE
+// names instead, as OpenSSL's own programs take it.
+bool SetCertificateAuthorities(CURL* easy) {
+    const char* file = std::getenv("SSL_CERT_FILE");
+    return !file || *file == '\0' || curl_easy_setopt(easy, CURLOPT_CAINFO, file) == CURLE_OK;
+}
 
 class CurlUrlHandle final : public UrlHandle {
   public:
@@ -51,16 +98,26 @@ class CurlUrlHandle final : public UrlHandle {
     int status_ = 0;
 };
 
-bool CurlUrlHandle::Open(const std::string& url, const std::string& agent) {
+bool CurlUrlHandle::Open(const std::string& typed, const std::string& agent) {
     requestHeaders_ = MakeSlist({"Cache-Control: no-cache", "Pragma: no-cache"});
     CURL* easy = transfer_.Easy();
     if (!easy || !requestHeaders_) {
         return false;
     }
+    const std::string url = WithSpacesEncoded(typed);
     // No proxy is set here: curl takes http_proxy, https_proxy, ftp_proxy, all_proxy
-    // and no_proxy from the environment, which is this platform's system proxy.
+    // and no_proxy from the environment, which is this platform's system proxy. An
+    // FTP address goes through an HTTP proxy's CONNECT tunnel, so that the proxy is
+    // never handed the login inside it.
     const bool configured =
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, IsFtpAddress(url) ? 1L : 0L) == CURLE_OK &&
+        SetCertificateAuthorities(easy) &&
+        // What crossed the wire is what counts: a transfer coding (gzip, chunked) is
+        // handed over as it came, never decoded into more bytes than arrived. curl
+        // still reads the chunks to find the end of the body.
+        curl_easy_setopt(easy, CURLOPT_HTTP_TRANSFER_DECODING, 0L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&

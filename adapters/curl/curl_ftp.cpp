@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adapters/curl/ftp_text.h"
+#include "adapters/curl/tcp_acknowledged.h"
 
 namespace quindle::curl {
 
@@ -56,6 +57,7 @@ class CurlRemoteFile final : public RemoteFile {
     bool Open(FtpReplies& replies);
     WriteResult Write(std::span<const std::byte> block) override;
     bool Close() override;
+    std::optional<uint64_t> BytesAcknowledged() const override;
 
     static size_t OnRead(char* data, size_t size, size_t count, void* self);
 
@@ -76,6 +78,9 @@ class CurlRemoteFile final : public RemoteFile {
     bool endOfFile_ = false;
     bool closed_ = false;
     uint64_t accepted_ = 0;
+    // The data connection, and what its peer had acknowledged before the file began.
+    curl_socket_t dataSocket_ = CURL_SOCKET_BAD;
+    std::optional<uint64_t> acknowledgedBefore_;
 };
 
 bool CurlRemoteFile::Open(FtpReplies& replies) {
@@ -83,7 +88,27 @@ bool CurlRemoteFile::Open(FtpReplies& replies) {
     if (!transfer_.Begin() || !transfer_.RunUntil([&] { return replies.storeAccepted; })) {
         return false;
     }
-    return replies.storeAccepted && !transfer_.Done();
+    if (!replies.storeAccepted || transfer_.Done()) {
+        return false;
+    }
+    // Nothing of the file has been sent yet: the read callback pauses until a write.
+    dataSocket_ = transfer_.NewestSocket();
+    if (dataSocket_ != CURL_SOCKET_BAD) {
+        acknowledgedBefore_ = TcpBytesAcknowledged(dataSocket_);
+    }
+    return true;
+}
+
+std::optional<uint64_t> CurlRemoteFile::BytesAcknowledged() const {
+    // Once the transfer has ended its socket may be closed, and the number reused.
+    if (!acknowledgedBefore_ || transfer_.Done() || transfer_.NewestSocket() != dataSocket_) {
+        return std::nullopt;
+    }
+    const auto acknowledged = TcpBytesAcknowledged(dataSocket_);
+    if (!acknowledged || *acknowledged < *acknowledgedBefore_) {
+        return std::nullopt;
+    }
+    return std::min(*acknowledged - *acknowledgedBefore_, accepted_);
 }
 
 WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
@@ -115,7 +140,9 @@ WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
 
 uint64_t CurlRemoteFile::HeldBack() const {
     curl_off_t sent = 0;
-    curl_easy_getinfo(transfer_.Easy(), CURLINFO_SIZE_UPLOAD_T, &sent);
+    if (curl_easy_getinfo(transfer_.Easy(), CURLINFO_SIZE_UPLOAD_T, &sent) != CURLE_OK) {
+        sent = 0;  // unknown: everything counts as held back, so nothing more is staged
+    }
     return accepted_ - std::min<uint64_t>(accepted_, static_cast<uint64_t>(sent));
 }
 
@@ -233,6 +260,10 @@ bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_sli
            curl_easy_setopt(easy, CURLOPT_PASSWORD, login_.password.c_str()) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long{CURLFTPMETHOD_NOCWD}) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 1L) == CURLE_OK &&
+           // Through an HTTP proxy (ftp_proxy, all_proxy) both connections go through
+           // CONNECT tunnels: a proxy cannot store a file, and asked for an ftp://
+           // address it would be handed the login with it.
+           curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &FtpReplies::OnLine) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_HEADERDATA, &replies_) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_UPLOAD, upload ? 1L : 0L) == CURLE_OK &&

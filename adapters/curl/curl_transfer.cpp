@@ -62,21 +62,27 @@ CurlTransfer::CurlTransfer(SessionContext& session)
         return;
     }
     CURL* easy = easy_.get();
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-    // One thread, many handles: no signals for timeouts.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // A name lookup still running when the request is dropped is left to finish on
-    // its own instead of holding the window until it does.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::OnOpenSocket);
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
-    // A connection may be closed after this transfer is gone (the multi handle keeps
-    // it for reuse), so the close goes to the session's list, not to the transfer.
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlTransfer::OnCloseSocket);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &session_.sockets);
+    const bool configured =
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, this) == CURLE_OK &&
+        // One thread, many handles: no signals for timeouts.
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        // A name lookup still running when the request is dropped is left to finish on
+        // its own instead of holding the window until it does.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::OnOpenSocket) ==
+            CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this) == CURLE_OK &&
+        // A connection may be closed after this transfer is gone (the multi handle keeps
+        // it for reuse), so the close goes to the session's list, not to the transfer.
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlTransfer::OnCloseSocket) ==
+            CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &session_.sockets) == CURLE_OK;
+    if (!configured) {
+        easy_.reset();  // every request on it then fails to begin
+    }
 }
 
 CurlTransfer::~CurlTransfer() {
@@ -103,20 +109,36 @@ bool CurlTransfer::Begin() {
 
 void CurlTransfer::Detach() {
     if (attached_) {
-        curl_multi_remove_handle(session_.multi.get(), easy_.get());
+        // A refusal leaves nothing to do: the easy handle's cleanup takes it off too.
+        if (curl_multi_remove_handle(session_.multi.get(), easy_.get()) != CURLM_OK) {
+            EndWithFailure();
+        }
         attached_ = false;
     }
 }
 
+void CurlTransfer::EndWithFailure() {
+    done_ = true;
+    result_ = CURLE_FAILED_INIT;
+}
+
 void CurlTransfer::Perform() {
     int running = 0;
-    curl_multi_perform(session_.multi.get(), &running);
-    CollectFinished(session_.multi.get());
+    const CURLMcode performed = curl_multi_perform(session_.multi.get(), &running);
     lastReturn_ = std::chrono::steady_clock::now();
+    if (performed != CURLM_OK) {
+        // The multi handle cannot go on: retrying would only spin until the time limit.
+        EndWithFailure();
+        return;
+    }
+    CollectFinished(session_.multi.get());
 }
 
 void CurlTransfer::WaitSlice(int ms) {
-    curl_multi_poll(session_.multi.get(), nullptr, 0, ms, nullptr);
+    if (curl_multi_poll(session_.multi.get(), nullptr, 0, ms, nullptr) != CURLM_OK) {
+        EndWithFailure();
+        return;
+    }
     Perform();
 }
 
@@ -147,8 +169,8 @@ void CurlTransfer::Resume() {
     }
     // Cleared first: curl may hand the held piece over inside this call and pause again.
     paused_ = false;
-    if (attached_) {
-        curl_easy_pause(easy_.get(), CURLPAUSE_CONT);
+    if (attached_ && curl_easy_pause(easy_.get(), CURLPAUSE_CONT) != CURLE_OK) {
+        EndWithFailure();
     }
 }
 
@@ -171,7 +193,9 @@ void CurlTransfer::CollectFinished(CURLM* multi) {
             continue;
         }
         char* owner = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        if (curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner) != CURLE_OK) {
+            continue;  // not one of ours
+        }
         if (auto* transfer = reinterpret_cast<CurlTransfer*>(owner)) {
             transfer->done_ = true;
             transfer->result_ = message->data.result;

@@ -104,6 +104,8 @@ class CurlTransfer {
     static constexpr int kSliceMs = 20;
 
   private:
+    // The request cannot go on (curl refused a call on it): it has ended, failed.
+    void EndWithFailure();
     static void CollectFinished(CURLM* multi);
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static curl_socket_t OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -232,6 +233,54 @@ TEST_F(CurlDownloadTest, DripIsHandedOverAsItComes) {
     }
     EXPECT_GT(bytes, 0u);
     EXPECT_LT(MsSince(started), 400ms);  // no read waits for a fuller buffer
+}
+
+TEST_F(CurlDownloadTest, AddressesTypedWithSpacesAreFetchedAsABrowserWould) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    auto session = Session();
+    auto handle = session->OpenUrl(servers.Http("/files/a b/1m.bin"));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(ReadAll(*handle).bytes, 1000000u);
+
+    FaultServer server(Fault::HeadersThenStall);
+    const std::string port = std::to_string(server.Port());
+    ASSERT_TRUE(session->OpenUrl("  http://127.0.0.1:" + port + "/a b/c d.bin?x y#z z  "));
+    EXPECT_THAT(server.Commands(), ::testing::Contains("GET /a%20b/c%20d.bin?x%20y HTTP/1.1"));
+}
+
+// The body is gzip and chunked transfer coded, 64 MB once decoded; what counts is
+// what came over the wire. The server keeps the connection open after the last
+// chunk, so a body whose end were not found would stall instead of ending.
+TEST_F(CurlDownloadTest, TransferCodedBodiesCountTheBytesOnTheWire) {
+    FaultServer server(Fault::GzipTransferCoded);
+    auto session = Session();
+    auto handle = session->OpenUrl(server.HttpUrl());
+    ASSERT_TRUE(handle);
+    const Body body = ReadAll(*handle);
+    EXPECT_TRUE(body.endedCleanly);
+    EXPECT_EQ(body.bytes, server.BodyBytesSent());
+    EXPECT_LT(body.bytes, FaultServer::kDecodedBytes / 100);
+}
+
+// With too few descriptors allowed, curl's wait for the sockets fails (poll refuses
+// more entries than the limit) and so does every call after it: the transfer ends
+// at once as a failed read instead of asking to wait until it is given up.
+TEST_F(CurlDownloadTest, AMultiHandleErrorFailsTheReadAtOnce) {
+    FaultServer server(Fault::HeadersThenStall);
+    auto session = Session();
+    auto handle = session->OpenUrl(server.HttpUrl());
+    ASSERT_TRUE(handle);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const int callsBefore = budget.Calls();
+    std::array<std::byte, 4096> buffer{};
+    const ReadResult read = handle->Read(buffer);
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_FALSE(read.ok);
+    EXPECT_LE(budget.Calls() - callsBefore, 1);
 }
 
 }  // namespace

@@ -112,12 +112,19 @@ TEST_F(MeasureDownloadCurlTest, RateAgreesWithARateLimitedServer) {
     }
 }
 
+// One block is read, also when the body comes a while after the headers.
 TEST_F(MeasureDownloadCurlTest, NoTimeAllowedReadsOneBlock) {
     QUINDLE_NEED_TEST_SERVERS(servers);
+    FaultServer late(Fault::BodyAfterAPause);
     TestSettings.MaxTestTime = 0;
-    Measure(servers.Http("/limit/256k/10m.bin"), 10000000);
-    EXPECT_TRUE(notifier.events.empty());
-    EXPECT_LT(took, 1000ms);
+    for (const std::string& url : {servers.Http("/limit/256k/10m.bin"), late.HttpUrl()}) {
+        SCOPED_TRACE(url);
+        view = {};
+        const TransferResult result = Measure(url, 10000000);
+        EXPECT_GT(result.kbps, 0u);
+        EXPECT_TRUE(notifier.events.empty());
+        EXPECT_LT(took, 1000ms + std::chrono::milliseconds(FaultServer::kPauseMs));
+    }
 }
 
 TEST_F(MeasureDownloadCurlTest, AddressesThatCannotBeOpenedSayWhy) {

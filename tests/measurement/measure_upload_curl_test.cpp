@@ -1,6 +1,7 @@
 // MeasureUpload end to end: libcurl, the steady clock, pyftpdlib on loopback and the
 // fault fixtures.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -219,6 +220,39 @@ TEST_F(MeasureUploadCurlTest, FailuresBeforeTheTransferSayWhy) {
         notifier.events.clear();
         EXPECT_EQ(Measure(), TransferResult{});
         EXPECT_EQ(notifier.events, std::vector<std::string>{c.box});
+    }
+}
+
+// The fixture reads the whole file at once; then it confirms a second later, or
+// never, or refuses the file. Unconfirmed, the rate is that of the writes (a few
+// milliseconds on loopback), not of the wait, and the user is warned.
+TEST_F(MeasureUploadCurlTest, StoreTheServerDoesNotConfirmWarnsAndCountsTheWrites) {
+    const double pause = FaultServer::kPauseMs / 1000.0;
+    const double closingAllowance = TransferMeter::kClosingAllowanceMs / 1000.0;
+    struct Case {
+        Fault fault;
+        bool warned;
+        double lowestKBps, highestKBps;  // of 600 000 bytes
+        double longestSeconds;
+    };
+    const Case cases[] = {
+        {Fault::FtpConfirmsLate, false, 600 / (pause + 0.5), 600 / pause, pause + 1},
+        {Fault::FtpNeverConfirms, true, 600 / 0.5, 1e9, closingAllowance + 1},
+        {Fault::FtpFailsAtEnd, true, 600 / 0.5, 1e9, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        FaultServer server(c.fault);
+        TestSettings.FTPPort = server.Port();
+        notifier.events.clear();
+        const TransferResult result = Measure();
+        EXPECT_GE(result.KBps, c.lowestKBps);
+        EXPECT_LE(result.KBps, c.highestKBps);
+        EXPECT_LT(took, std::chrono::milliseconds(static_cast<int>(c.longestSeconds * 1000)));
+        const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
+        EXPECT_EQ(notifier.events, c.warned ? warning : std::vector<std::string>{});
+        EXPECT_EQ(server.BytesStored(), 600000u);
+        EXPECT_THAT(server.Commands(), ::testing::Contains("DELE " + name));
     }
 }
 

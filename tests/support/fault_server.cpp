@@ -5,10 +5,12 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
@@ -110,6 +112,46 @@ void Reset(int fd) {
 std::string HttpHeaders(uint64_t length) {
     return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
            std::to_string(length) + "\r\n\r\n";
+}
+
+// A gzip stream of that many zero bytes, in chunked framing: about a thousandth of
+// its decoded size on the wire.
+std::string GzipChunkedZeros(uint64_t decodedBytes) {
+    z_stream stream{};
+    // 15 + 16: a gzip header and trailer around the deflate stream.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        throw std::runtime_error("deflateInit2");
+    }
+    std::vector<Bytef> zeros(1 << 20);
+    std::vector<Bytef> out(1 << 16);
+    std::string body;
+    auto drain = [&](int flush) {
+        int status = Z_OK;
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            status = deflate(&stream, flush);
+            const size_t produced = out.size() - stream.avail_out;
+            if (produced > 0) {
+                char size[32];
+                std::snprintf(size, sizeof size, "%zx\r\n", produced);
+                body += size;
+                body.append(reinterpret_cast<const char*>(out.data()), produced);
+                body += "\r\n";
+            }
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    };
+    for (uint64_t left = decodedBytes; left > 0;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(left, zeros.size()));
+        stream.next_in = zeros.data();
+        stream.avail_in = static_cast<uInt>(n);
+        drain(Z_NO_FLUSH);
+        left -= n;
+    }
+    drain(Z_FINISH);
+    deflateEnd(&stream);
+    return body + "0\r\n\r\n";
 }
 
 }  // namespace
@@ -217,6 +259,25 @@ void FaultServer::ServeHttp(int fd) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             break;
+        case Fault::BodyAfterAPause:
+            SendAll(fd, HttpHeaders(kBodyBytes), stopping_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+            if (SendAll(fd, std::string(kBodyBytes, 'b'), stopping_)) {
+                bodyBytesSent_ += kBodyBytes;
+            }
+            break;
+        case Fault::GzipTransferCoded: {
+            const std::string body = GzipChunkedZeros(kDecodedBytes);
+            SendAll(fd,
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                    "Transfer-Encoding: gzip, chunked\r\n\r\n",
+                    stopping_);
+            if (SendAll(fd, body, stopping_)) {
+                bodyBytesSent_ += body.size();
+            }
+            Idle(fd);
+            break;
+        }
         case Fault::HugeHeaders: {
             std::string headers = "HTTP/1.1 200 OK\r\n";
             for (int i = 0; i < 4000; ++i) {
@@ -326,7 +387,16 @@ void FaultServer::ReceiveStore(int control, int dataListener) {
         }
     }
     ::close(data);
-    SendAll(control, "226 Transfer complete.\r\n", stopping_);
+    if (fault_ == Fault::FtpNeverConfirms) {
+        return;
+    }
+    if (fault_ == Fault::FtpConfirmsLate) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+    }
+    SendAll(control,
+            fault_ == Fault::FtpFailsAtEnd ? "451 Local error in processing.\r\n"
+                                           : "226 Transfer complete.\r\n",
+            stopping_);
 }
 
 }  // namespace quindle::test

@@ -24,6 +24,9 @@ enum class Fault {
     ShortBody,          // a 200, part of the body, then a clean close
     Drip,               // a 200 and its body a byte at a time
     HugeHeaders,        // a 200 with more header than any client keeps
+    BodyAfterAPause,    // a 200, then the body after kPauseMs
+    GzipTransferCoded,  // a 200 whose body is gzip and chunked transfer coded, many times
+                        // larger decoded than sent; the connection stays open after it
     // FTP dialogues; anything not named works like a plain server.
     FtpWorking,
     FtpLoginRefused,      // 530 to PASS
@@ -35,6 +38,9 @@ enum class Fault {
     FtpSilentAfterLogin,  // answers nothing after 230
     FtpDeleteRefused,     // 550 to DELE
     FtpNoQuitReply,       // never answers QUIT
+    FtpNeverConfirms,     // reads a whole store and never answers it
+    FtpConfirmsLate,      // reads a whole store and answers 226 kPauseMs later
+    FtpFailsAtEnd,        // reads a whole store and answers 451
 };
 
 // A port on 127.0.0.1 that was free a moment ago and has no listener now: the
@@ -56,10 +62,16 @@ class FaultServer {
     std::vector<std::string> Commands() const;
     // Bytes received on FTP data connections.
     uint64_t BytesStored() const { return bytesStored_; }
+    // Body bytes sent on HTTP connections, as they went on the wire.
+    uint64_t BodyBytesSent() const { return bodyBytesSent_; }
 
     // The body length the HTTP faults announce, and how much of it the partial ones send.
     static constexpr uint64_t kBodyBytes = 1000000;
     static constexpr uint64_t kPartBytes = 100000;
+    // How long the faults that take their time wait.
+    static constexpr int kPauseMs = 1000;
+    // What the transfer-coded body holds once decoded.
+    static constexpr uint64_t kDecodedBytes = 64 * 1000 * 1000;
 
   private:
     void AcceptLoop();
@@ -76,6 +88,7 @@ class FaultServer {
     uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<uint64_t> bytesStored_{0};
+    std::atomic<uint64_t> bodyBytesSent_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> commands_;
     std::vector<std::thread> connections_;

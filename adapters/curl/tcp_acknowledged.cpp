@@ -1,0 +1,26 @@
+#include "adapters/curl/tcp_acknowledged.h"
+
+// The kernel's own tcp_info: the C library's copy in netinet/tcp.h stops before the
+// byte counts. The two headers do not go together, so this file has only this one.
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstddef>
+
+namespace quindle::curl {
+
+std::optional<uint64_t> TcpBytesAcknowledged(int socket) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) {
+        return std::nullopt;
+    }
+    // An older kernel fills in less of the structure than this header knows.
+    if (length < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked) {
+        return std::nullopt;
+    }
+    return info.tcpi_bytes_acked;
+}
+
+}  // namespace quindle::curl

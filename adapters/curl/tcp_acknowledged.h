@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace quindle::curl {
+
+// How many bytes of the connection's outgoing stream the peer's TCP has acknowledged
+// (Linux TCP_INFO), or nothing when the kernel does not say. The count may include
+// one for the SYN of a connection we opened, depending on the kernel: callers take
+// a reading before sending and count from there.
+std::optional<uint64_t> TcpBytesAcknowledged(int socket);
+
+}  // namespace quindle::curl
