@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <algorithm>
 
+#include "core/globals.h"
+
 namespace quindle {
 
 void SetSpeedBarScale(QProgressBar& bar, int32_t maxKbps) {
@@ -43,6 +45,14 @@ void QtProgressView::Pump() {
 }
 
 void QtProgressView::ApplyHeldValues() {
+    if (CancelTest) {
+        // The Stop click has emptied the bars and the countdown; what the stopped
+        // transfer counted afterwards (while its connection closes) is not shown.
+        progress_.reset();
+        speed_.reset();
+        timeLeft_.reset();
+        return;
+    }
     if (progress_) {
         SetBarValue(progressBar_, *progress_);
         progress_.reset();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "core/globals.h"
 #include "ui/qt_progress_view.h"
 
 namespace quindle::test {
@@ -41,6 +42,28 @@ TEST_F(ProgressViewTest, ValuesReachTheWidgetsOnlyAtThePump) {
     EXPECT_EQ(progress.value(), 40);
     EXPECT_EQ(speed.value(), 300);
     EXPECT_EQ(timeLeft.text(), QStringLiteral("7"));
+}
+
+// A Stop click empties the bars inside a pump; what the stopped transfer still
+// counts while its connection closes must not fill them again at a later pump.
+TEST_F(ProgressViewTest, NothingHeldIsShownAfterAStop) {
+    view.PrepareProgress();
+    view.PrepareSpeedScale(1000);
+    view.ShowSpeed(600);
+    view.Pump();
+    ASSERT_EQ(speed.value(), 600);
+
+    CancelTest = true;  // the Stop click, as the main window handles it
+    speed.setValue(0);
+    timeLeft.clear();
+    view.ShowProgress(70);
+    view.ShowSpeed(500);
+    view.ShowTimeLeft(3);
+    view.Pump();
+    CancelTest = false;
+    EXPECT_EQ(speed.value(), 0);
+    EXPECT_EQ(timeLeft.text(), QString());
+    EXPECT_NE(progress.value(), 70);
 }
 
 // QProgressBar ignores a value outside its range and shows a busy animation for a

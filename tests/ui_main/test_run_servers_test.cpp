@@ -1,6 +1,7 @@
 // Runs against the loopback test servers with the real curl client (skipped when
 // scripts/test has not started them).
 
+#include <QProgressBar>
 #include <filesystem>
 
 #include "tests/curl/test_servers.h"
@@ -69,6 +70,8 @@ TEST_P(InterruptedUploadTest, DeletesThePartialRemoteFile) {
         EXPECT_TRUE(notifier.events.empty()) << notifier.events.front();
     } else {
         EXPECT_EQ(Text("lblStatus"), "Test cancelled.");
+        EXPECT_EQ(Widget<QProgressBar>("UpSpeedBar").value(), 0);
+        EXPECT_EQ(Widget<QProgressBar>("DownSpeedBar").value(), 0);
         EXPECT_NE(Text("lblKbpsUp"), "");
         EXPECT_EQ(notifier.events.back(), "box:information:The speed test was cancelled.");
     }
