@@ -263,23 +263,31 @@ TEST_F(CurlDownloadTest, TransferCodedBodiesCountTheBytesOnTheWire) {
 }
 
 // With too few descriptors allowed, curl's wait for the sockets fails (poll refuses
-// more entries than the limit) and so does every call after it: the transfer ends
-// at once as a failed read instead of asking to wait until it is given up.
+// more entries than the limit) and so does every wait after it: the transfer ends
+// as a failed read at once instead of asking to wait until it is given up. The
+// dripping body lets the first read (and the sanitizers' look at the handle's type,
+// which needs a descriptor of its own) happen before the limit.
 TEST_F(CurlDownloadTest, AMultiHandleErrorFailsTheReadAtOnce) {
-    FaultServer server(Fault::HeadersThenStall);
+    FaultServer server(Fault::Drip);
     auto session = Session();
     auto handle = session->OpenUrl(server.HttpUrl());
     ASSERT_TRUE(handle);
+    std::array<std::byte, 4096> buffer{};
+    ASSERT_TRUE(handle->Read(buffer).ok);
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
     rlimit tight = before;
     tight.rlim_cur = 1;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     const int callsBefore = budget.Calls();
-    std::array<std::byte, 4096> buffer{};
-    const ReadResult read = handle->Read(buffer);
+    const auto started = WaitBudget::Clock::now();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    bool failed = false;
+    for (int reads = 0; reads < 1000 && !failed; ++reads) {
+        failed = !handle->Read(buffer).ok;
+    }
     ::setrlimit(RLIMIT_NOFILE, &before);
-    EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(failed);
+    EXPECT_LT(MsSince(started), 500ms);
     EXPECT_LE(budget.Calls() - callsBefore, 1);
 }
 

@@ -262,9 +262,8 @@ void FaultServer::ServeHttp(int fd) {
         case Fault::BodyAfterAPause:
             SendAll(fd, HttpHeaders(kBodyBytes), stopping_);
             std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
-            if (SendAll(fd, std::string(kBodyBytes, 'b'), stopping_)) {
-                bodyBytesSent_ += kBodyBytes;
-            }
+            bodyBytesSent_ += kBodyBytes;  // before: the client may have read it all first
+            SendAll(fd, std::string(kBodyBytes, 'b'), stopping_);
             break;
         case Fault::GzipTransferCoded: {
             const std::string body = GzipChunkedZeros(kDecodedBytes);
@@ -272,9 +271,8 @@ void FaultServer::ServeHttp(int fd) {
                     "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
                     "Transfer-Encoding: gzip, chunked\r\n\r\n",
                     stopping_);
-            if (SendAll(fd, body, stopping_)) {
-                bodyBytesSent_ += body.size();
-            }
+            bodyBytesSent_ += body.size();
+            SendAll(fd, body, stopping_);
             Idle(fd);
             break;
         }

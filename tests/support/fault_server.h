@@ -62,7 +62,8 @@ class FaultServer {
     std::vector<std::string> Commands() const;
     // Bytes received on FTP data connections.
     uint64_t BytesStored() const { return bytesStored_; }
-    // Body bytes sent on HTTP connections, as they went on the wire.
+    // Body bytes sent on HTTP connections, as they go on the wire (counted as each
+    // body starts to go).
     uint64_t BodyBytesSent() const { return bodyBytesSent_; }
 
     // The body length the HTTP faults announce, and how much of it the partial ones send.
