@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 #include <limits>
 
 #include "core/application_error.h"
@@ -17,6 +18,7 @@
 #include "help/help_system.h"
 #include "help/html_help_support.h"
 #include "platform/shell.h"
+#include "ui/options/font_zoom.h"
 #include "ui/qt_progress_view.h"
 #include "ui_tfrm_main.h"
 
@@ -31,6 +33,8 @@ namespace {
 
 constexpr int kClientWidth = 219;
 constexpr int kPanelGap = 10;
+// The pixel height the window's text was laid out for (at the desktop's standard font).
+constexpr int kDesignTextPixels = 11;
 
 // A Wayland client can neither place its window nor learn where it is.
 bool PlatformPlacesWindows() {
@@ -40,10 +44,10 @@ bool PlatformPlacesWindows() {
 // ReadSettings hands this back for a position that was never saved.
 constexpr int32_t kNoPosition = std::numeric_limits<int32_t>::min();
 
-QFont SansAtPixels(int pixels) {
+QFont SansAtPixels(qreal pixels) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
+    font.setPixelSize(static_cast<int>(pixels));  // down: the text keeps its room
     return font;
 }
 
@@ -56,6 +60,8 @@ int Bottom(const QWidget& widget) {
 TfrmMain::TfrmMain(const MainWindowDeps& deps, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TfrmMain>()), deps_(deps) {
     ui_->setupUi(this);
+    zoom_ = DesktopFontZoom();
+    ZoomChildren(*this, zoom_);
     // A fixed border with only a close box in the title bar.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -74,12 +80,12 @@ TfrmMain::TfrmMain(const MainWindowDeps& deps, QWidget* parent)
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::ApplyFonts() {
-    setFont(SansAtPixels(11));
+    setFont(SansAtPixels(kDesignTextPixels * zoom_));
     for (QLabel* scale : {ui_->DownMaxLbl, ui_->Label1, ui_->UpMaxLbl, ui_->Label5}) {
-        scale->setFont(SansAtPixels(8));
+        scale->setFont(SansAtPixels(8 * zoom_));
     }
-    ui_->Label3->setFont(SansAtPixels(9));
-    ui_->Label6->setFont(SansAtPixels(9));
+    ui_->Label3->setFont(SansAtPixels(9 * zoom_));
+    ui_->Label6->setFont(SansAtPixels(9 * zoom_));
     FitToolbarButtons();
 }
 
@@ -98,6 +104,10 @@ void TfrmMain::FitToolbarButtons() {
     const int margin = style.pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, &toolbar) +
                        style.pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, &toolbar);
     const int spacing = style.pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, &toolbar);
+    // The toolbar is as tall as a caption under its icon needs, descenders included.
+    const int frame = style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &toolbar);
+    const int buttonHeight = toolbar.iconSize().height() + 4 + metrics.height() + 2 * frame;
+    toolbar.setFixedHeight(std::max(toolbar.height(), buttonHeight + 2 * margin));
     const auto count = static_cast<int>(actions.size());
     const int room = toolbar.width() - 2 * margin - spacing * (count - 1) - captions;
     const int slack = count > 0 ? room / count : 0;
@@ -148,19 +158,19 @@ void TfrmMain::ShapeWindow() {
     ui_->UpGroup->setVisible(TestSettings.DoUploadTest);
     const int footer = ui_->CopyRightPanel->height();
     if (TestSettings.DoDownloadTest && TestSettings.DoUploadTest) {
-        ui_->UpGroup->move(ui_->UpGroup->x(), Bottom(*ui_->DownGroup) + kPanelGap);
-        SetClientHeight(Bottom(*ui_->UpGroup) + footer + kPanelGap);
+        ui_->UpGroup->move(ui_->UpGroup->x(), Bottom(*ui_->DownGroup) + Zoomed(kPanelGap, zoom_));
+        SetClientHeight(Bottom(*ui_->UpGroup) + footer + Zoomed(kPanelGap, zoom_));
     } else {
         if (!TestSettings.DoDownloadTest) {
             ui_->UpGroup->move(ui_->UpGroup->x(), ui_->DownGroup->y());
         }
-        SetClientHeight(Bottom(*ui_->DownGroup) + footer + kPanelGap);
+        SetClientHeight(Bottom(*ui_->DownGroup) + footer + Zoomed(kPanelGap, zoom_));
     }
     ui_->StartBtn->setEnabled(TestSettings.DoDownloadTest || TestSettings.DoUploadTest);
 }
 
 void TfrmMain::SetClientHeight(int height) {
-    setFixedSize(kClientWidth, height);
+    setFixedSize(Zoomed(kClientWidth, zoom_), height);
     ui_->CopyRightPanel->move(0, height - ui_->CopyRightPanel->height());
 }
 

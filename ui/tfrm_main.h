@@ -111,6 +111,7 @@ class TfrmMain : public QWidget {
     QtUserLocale locale_;
     State state_ = State::Idle;
     bool closeWhenIdle_ = false;
+    qreal zoom_ = 1.0;  // the desktop's font against the standard one
 };
 
 }  // namespace quindle

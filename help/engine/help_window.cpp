@@ -1,12 +1,15 @@
 #include "help/engine/help_window.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -45,6 +48,9 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
     const std::string& title = file_->Info().title;
     setWindowTitle(title.empty() ? tr("Help") : QString::fromStdString(title));
     resize(760, 540);
+    // Esc closes the help, as it closes a dialog.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     contents_->setHeaderHidden(true);
     tabs_->addTab(contents_, tr("Contents"));
@@ -70,7 +76,6 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
     splitter_->addWidget(tabs_);
     splitter_->addWidget(browser_);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({220, 540});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
@@ -191,27 +196,59 @@ bool HelpWindow::ShowContext(uint32_t context) {
     return true;
 }
 
+// The contents pane as wide as its longest title, indented as it stands.
+int HelpWindow::ContentsWidth() const {
+    const QFontMetrics metrics(contents_->font());
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
+        int depth = 1;  // the branch mark of the top level
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) {
+            ++depth;
+        }
+        widest = std::max(
+            widest, depth * contents_->indentation() + metrics.horizontalAdvance((*it)->text(0)));
+    }
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, contents_);
+    // The item's own margins and the tab page's frame beside the tree's.
+    constexpr int kMargins = 16;
+    return widest + 2 * contents_->frameWidth() + scrollBar + kMargins;
+}
+
 void HelpWindow::PlaceBesideOwner() {
-    const QWidget* owner = parentWidget();
+    QWidget* owner = parentWidget();
+    const int contents = ContentsWidth();
+    resize(std::max(width(), contents + kPageWidth), height());
+    splitter_->setSizes({contents, width() - contents});
     if (!owner || !owner->screen()) {
         return;
     }
     // Beside the owner, on the side with more room, so that the owner stays in sight;
-    // narrower when needed, but not too narrow to read. Where even that does not fit, it
-    // goes to that side's screen edge and covers the owner as little as it can.
+    // narrower when needed, but not too narrow to read. A dialog that asked for help is
+    // moved aside when that makes room: its boxes and buttons stay in sight. Where even
+    // that does not fit, the help goes to that side's screen edge and covers the owner
+    // as little as it can.
     constexpr int kGap = 8;
-    constexpr int kNarrowest = 480;
+    const int narrowest = std::max(kNarrowest, contents + kNarrowestPage);
     const QRect screen = owner->screen()->availableGeometry();
-    const QRect ownerFrame = owner->frameGeometry();
+    QRect ownerFrame = owner->frameGeometry();
     // Not yet shown, this window has no frame: it will get one like the owner's.
     const int frameExtra = ownerFrame.width() - owner->width();
     const int frameExtraHeight = ownerFrame.height() - owner->height();
-    const int roomRight = screen.right() - ownerFrame.right() - kGap - frameExtra;
-    const int roomLeft = ownerFrame.left() - kGap - screen.left() - frameExtra;
+    int roomRight = screen.right() - ownerFrame.right() - kGap - frameExtra;
+    int roomLeft = ownerFrame.left() - kGap - screen.left() - frameExtra;
     const bool toTheRight = roomRight >= roomLeft;
-    resize(std::min(width(), std::max(kNarrowest, toTheRight ? roomRight : roomLeft)),
+    const int room = toTheRight ? roomRight : roomLeft;
+    const int spare = (toTheRight ? roomLeft : roomRight);
+    if (room < narrowest && qobject_cast<QDialog*>(owner)) {
+        const int shift = std::min(narrowest - room, std::max(spare, 0));
+        owner->move(owner->pos() + QPoint(toTheRight ? -shift : shift, 0));
+        ownerFrame = owner->frameGeometry();
+        roomRight = screen.right() - ownerFrame.right() - kGap - frameExtra;
+        roomLeft = ownerFrame.left() - kGap - screen.left() - frameExtra;
+    }
+    resize(std::min(width(), std::max(narrowest, toTheRight ? roomRight : roomLeft)),
            std::min(height(), screen.height() - frameExtraHeight));
-    splitter_->setSizes({width() * 2 / 7, width() * 5 / 7});
+    splitter_->setSizes({contents, width() - contents});
     const int outer = width() + frameExtra;
     const int x = toTheRight ? std::min(ownerFrame.right() + kGap, screen.right() + 1 - outer)
                              : std::max(ownerFrame.left() - kGap - outer, screen.left());

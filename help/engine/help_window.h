@@ -37,10 +37,17 @@ class HelpWindow final : public QWidget {
     QLineEdit& IndexKeyword() { return *keyword_; }
 
   private:
+    // The page beside the contents: as wide as it is comfortable to read, and no
+    // narrower than still readable.
+    static constexpr int kPageWidth = 540;
+    static constexpr int kNarrowestPage = 320;
+    static constexpr int kNarrowest = 480;
+
     QWidget* MakeIndexPage();
     void FillContents();
     void FillIndex();
     void SelectFirstIndexMatch(const QString& keyword);
+    int ContentsWidth() const;
     void PlaceBesideOwner();
     void SelectContentsEntry(const QUrl& source);
     void Present();

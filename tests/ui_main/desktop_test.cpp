@@ -87,5 +87,52 @@ TEST_F(DesktopTest, TheWindowManagerShowsEachCaptionAsItIs) {
     EXPECT_EQ(WindowManagerTitle(*help), "Quindle Help");
 }
 
+QRect GlobalRect(const QWidget& widget) {
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// Help asked for from Configure stands beside the dialog (which moves aside when the
+// screen has room for both), so that every box and button stays in sight; Esc closes it.
+TEST_F(DesktopTest, HelpFromConfigureLeavesTheDialogInSightAndEscClosesIt) {
+    OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    TfrmOptions dialog(settings, notifier, window.get());
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    const auto handle = help::engine::HtmlHelp(reinterpret_cast<uintptr_t>(window.get()),
+                                               QUINDLE_SHIPPED_CHM, help::kHelpContext, 1000);
+    auto* help = reinterpret_cast<help::engine::HelpWindow*>(handle);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QTest::qWait(200);  // the window manager has framed and placed both
+    const QRect helpFrame = help->frameGeometry();
+    const QRect screen = help->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(helpFrame));
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+    int controls = 0;
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+        // The dialog's own controls (the help window is a child of the dialog too).
+        const bool ours = control->window() == &dialog && !control->objectName().isEmpty() &&
+                          !control->objectName().startsWith(QLatin1String("qt_"));
+        if (ours && (qobject_cast<const QLineEdit*>(control) ||
+                     qobject_cast<const QAbstractButton*>(control))) {
+            ++controls;
+            EXPECT_FALSE(GlobalRect(*control).intersects(helpFrame))
+                << control->objectName().toStdString() << " of the dialog at "
+                << dialog.frameGeometry().x() << "+" << dialog.frameGeometry().width()
+                << ", help at " << helpFrame.x() << "+" << helpFrame.width();
+        }
+    }
+    EXPECT_EQ(controls, 14);
+
+    help->activateWindow();
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_TRUE(dialog.isVisible()) << "Esc in the help closes the help only";
+    dialog.reject();
+    help::engine::HtmlHelp(0, nullptr, help::kCloseAll, 0);
+}
+
 }  // namespace
 }  // namespace quindle::test

@@ -11,6 +11,7 @@
 #include "core/setting_text.h"
 #include "core/settings_file.h"
 #include "platform/notifier.h"
+#include "ui/options/font_zoom.h"
 #include "ui/options/numeric_box_guard.h"
 #include "ui_tfrm_options.h"
 
@@ -40,9 +41,9 @@ int32_t ToInteger(const QLineEdit* box, int32_t fallback) {
 
 // The platform's sans at the pixel height the layout was drawn for. Its regular face is
 // wider than the one the positions were made for; the semi-condensed face fits them.
-QFont DialogFont() {
+QFont DialogFont(qreal zoom) {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
+    font.setPixelSize(static_cast<int>(11 * zoom));  // down: the text keeps its room
     font.setStretch(QFont::SemiCondensed);
     return font;
 }
@@ -56,8 +57,10 @@ TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* pa
       settings_(settings),
       notifier_(notifier) {
     ui_->setupUi(this);
-    setFont(DialogFont());
-    setFixedSize(size());
+    const qreal zoom = DesktopFontZoom();
+    ZoomChildren(*this, zoom);
+    setFont(DialogFont(zoom));
+    setFixedSize(Zoomed(width(), zoom), Zoomed(height(), zoom));
     numberBoxes_ = {NumberBox{ui_->DownloadSize, ui_->DownloadSize->maxLength()},
                     NumberBox{ui_->FTPPort, ui_->FTPPort->maxLength()},
                     NumberBox{ui_->MaxKbps, ui_->MaxKbps->maxLength()},

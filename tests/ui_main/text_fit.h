@@ -1,0 +1,17 @@
+#pragma once
+
+// What a person would see cut off in a window: text whose drawn ink leaves its
+// control, a control that leaves its parent, a control that crosses the frame of its
+// group box, and text that runs into the text of a neighbour.
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace quindle::test {
+
+// One line per fault, naming the control; empty when everything is whole.
+std::vector<std::string> ClippedTexts(const QWidget& window);
+
+}  // namespace quindle::test
