@@ -105,11 +105,18 @@ TEST_F(DesktopTest, HelpFromConfigureLeavesTheDialogInSightAndEscClosesIt) {
     auto* help = reinterpret_cast<help::engine::HelpWindow*>(handle);
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
-    QTest::qWait(200);  // the window manager has framed and placed both
-    const QRect helpFrame = help->frameGeometry();
+    // The window manager frames and places both in its own time (on a loaded machine
+    // too): wait until both stand on the screen.
     const QRect screen = help->screen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(helpFrame));
-    EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            return screen.contains(help->frameGeometry()) &&
+                   screen.contains(dialog.frameGeometry());
+        },
+        5000);
+    EXPECT_TRUE(placed) << "the help and the dialog both stand on the screen";
+    QTest::qWait(100);
+    const QRect helpFrame = help->frameGeometry();
     int controls = 0;
     for (const QWidget* control : dialog.findChildren<QWidget*>()) {
         // The dialog's own controls (the help window is a child of the dialog too).
