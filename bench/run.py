@@ -1,12 +1,19 @@
-"""Sets Quindle's measurement beside the curl tool on the same loopback servers.
+"""Sets the installed Quindle beside the curl tool on the same loopback servers.
 
-Run by scripts/bench, which starts the servers and passes their env file. Each case
-alternates ours and curl's run at least five times and prints the median and spread.
-Nothing here asserts: the table is the result.
+Run by scripts/bench inside a virtual display (Xvfb, Qt's xcb platform), with the
+program installed into a scratch prefix and the servers' env file. The program is
+driven as a user drives it: its settings file beside it, a synthetic click (XTEST) on
+Start Test, the rate read from its results log. Each case alternates ours and curl's
+run, after one uncounted warm-up, for at least seven rounds, and prints the median,
+the spread and the machine's load. Nothing here asserts: the table is the result.
 """
 
-import json
 import os
+import re
+import resource
+import select
+import shutil
+import signal
 import socket
 import statistics
 import subprocess
@@ -15,8 +22,14 @@ import tempfile
 import threading
 import time
 
+from Xlib import X, display, protocol
+from Xlib.ext import xtest
+
 GIB = 1 << 30
-ROUNDS = int(os.environ.get("QUINDLE_BENCH_ROUNDS", "5"))
+DIALOG_MAX = 99_999_999  # the largest size the Configure dialog takes
+SMALL = 1000  # the file of the runs whose cost is taken off as start-up
+ROUNDS = max(1, int(os.environ.get("QUINDLE_BENCH_ROUNDS", "7")))
+PING_SPACING = 0.001
 
 
 def load_env(path):
@@ -29,59 +42,369 @@ def load_env(path):
     return env
 
 
-def run_measured(argv, extra_env=None):
-    """Runs a command; returns (stdout, CPU seconds of the child, wall seconds)."""
-    env = dict(os.environ, **(extra_env or {}))
-    start = time.monotonic()
-    proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
-    out = proc.stdout.read().decode()
-    _, _, usage = os.wait4(proc.pid, 0)
-    return out, usage.ru_utime + usage.ru_stime, time.monotonic() - start
+def load():
+    return os.getloadavg()[0]
+
+
+def cpu_of(usage):
+    return usage.ru_utime + usage.ru_stime
+
+
+def peak_rss_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+class Screen:
+    """The X display: finds the program's window, clicks, and watches for maps and pings."""
+
+    def __init__(self):
+        self.d = display.Display()
+        self.root = self.d.screen().root
+        # Maps of new windows, and the answers to _NET_WM_PING, which the program
+        # sends to the root window.
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.StructureNotifyMask)
+        self.wm_protocols = self.d.intern_atom("WM_PROTOCOLS")
+        self.ping_atom = self.d.intern_atom("_NET_WM_PING")
+        self.pid_atom = self.d.intern_atom("_NET_WM_PID")
+        self.d.sync()
+        self.serial = 0
+
+    def events(self, deadline):
+        """Yields (arrival time, event) until the deadline or until the caller stops."""
+        while True:
+            while self.d.pending_events():
+                yield time.monotonic(), self.d.next_event()
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return
+            select.select([self.d], [], [], min(left, 0.01))
+
+    def drain(self):
+        for _ in self.events(time.monotonic()):
+            pass
+
+    def window_of(self, pid, timeout=20):
+        deadline = time.monotonic() + timeout
+        for _, e in self.events(deadline):
+            if e.type == X.MapNotify and not e.override:
+                prop = e.window.get_full_property(self.pid_atom, X.AnyPropertyType)
+                if prop and prop.value[0] == pid and e.window.get_wm_name() == "Quindle":
+                    return e.window
+        raise RuntimeError("no Quindle window appeared")
+
+    def origin(self, window):
+        c = window.translate_coords(self.root, 0, 0)
+        return -c.x, -c.y
+
+    def move(self, x, y):
+        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
+        self.d.sync()
+
+    def click(self):
+        """A click where the pointer is; returns the time it was handed to the server."""
+        xtest.fake_input(self.d, X.ButtonPress, 1)
+        xtest.fake_input(self.d, X.ButtonRelease, 1)
+        sent = time.monotonic()
+        self.d.flush()
+        return sent
+
+    def first_map_after(self, ignore, timeout):
+        """The time the next ordinary window (not ignore) is mapped, and that window."""
+        for at, e in self.events(time.monotonic() + timeout):
+            if e.type == X.MapNotify and not e.override and e.window.id != ignore.id:
+                return at, e.window
+        return None, None
+
+    def ping(self, window, timeout=2.0):
+        """How long the program takes to answer a _NET_WM_PING: it answers in its pump."""
+        self.serial += 1
+        event = protocol.event.ClientMessage(
+            window=window, client_type=self.wm_protocols,
+            data=(32, [self.ping_atom, self.serial, window.id, 0, 0]))
+        sent = time.monotonic()
+        window.send_event(event)
+        self.d.flush()
+        for at, e in self.events(sent + timeout):
+            if (e.type == X.ClientMessage and e.window.id == self.root.id
+                    and e.data[1][1] == self.serial):
+                return at - sent
+        return timeout
+
+    def longest_ping(self, window, until):
+        longest = 0.0
+        while time.monotonic() < until:
+            longest = max(longest, self.ping(window))
+            time.sleep(PING_SPACING)
+        return longest
+
+
+class Program:
+    """One start of the installed program with a settings file of the case's own."""
+
+    def __init__(self, folder, home):
+        self.folder = folder
+        self.exe = os.path.join(folder, "quindle")
+        self.log = os.path.join(folder, "quindle.log")
+        self.env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=home,
+                        XDG_DATA_HOME=os.path.join(home, "data"),
+                        XDG_CONFIG_HOME=os.path.join(home, "config"),
+                        XDG_STATE_HOME=os.path.join(home, "state"))
+
+    def write_settings(self, download=None, upload=None, max_time=99):
+        url, size = download or ("", 0)
+        host, port, user, password = upload or ("", 0, "", "")
+        with open(os.path.join(self.folder, "quindle.ini"), "w") as f:
+            f.write("[Download]\nDoTest=%d\nDownloadFileURL=%s\nDownloadFileSize=%d\n"
+                    "[Upload]\nDoTest=%d\nFTPHost=%s\nFTPPort=%s\nFTPUser=%s\nFTPPass=%s\n"
+                    "FTPDir=\n[Misc]\nSaveResults=1\nMaxKbps=9999\nMaxTestTime=%d\n"
+                    "[Program]\nXPos=0\nYPos=0\n"
+                    % (bool(download), url, size, bool(upload), host, port, user, password,
+                       max_time))
+
+    def start(self, screen):
+        if os.path.exists(self.log):
+            os.remove(self.log)
+        screen.drain()
+        self.proc = subprocess.Popen([self.exe], env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        self.window = screen.window_of(self.proc.pid)
+        x, y = screen.origin(self.window)
+        # Start Test (Stop Test while running) is the toolbar's first button.
+        self.button = (x + 25, y + 20)
+        screen.move(*self.button)
+        time.sleep(0.3)  # first paints, fonts
+        screen.drain()
+        self.idle_peak_kib = peak_rss_kib(self.proc.pid)
+
+    def entry(self, timeout=120):
+        """The log entry of the run, once it is written whole."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                with open(self.log, "rb") as f:
+                    text = f.read().decode("latin-1")
+                if "=" * 71 in text:
+                    return text
+            except FileNotFoundError:
+                pass
+            time.sleep(0.002)
+        raise RuntimeError("no log entry within %d s" % timeout)
+
+    def end(self):
+        """Ends the program as the desktop would (SIGTERM) and reaps it."""
+        self.proc.send_signal(signal.SIGTERM)
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+    def run(self, screen):
+        """Start, click Start Test, wait for the entry, end; returns the figures. The CPU
+        is the whole process's, as for curl (from the kernel's account of reaped children)."""
+        before = resource_children()
+        self.start(screen)
+        screen.click()
+        text = self.entry()
+        run_peak = peak_rss_kib(self.proc.pid)
+        self.end()
+        return {"entry": text, "cpu": resource_children() - before,
+                "added_mib": (run_peak - self.idle_peak_kib) / 1024.0}
+
+
+def resource_children():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def kbytes_per_second(entry, direction):
+    m = re.search(r"%s Speed: +\S+ \S+ +\((\d+) KBytes/sec\)" % direction, entry)
+    if not m:
+        raise RuntimeError("no %s rate in the log entry:\n%s" % (direction, entry))
+    return int(m.group(1))
 
 
 class Bench:
-    def __init__(self, bench_exe, env, work):
-        self.exe = bench_exe
+    def __init__(self, prefix, env, work):
         self.env = env
         self.work = work
+        self.screen = Screen()
+        home = os.path.join(work, "home")
+        os.makedirs(home)
+        self.prefix = prefix
+        self.program = Program(self.copy_of(prefix, "down"), home)
         self.http = "http://127.0.0.1:%s" % env["QUINDLE_TEST_HTTP_PORT"]
-        self.ftp_port = env["QUINDLE_TEST_FTP_PORT"]
-        self.ftp_slow_port = env["QUINDLE_TEST_FTP_SLOW_PORT"]
-        self.user = env["QUINDLE_TEST_FTP_USER"]
-        self.secret_env = {"QUINDLE_BENCH_FTP_PASS": env["QUINDLE_TEST_FTP_PASS"]}
+        self.files = os.path.join(env["QUINDLE_TEST_HTTP_ROOT"], "files")
+        self.ftp = ("127.0.0.1", env["QUINDLE_TEST_FTP_PORT"], env["QUINDLE_TEST_FTP_USER"],
+                    env["QUINDLE_TEST_FTP_PASS"])
+        self.ftp_log = os.path.join(env["QUINDLE_TEST_FTP_ROOT"], "..", "ftp.log")
         self.netrc = os.path.join(work, "netrc")
         with open(os.open(self.netrc, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "w") as f:
-            f.write("machine 127.0.0.1 login %s password %s\n"
-                    % (self.user, env["QUINDLE_TEST_FTP_PASS"]))
-        self.rows = []
+            f.write("machine 127.0.0.1 login %s password %s\n" % (self.ftp[2], self.ftp[3]))
+        self.baseline = {}
+
+    def copy_of(self, prefix, name):
+        """A copy of the installed program's folder (bin/quindle links to the program)."""
+        folder = os.path.join(self.work, name)
+        installed = os.path.dirname(os.path.realpath(os.path.join(prefix, "bin", "quindle")))
+        shutil.copytree(installed, folder)
+        return folder
+
+    def serve(self, name, size):
+        path = os.path.join(self.files, name)
+        with open(path, "wb") as f:
+            f.truncate(size)
+        with open(path, "rb") as f:  # warm: the page cache holds it for both tools
+            while f.read(1 << 20):
+                pass
+        return self.http + "/files/" + name
 
     # --- one run of each side -------------------------------------------------
 
-    def ours(self, *args):
-        out, child_cpu, wall = run_measured([self.exe] + [str(a) for a in args], self.secret_env)
-        figures = json.loads(out.strip().splitlines()[-1])
-        figures["process_cpu"] = child_cpu
-        figures["process_wall"] = wall
+    def ours_download(self, url, size, max_time=99):
+        self.program.write_settings(download=(url, size), max_time=max_time)
+        figures = self.program.run(self.screen)
+        figures["rate"] = kbytes_per_second(figures["entry"], "Download") * 1000.0
         return figures
 
     def curl(self, *args):
-        out, cpu, wall = run_measured(
-            ["curl", "-s", "--netrc-file", self.netrc, "-w", "%{speed_download} %{speed_upload}"]
-            + list(args))
+        before = resource_children()
+        out = subprocess.run(["curl", "-s", "--netrc-file", self.netrc, "-w",
+                              "%{speed_download} %{speed_upload}"] + list(args),
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
         down, up = (float(x) for x in out.split()[-2:])
-        return {"down": down, "up": up, "cpu": cpu, "wall": wall}
+        return {"down": down, "up": up, "cpu": resource_children() - before}
 
     # --- the table --------------------------------------------------------------
 
-    def row(self, case, figure, values, goal, met):
+    def row(self, case, figure, values, loads, goal="", fmt="%.3f"):
         values = sorted(values)
         med = statistics.median(values)
-        self.rows.append((case, figure, med, values[0], values[-1], goal, met(med)))
-        print("  %-34s %-42s %10.3f  [%.3f .. %.3f]  %-14s %s"
-              % (case, figure, med, values[0], values[-1], goal,
-                 "met" if met(med) else "NOT MET"), flush=True)
+        spread = (fmt + "–" + fmt) % (values[0], values[-1])
+        print("| %s | %s | %s | %s | %s | %.1f–%.1f |"
+              % (case, figure, fmt % med, spread, goal, min(loads), max(loads)), flush=True)
+
+    def note(self, text):
+        print("|  | %s |  |  |  |  |" % text, flush=True)
 
     # --- the cases --------------------------------------------------------------
+
+    def start_up_costs(self):
+        """Each tool's CPU for a run of a 1000-byte file: taken off the big runs' CPU."""
+        url = self.serve("small.bin", SMALL)
+        ours, theirs = [], []
+        self.ours_download(url, SMALL)
+        for _ in range(ROUNDS):
+            ours.append(self.ours_download(url, SMALL)["cpu"])
+            theirs.append(self.curl("-o", "/dev/null", url)["cpu"])
+        self.baseline = {"ours": statistics.median(ours), "curl": statistics.median(theirs)}
+
+    def ceiling_download(self, label, name, size):
+        url = self.serve(name, size)
+        # The first transfer pays for cold caches on both sides; not counted.
+        self.ours_download(url, size)
+        self.curl("-o", "/dev/null", url)
+        ratio, cpu_ratio, ours_gb, curl_gb, added, loads = [], [], [], [], [], []
+        for _ in range(ROUNDS):
+            loads.append(load())
+            ours = self.ours_download(url, size)
+            theirs = self.curl("-o", "/dev/null", url)
+            ratio.append(ours["rate"] / theirs["down"])
+            ours_cpu = (ours["cpu"] - self.baseline["ours"]) / (size / 1e9)
+            curl_cpu = (theirs["cpu"] - self.baseline["curl"]) / (size / 1e9)
+            ours_gb.append(ours_cpu)
+            curl_gb.append(curl_cpu)
+            cpu_ratio.append(ours_cpu / curl_cpu)
+            added.append(ours["added_mib"])
+            loads.append(load())
+        case = "Download ceiling, %s" % label
+        self.row(case, "our rate / curl's", ratio, loads, "≥ 1.0")
+        self.row("", "CPU per GB, ours / curl's", cpu_ratio, loads, "≤ 1.0")
+        self.row("", "CPU seconds per GB, ours", ours_gb, loads)
+        self.row("", "CPU seconds per GB, curl", curl_gb, loads)
+        self.row("", "peak memory the run adds to the idle window (MiB)", added, loads, "≤ 4",
+                 "%.2f")
+
+    def stored_seconds(self, remote, since):
+        """pyftpdlib's own time for the last completed store of remote after since."""
+        with open(self.ftp_log) as f:
+            f.seek(since)
+            found = None
+            for line in f:
+                m = re.search(r"STOR \S*/%s completed=1 bytes=(\d+) seconds=([\d.]+)"
+                              % re.escape(remote), line)
+                if m:
+                    found = int(m.group(1)), float(m.group(2))
+        return found
+
+    def ceiling_upload(self):
+        # The program stores its own file: a copy of it grown to 1 GiB (the ELF loader
+        # reads only its segments) is the file both tools send.
+        program = Program(self.copy_of(self.prefix, "up"), self.program.env["HOME"])
+        os.truncate(program.exe, GIB)
+        program.write_settings(upload=self.ftp)
+        url = "ftp://127.0.0.1:%s/" % self.ftp[1]
+        remote = "quindle"
+
+        def ours():
+            since = os.path.getsize(self.ftp_log)
+            figures = program.run(self.screen)
+            return (kbytes_per_second(figures["entry"], "Upload") * 1000.0,
+                    self.stored_seconds(remote, since))
+
+        def theirs():
+            # curl's clock stops at the server's 226; the delete follows outside it.
+            since = os.path.getsize(self.ftp_log)
+            rate = self.curl("-T", program.exe, url)["up"]
+            stored = self.stored_seconds(remote, since)
+            subprocess.run(["curl", "-s", "--netrc-file", self.netrc, "-o", "/dev/null",
+                            "-Q", "DELE " + remote, url], check=False)
+            return rate, stored
+
+        ours()
+        theirs()
+        ratio, ours_vs_server, curl_vs_server, server_s, loads = [], [], [], [], []
+        for _ in range(ROUNDS):
+            loads.append(load())
+            our_rate, our_store = ours()
+            curl_rate, curl_store = theirs()
+            ratio.append(our_rate / curl_rate)
+            if our_store and curl_store:
+                ours_vs_server.append(our_rate / (our_store[0] / our_store[1]))
+                curl_vs_server.append(curl_rate / (curl_store[0] / curl_store[1]))
+                server_s.append(our_store[1])
+            loads.append(load())
+        self.row("Upload ceiling, 1 GiB", "our rate / curl -T's", ratio, loads, "≥ 1.0")
+        if server_s:
+            self.row("", "our rate / the server's own (STOR time)", ours_vs_server, loads)
+            self.row("", "curl's rate / the server's own (STOR time)", curl_vs_server, loads)
+            self.row("", "the server's STOR time for our store (s)", server_s, loads)
+        shutil.rmtree(program.folder)
+
+    def accuracy_download(self, seconds=5):
+        name = "paced.bin"
+        self.serve(name, GIB)
+        for label, rate in (("1m", 1 << 20), ("10m", 10 << 20), ("50m", 50 << 20)):
+            vs_curl, vs_limit, vs_served, loads = [], [], [], []
+            for n in range(ROUNDS):
+                loads.append(load())
+                path = "/limit/%s/%s?round=%d" % (label, name, n)
+                ours = self.ours_download(self.http + path + "-ours", GIB, max_time=seconds)
+                theirs = self.curl("-o", "/dev/null", "--max-time", str(seconds),
+                                   self.http + path + "-curl")
+                vs_curl.append(ours["rate"] / theirs["down"])
+                vs_limit.append(ours["rate"] / rate)
+                vs_served.append(ours["rate"] / self.served(path + "-ours"))
+                loads.append(load())
+            case = "Download accuracy, %s/s for %d s" % (label.upper().replace("M", " MiB"),
+                                                         seconds)
+            self.row(case, "our rate / curl's", vs_curl, loads, "within 1 %")
+            self.row("", "our rate / the configured rate", vs_limit, loads)
+            self.row("", "our rate / what nginx logged it sent", vs_served, loads)
 
     def served(self, uri):
         """nginx's own account of a request: body bytes per second of request time."""
@@ -95,107 +418,67 @@ class Bench:
             time.sleep(0.05)
         return float("nan")
 
-    def ceiling_download(self):
-        url = self.http + "/files/1g.bin"
-        # The first transfer after the servers start pays for cold caches on both
-        # sides; it is run once and not counted.
-        self.ours("download", url, GIB, 99)
-        self.curl("-o", "/dev/null", url)
-        ratio, cpu_ratio, ours_cpu_gb, gaps = [], [], [], []
-        for _ in range(ROUNDS):
-            ours = self.ours("download", url, GIB, 99)
-            theirs = self.curl("-o", "/dev/null", url)
-            ours_rate = ours["kbps"] * 125.0
-            ratio.append(ours_rate / theirs["down"])
-            cpu_ratio.append(ours["cpu"] / theirs["cpu"])
-            ours_cpu_gb.append(ours["cpu"] / (GIB / 1e9))
-            gaps.append(ours["max_pump_gap_ms"])
-        self.row("1 ceiling, download 1 GiB", "our rate / curl's", ratio, ">= 0.9",
-                 lambda m: m >= 0.9)
-        self.row("", "CPU per GB, ours / curl's", cpu_ratio, "<= 1.5", lambda m: m <= 1.5)
-        self.row("", "CPU seconds per GB, ours", ours_cpu_gb, "", lambda m: True)
-        self.row("5 responsiveness", "longest pump gap, full speed (ms)", gaps, "<= 50",
-                 lambda m: m <= 50)
+    def shaped_link(self):
+        # The shaped-link runner (a network namespace with a tc-shaped loopback) is
+        # to come with the test servers; until then this case says so and is skipped.
+        runner = os.path.join(os.path.dirname(__file__), "..", "scripts", "shaped-link")
+        if not os.access(runner, os.X_OK):
+            self.note("shaped-link cases: no shaped-link runner in scripts/ yet (skipped)")
+            return
+        self.note("shaped-link cases: runner present, not yet wired into the benchmark")
 
-    def ceiling_upload(self):
-        local = os.path.join(self.work, "upload-1g.bin")
-        with open(local, "wb") as f:
-            f.truncate(GIB)
-        name = os.path.basename(local)
-        url = "ftp://127.0.0.1:%s/" % self.ftp_port
-        self.ours("upload", local, "127.0.0.1", self.ftp_port, self.user, 99)
-        self.curl("-T", local, "-Q", "-DELE " + name, url)
-        ratio, cpu_ratio = [], []
-        for _ in range(ROUNDS):
-            ours = self.ours("upload", local, "127.0.0.1", self.ftp_port, self.user, 99)
-            theirs = self.curl("-T", local, "-Q", "-DELE " + name, url)
-            ratio.append(ours["kbps"] * 125.0 / theirs["up"])
-            cpu_ratio.append(ours["cpu"] / theirs["cpu"])
-        os.remove(local)
-        self.row("2 ceiling, upload 1 GiB", "our rate / curl's", ratio, ">= 0.9",
-                 lambda m: m >= 0.9)
-        self.row("", "CPU per GB, ours / curl's", cpu_ratio, "<= 1.5", lambda m: m <= 1.5)
-
-    def accuracy_download(self, seconds=5):
-        for label, rate in (("1m", 1 << 20), ("10m", 10 << 20), ("50m", 50 << 20)):
-            vs_curl, vs_limit, vs_served = [], [], []
-            for n in range(ROUNDS):
-                path = "/limit/%s/1g.bin?round=%d" % (label, n)
-                ours = self.ours("download", self.http + path + "-ours", GIB, seconds)
-                theirs = self.curl("-o", "/dev/null", "--max-time", str(seconds),
-                                   self.http + path + "-curl")
-                ours_rate = ours["kbps"] * 125.0
-                vs_curl.append(ours_rate / theirs["down"])
-                vs_limit.append(ours_rate / rate)
-                vs_served.append(ours_rate / self.served(path + "-ours"))
-            case = "3 accuracy, download %s/s" % label.upper().replace("M", " MiB")
-            self.row(case, "our rate / curl's", vs_curl, "within 1 %",
-                     lambda m: abs(m - 1) <= 0.01)
-            self.row("", "our rate / configured rate", vs_limit, "within 2 %",
-                     lambda m: abs(m - 1) <= 0.02)
-            self.row("", "our rate / rate nginx logged", vs_served, "",
-                     lambda m: abs(m - 1) <= 0.02)
-
-    def accuracy_small_upload(self):
-        local = os.path.join(self.work, "small-2mb.bin")
-        with open(local, "wb") as f:
-            f.write(os.urandom(2_000_000))
-        vs_limit = []
-        for _ in range(ROUNDS):
-            ours = self.ours("upload", local, "127.0.0.1", self.ftp_slow_port, self.user, 99)
-            vs_limit.append(ours["kbps"] * 125.0 / (256 * 1024))
-        os.remove(local)
-        self.row("4 accuracy, upload 2 MB", "our rate / server's limit", vs_limit,
-                 "within 5 %", lambda m: abs(m - 1) <= 0.05)
+    def stop_round(self, url, size, stop_after, ping_from):
+        program = self.program
+        program.write_settings(download=(url, size), max_time=30)
+        program.start(self.screen)
+        # The same probe on the idle window first: what the machine itself adds.
+        idle = self.screen.longest_ping(program.window, time.monotonic() + stop_after - ping_from)
+        started = self.screen.click()
+        time.sleep(ping_from)
+        gap = self.screen.longest_ping(program.window, started + stop_after)
+        clicked = self.screen.click()
+        mapped, box = self.screen.first_map_after(program.window, 5)
+        name = box.get_wm_name() if box else None
+        finished_first = os.path.exists(program.log)
+        program.end()
+        if mapped is None or name != "Information" or finished_first:
+            return None, gap, idle
+        return mapped - clicked, gap, idle
 
     def responsiveness(self):
-        full = self.http + "/files/1g.bin"
+        full = self.serve("stop.bin", GIB)
         with StallServer() as stall:
             stalled = "http://127.0.0.1:%d/stall.bin" % stall.port
-            at_speed, on_stall, stall_gaps = [], [], []
-            for _ in range(ROUNDS):
-                at_speed.append(self.ours("stop", full, GIB, 200)["stop_to_idle_ms"])
-                figures = self.ours("stop", stalled, GIB, 1000)
-                on_stall.append(figures["stop_to_idle_ms"])
-                stall_gaps.append(figures["max_pump_gap_ms"])
-        self.row("5 responsiveness", "Stop to idle, full speed (ms)", at_speed, "<= 100",
-                 lambda m: 0 <= m <= 100)
-        self.row("", "Stop to idle, stalled server (ms)", on_stall, "<= 100",
-                 lambda m: 0 <= m <= 100)
-        self.row("", "longest pump gap, stalled (ms)", stall_gaps, "<= 50", lambda m: m <= 50)
-
-    def memory(self):
-        url = self.http + "/files/1g.bin"
-        added = []
-        for _ in range(ROUNDS):
-            figures = self.ours("memory", url, GIB, 99, "127.0.0.1", self.ftp_port, self.user)
-            added.append((figures["run_peak_kib"] - figures["idle_peak_kib"]) / 1024.0)
-        self.row("6 memory, full run", "peak RSS added to the idle window (MiB)", added,
-                 "<= 4", lambda m: m <= 4)
+            for label, url, stop_after in (("full speed", full, 0.25),
+                                           ("stalled server", stalled, 0.5)):
+                self.stop_round(url, GIB, stop_after, 0.05)
+                latency, gaps, idle_gaps, loads, missed = [], [], [], [], 0
+                for _ in range(ROUNDS):
+                    loads.append(load())
+                    ms, gap, idle = self.stop_round(url, GIB, stop_after, 0.05)
+                    if ms is None:
+                        missed += 1
+                    else:
+                        latency.append(ms * 1000)
+                    gaps.append(gap * 1000)
+                    idle_gaps.append(idle * 1000)
+                    loads.append(load())
+                case = "Responsiveness, %s" % label
+                if latency:
+                    self.row(case, "Stop click to the cancel box mapped (ms)", latency, loads,
+                             "≤ 30", "%.1f")
+                    case = ""
+                if missed:
+                    self.note("%d rounds had no cancel box after the click (run already over)"
+                              % missed)
+                self.row(case, "longest gap between pumps (the longest answer to a ping, ms)",
+                         gaps, loads, "≤ 25", "%.1f")
+                self.row("", "the same probe on the idle window, before Start (ms)", idle_gaps,
+                         loads, "", "%.1f")
 
 
 class StallServer:
-    """Answers with headers of a large body, then sends nothing until closed."""
+    """Answers with headers of a large body and one block, then sends nothing until closed."""
 
     def __init__(self):
         self.sock = socket.socket()
@@ -228,32 +511,35 @@ class StallServer:
 
 
 def main():
-    bench_exe, env_file = sys.argv[1], sys.argv[2]
+    prefix, env_file = sys.argv[1], sys.argv[2]
     env = load_env(env_file)
-    files = os.path.join(env["QUINDLE_TEST_HTTP_ROOT"], "files")
-    big = os.path.join(files, "1g.bin")
-    with open(big, "wb") as f:
-        f.truncate(GIB)
+    curl_version = subprocess.run(["curl", "--version"], capture_output=True,
+                                  text=True).stdout.split()[1]
     with tempfile.TemporaryDirectory(prefix="quindle-bench-") as work:
-        bench = Bench(bench_exe, env, work)
-        print("Quindle benchmark: %d rounds per case, ours alternated with curl %s"
-              % (ROUNDS, subprocess.run(["curl", "--version"], capture_output=True, text=True)
-                 .stdout.split()[1]))
-        print("  %-34s %-42s %10s  %-18s  %-14s" % ("case", "figure", "median", "spread", "goal"))
-        only = os.environ.get("QUINDLE_BENCH_CASES", "123456")
+        bench = Bench(prefix, env, work)
+        print("Quindle benchmark: the installed program under Xvfb (xcb) against curl %s, "
+              "%d rounds per case after a warm-up, alternated; %d CPUs"
+              % (curl_version, ROUNDS, os.cpu_count()))
+        print()
+        print("| Case | Figure | Median | Spread | Goal | Load (1 min) |")
+        print("|---|---|---|---|---|---|")
+        only = os.environ.get("QUINDLE_BENCH_CASES", "12345")
         if "1" in only:
-            bench.ceiling_download()
+            bench.start_up_costs()
+            bench.ceiling_download("1 GiB", "1g.bin", GIB)
+            bench.ceiling_download("99 999 999 bytes", "dialog-max.bin", DIALOG_MAX)
         if "2" in only:
             bench.ceiling_upload()
         if "3" in only:
-            bench.accuracy_download()
-        if "4" in only:
-            bench.accuracy_small_upload()
-        if "5" in only:
             bench.responsiveness()
-        if "6" in only:
-            bench.memory()
-    os.remove(big)
+        if "4" in only:
+            bench.accuracy_download()
+        if "5" in only:
+            bench.shaped_link()
+        for name in ("small.bin", "1g.bin", "dialog-max.bin", "paced.bin", "stop.bin"):
+            path = os.path.join(bench.files, name)
+            if os.path.exists(path):
+                os.remove(path)
 
 
 if __name__ == "__main__":
