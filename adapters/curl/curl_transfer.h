@@ -100,8 +100,9 @@ class CurlTransfer {
     bool Done() const { return done_; }
     bool Succeeded() const { return done_ && result_ == CURLE_OK; }
 
-    // The longest wait between two questions to KeepWaiting.
-    static constexpr int kSliceMs = 20;
+    // The longest wait between two questions to KeepWaiting, which pumps the window:
+    // a click on a stalled test waits at most this long to be seen.
+    static constexpr int kSliceMs = 5;
 
   private:
     // The request cannot go on (curl refused a call on it): it has ended, failed.
