@@ -12,11 +12,11 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 
 std::string RateLine(const char* label, bool tested, const char* notPerformed,
-                     const std::string& kbps, const std::string& KBs) {
+                     const std::string& kbps, const std::string& KBs, const char* lineEnd) {
     if (!tested) {
-        return std::string(notPerformed) + kLineEnd;
+        return std::string(notPerformed) + lineEnd;
     }
-    return label + kbps + "   (" + KBs + ")" + kLineEnd;
+    return label + kbps + "   (" + KBs + ")" + lineEnd;
 }
 
 // A full disk can stop an entry part way; the next entry would then follow half a
@@ -36,13 +36,16 @@ void TakeBackPartialEntry(int fd, size_t written) {
 
 }  // namespace
 
+std::string FormatRateLines(const LogEntryTexts& texts, const char* lineEnd) {
+    return RateLine("Download Speed: ", texts.downloadTested, "Download Speed Test Not Performed",
+                    texts.kbpsDown, texts.KBsDown, lineEnd) +
+           RateLine("Upload Speed:   ", texts.uploadTested, "Upload Speed Test Not Performed",
+                    texts.kbpsUp, texts.KBsUp, lineEnd);
+}
+
 std::string FormatLogEntry(const LogEntryTexts& texts) {
     return "Test performed on " + texts.date + " at " + texts.time + kLineEnd + kLineEnd +
-           RateLine("Download Speed: ", texts.downloadTested, "Download Speed Test Not Performed",
-                    texts.kbpsDown, texts.KBsDown) +
-           RateLine("Upload Speed:   ", texts.uploadTested, "Upload Speed Test Not Performed",
-                    texts.kbpsUp, texts.KBsUp) +
-           std::string(71, '=') + kLineEnd;
+           FormatRateLines(texts, kLineEnd) + std::string(71, '=') + kLineEnd;
 }
 
 bool AppendLogEntry(const std::string& path, const std::string& entry) {

@@ -17,6 +17,10 @@ struct LogEntryTexts {
 // The five lines of an entry, each ending in CR LF.
 std::string FormatLogEntry(const LogEntryTexts& texts);
 
+// The entry's two rate lines ("Download Speed: 1.5 Mbits/sec   (187 KBytes/sec)" or
+// "... Test Not Performed"), each ending in lineEnd.
+std::string FormatRateLines(const LogEntryTexts& texts, const char* lineEnd);
+
 // Appends an entry to the log file at path (created when absent) in one write, so
 // that entries of two programs logging at once never interleave. False when the
 // entry could not be written whole.

@@ -24,6 +24,8 @@ class MessageKeeper final : public Notifier {
     Notifier& notifier_;
 };
 
+}  // namespace
+
 bool DownloadConfigured() {
     return !TestSettings.DownloadFileURL.empty() && TestSettings.DownloadFileSize != 0;
 }
@@ -32,6 +34,8 @@ bool UploadConfigured() {
     return !TestSettings.FTPHost.empty() && TestSettings.FTPPort != 0 &&
            !TestSettings.FTPUser.empty() && !TestSettings.FTPPass.empty();
 }
+
+namespace {
 
 DirectionOutcome TestDownstream(const RunPlatform& platform, RunDisplay& display) {
     DirectionOutcome outcome;
@@ -71,23 +75,33 @@ void ShowResults(const RunPlatform& platform, RunDisplay& display, Direction dir
     display.ShowResult(direction, outcome.bitRateText, outcome.byteRateText);
 }
 
-void SaveTestResults(const RunPlatform& platform, const RunOutcome& run) {
-    const UserLocale::Clock now = platform.locale.LogClockNow();
+}  // namespace
+
+LogEntryTexts LogTextsOf(const RunOutcome& run) {
     LogEntryTexts texts;
-    texts.date = now.date;
-    texts.time = now.time;
     texts.downloadTested = TestSettings.DoDownloadTest;
     texts.kbpsDown = run.download.bitRateText;
     texts.KBsDown = run.download.byteRateText;
     texts.uploadTested = TestSettings.DoUploadTest;
     texts.kbpsUp = run.upload.bitRateText;
     texts.KBsUp = run.upload.byteRateText;
+    return texts;
+}
+
+namespace {
+
+void SaveTestResults(const RunPlatform& platform, RunOutcome& run) {
+    const UserLocale::Clock now = platform.locale.LogClockNow();
+    LogEntryTexts texts = LogTextsOf(run);
+    texts.date = now.date;
+    texts.time = now.time;
 
     const std::string& path = platform.files.logFile;
     if (!platform.files.besideProgram) {
         MakePrivateFoldersFor(path);  // a failure shows as the append's own
     }
     if (!AppendLogEntry(path, FormatLogEntry(texts))) {
+        run.logFailed = true;
         platform.notifier.Beep(BeepKind::Exclamation);
         platform.notifier.ShowMessage(
             BoxKind::Warning, "The results could not be written to the log file \"" + path + "\".");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/program_paths.h"
+#include "core/results_log.h"
 #include "core/transfer.h"
 #include "platform/internet_client.h"
 #include "platform/notifier.h"
@@ -46,6 +47,7 @@ struct RunOutcome {
     DirectionOutcome download;
     DirectionOutcome upload;
     bool cancelled = false;  // CancelTest at the end: stopped, nothing logged
+    bool logFailed = false;  // the entry could not be written (the user was warned)
 };
 
 // What a run works with.
@@ -62,5 +64,13 @@ struct RunPlatform {
 // on and configured, the results shown, "Testing Complete." unless stopped, and the
 // log entry when the settings ask for one. Reads TestSettings; clears CancelTest first.
 RunOutcome RunBothTests(const RunPlatform& platform, RunDisplay& display);
+
+// Whether each test has what it needs to start (an address and a size; a host, a
+// port, a user and a password); a test switched on without it is skipped.
+bool DownloadConfigured();
+bool UploadConfigured();
+
+// The log entry's texts of a run, without its date and time.
+LogEntryTexts LogTextsOf(const RunOutcome& run);
 
 }  // namespace quindle

@@ -58,6 +58,7 @@ void TransferMeter::AddBlock(size_t bytes) {
     blockSeen_ = true;
     count_ += bytes;
     view_.ShowProgress(expected_ == 0 ? 100 : count_ * 100 / expected_);
+    view_.ShowBytes(count_);
 
     const uint64_t nowUs = clock_.NowMicroseconds();
     const uint32_t now = TickCounter::TickOf(nowUs);

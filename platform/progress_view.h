@@ -10,7 +10,7 @@ namespace quindle {
 // widgets and then handles all pending events, so a fast transfer does not pay
 // for a repaint on every block.
 class ProgressView {
-public:
+  public:
     virtual ~ProgressView() = default;
 
     // Progress bar to the range 0..100, repainted at once.
@@ -24,6 +24,8 @@ public:
     virtual void ShowSpeed(uint64_t kbps) = 0;
     // Whole seconds left before the time limit.
     virtual void ShowTimeLeft(int64_t seconds) = 0;
+    // The bytes moved so far; a view without a place for them ignores them.
+    virtual void ShowBytes(uint64_t /*bytes*/) {}
 
     // Applies the held values and runs all pending window events, then returns.
     // A Stop click is handled inside this call.

@@ -1,7 +1,11 @@
-// The program: module start-up, the application, the main window and the hidden
-// options dialog, the message loop, module shut-down.
+// The program: the options; then either the run without a window, or module
+// start-up, the application, the main window and the hidden options dialog, the
+// message loop, module shut-down.
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/sodium/sodium_secret_protector.h"
@@ -10,6 +14,8 @@
 #include "core/abandoned_upload.h"
 #include "core/program_paths.h"
 #include "core/settings_file.h"
+#include "headless/command_line.h"
+#include "headless/headless_run.h"
 #include "help/help_system.h"
 #include "help/html_help_support.h"
 #include "ui/adapters/qt_notifier.h"
@@ -33,7 +39,7 @@ void DeleteAbandonedUploadAtExit() {
     }
 }
 
-int RunApplication(int& argc, char** argv) {
+int RunApplication(int& argc, char** argv, const quindle::CommandLine& line) {
     // Before the application object, so that a signal during its start is held too.
     quindle::StopSignals stopSignals;
     const auto application = quindle::QuindleApplication::Start(argc, argv);
@@ -50,7 +56,10 @@ int RunApplication(int& argc, char** argv) {
     std::atexit(&DeleteAbandonedUploadAtExit);
     quindle::SodiumSecretProtector protector(quindle::DefaultSecretKeyPath());
     const std::string programFile = quindle::ProgramFile();
-    const quindle::FilePlaces files = quindle::ChooseFilePlaces(programFile);
+    quindle::FilePlaces files = quindle::ChooseFilePlaces(programFile);
+    if (line.settingsFile) {
+        files.settingsFile = *line.settingsFile;
+    }
     quindle::SettingsFile settings(files.settingsFile, protector, !files.besideProgram);
 
     quindle::TfrmMain frmMain({client, clock, notifier, shell, settings, programFile, files});
@@ -71,8 +80,25 @@ int RunApplication(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const quindle::CommandLine line =
+        quindle::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "quindle: %s\nTry 'quindle --help'.\n", line.error.c_str());
+        return quindle::kUsageError;
+    }
+    if (line.help) {
+        std::fputs(quindle::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("quindle %s\n", QUINDLE_VERSION);
+        return 0;
+    }
+    if (line.run) {
+        return quindle::RunHeadless(line, QUINDLE_VERSION);
+    }
     quindle::help::HtmlHelpStartup();
-    const int status = RunApplication(argc, argv);
+    const int status = RunApplication(argc, argv, line);
     quindle::help::HtmlHelpShutdown();
     return status;
 }

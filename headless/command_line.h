@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quindle {
+
+// What the program was asked to do.
+struct CommandLine {
+    bool run = false;  // the tests without a window
+    bool help = false;
+    bool version = false;
+    bool json = false;
+    bool csv = false;
+    bool csvHeader = false;
+    std::optional<std::string> settingsFile;
+    std::optional<std::string> prometheusFile;
+    // A usage error, shown as "quindle: <error>" and answered with status 2.
+    std::string error;
+};
+
+// The program's own options. With --run every argument must be one of them; for
+// the window, the ones it does not know are left to the toolkit (-platform ...).
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// What --help prints.
+std::string UsageText();
+
+}  // namespace quindle

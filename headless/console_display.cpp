@@ -1,0 +1,53 @@
+#include "headless/console_display.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "adapters/stop_signals.h"
+#include "core/globals.h"
+#include "core/rate_text.h"
+#include "platform/tick_counter.h"
+
+namespace quindle {
+
+void StopSignalPump::Pump() {
+    if (stopSignals_.Take() != 0) {
+        CancelTest = true;
+    }
+}
+
+ConsoleProgressView::ConsoleProgressView(const std::string& direction, ConsoleTerminal& terminal,
+                                         StopSignalPump& pump, TickCounter& clock)
+    : direction_(direction), terminal_(terminal), pump_(pump), clock_(clock) {}
+
+void ConsoleProgressView::ShowBytes(uint64_t bytes) {
+    if (!firstBlockTick_) {
+        firstBlockTick_ = clock_.Now();
+        firstBlockBytes_ = bytes;
+    }
+    bytes_ = bytes;
+}
+
+void ConsoleProgressView::Pump() {
+    pump_.Pump();
+    const uint32_t now = clock_.Now();
+    if (!terminal_.Live() || (lastDrawTick_ && TicksBetween(*lastDrawTick_, now) < kRedrawMs)) {
+        return;
+    }
+    lastDrawTick_ = now;
+    const uint32_t elapsed = firstBlockTick_ ? TicksBetween(*firstBlockTick_, now) : 0;
+    const uint64_t kbps = elapsed == 0 ? 0 : (bytes_ - firstBlockBytes_) * 8 / elapsed;
+    terminal_.DrawProgress(
+        direction_ + " " + std::to_string(std::min<uint64_t>(percent_, 100)) + "%  " +
+        std::to_string(bytes_) + " bytes  " +
+        BitRateText(static_cast<uint32_t>(std::min<uint64_t>(kbps, UINT32_MAX)), ".") + "  " +
+        std::to_string(secondsLeft_) + " s left");
+}
+
+ProgressView& ConsoleDisplay::ProgressOf(Direction direction) {
+    view_.emplace(direction == Direction::Download ? "Download" : "Upload  ", terminal_, pump_,
+                  clock_);
+    return *view_;
+}
+
+}  // namespace quindle

@@ -1,0 +1,42 @@
+#include "headless/console_terminal.h"
+
+#include <unistd.h>
+
+#include "core/file_io.h"
+
+namespace quindle {
+
+namespace {
+
+// Back to the line's start and erase to its end.
+constexpr char kEraseLine[] = "\r\033[K";
+
+}  // namespace
+
+ConsoleTerminal::ConsoleTerminal(bool live) : live_(live) {}
+
+void ConsoleTerminal::DrawProgress(const std::string& line) {
+    if (!live_) {
+        return;
+    }
+    Write(kEraseLine + line);
+    drawn_ = true;
+}
+
+void ConsoleTerminal::ClearProgress() {
+    if (drawn_) {
+        Write(kEraseLine);
+        drawn_ = false;
+    }
+}
+
+void ConsoleTerminal::Message(const std::string& text) {
+    ClearProgress();
+    Write("quindle: " + text + "\n");
+}
+
+void ConsoleTerminal::Write(const std::string& bytes) {
+    WriteAll(STDERR_FILENO, bytes);
+}
+
+}  // namespace quindle

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "headless/command_line.h"
+
+namespace quindle {
+
+// Exit statuses of a run without a window.
+inline constexpr int kRunComplete = 0;
+inline constexpr int kRunFailed = 1;      // a test failed, or ended incomplete before its limit
+inline constexpr int kUsageError = 2;     // also a settings error, nothing configured included
+inline constexpr int kStoppedBase = 128;  // + the signal that stopped it
+
+// `quindle --run`: the configured tests with the window's rules and no window (no GUI
+// object, no GUI plugin), the results on stdout in the format asked for, the boxes'
+// texts on stderr, the log entry as the window writes it. Returns the exit status.
+int RunHeadless(const CommandLine& line, const std::string& version);
+
+}  // namespace quindle

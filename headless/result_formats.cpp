@@ -1,0 +1,283 @@
+#include "headless/result_formats.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "core/file_io.h"
+#include "core/globals.h"
+#include "core/results_log.h"
+
+namespace quindle {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Where the host part of an address starts and ends (after "scheme://").
+struct Authority {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+Authority AuthorityOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) {
+        return {0, 0};
+    }
+    const size_t begin = scheme + 3;
+    const size_t end = url.find_first_of("/?#", begin);
+    return {begin, end == std::string::npos ? url.size() : end};
+}
+
+std::string IsoTime(int64_t seconds) {
+    const auto time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+    std::string iso = text;
+    // strftime's offset is +hhmm; ISO 8601's extended form wants +hh:mm.
+    if (iso.size() >= 5) {
+        iso.insert(iso.size() - 2, ":");
+    }
+    return iso;
+}
+
+Json Figure(const std::optional<double>& seconds) {
+    return seconds ? Json(*seconds) : Json(nullptr);
+}
+
+Json TextOrNull(const std::string& text) {
+    return text.empty() ? Json(nullptr) : Json(text);
+}
+
+double Milliseconds(const TransferReport& report) {
+    return static_cast<double>(report.microseconds) / 1000.0;
+}
+
+// The fields both directions share, in the order the formats give them.
+void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* replyName) {
+    object["bytes"] = outcome.report.bytes;
+    object["milliseconds"] = Milliseconds(outcome.report);
+    object["kbps"] = outcome.rates.kbps;
+    object["KBps"] = outcome.rates.KBps;
+    object["complete"] = outcome.performed && outcome.report.complete;
+    object["message"] = TextOrNull(outcome.message);
+    object["connect_seconds"] = Figure(outcome.report.connection.connectSeconds);
+    object[replyName] = Figure(outcome.report.connection.replySeconds);
+    object["peer_ip"] = TextOrNull(outcome.report.connection.peerAddress);
+}
+
+Json ObjectOf(const RunRecord& record) {
+    Json download;
+    download["performed"] = record.outcome.download.performed;
+    download["url"] = record.downloadUrl;
+    AddOutcome(download, record.outcome.download, "first_byte_seconds");
+    Json upload;
+    upload["performed"] = record.outcome.upload.performed;
+    upload["host"] = record.ftpHost;
+    upload["port"] = record.ftpPort;
+    upload["folder"] = record.ftpFolder;
+    upload["user"] = record.ftpUser;
+    AddOutcome(upload, record.outcome.upload, "login_reply_seconds");
+    Json object;
+    object["time"] = record.startedAtText;
+    object["version"] = record.version;
+    object["stopped"] = record.outcome.cancelled;
+    object["download"] = std::move(download);
+    object["upload"] = std::move(upload);
+    return object;
+}
+
+// The JSON object's leaves as CSV fields: names joined with "_", texts as they are,
+// numbers as JSON writes them, true/false, and an empty field for null.
+void Flatten(const Json& value, const std::string& name, std::vector<std::string>& names,
+             std::vector<std::string>& fields) {
+    if (value.is_object()) {
+        for (const auto& [key, item] : value.items()) {
+            Flatten(item, name.empty() ? key : name + "_" + key, names, fields);
+        }
+        return;
+    }
+    names.push_back(name);
+    if (value.is_string()) {
+        fields.push_back(value.get<std::string>());
+    } else if (value.is_null()) {
+        fields.emplace_back();
+    } else {
+        fields.push_back(value.dump());
+    }
+}
+
+// RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
+std::string CsvField(const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        return field;
+    }
+    std::string quoted = "\"";
+    for (const char c : field) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string CsvRecord(const std::vector<std::string>& fields) {
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        line += (i == 0 ? "" : ",") + CsvField(fields[i]);
+    }
+    return line + "\r\n";
+}
+
+// A label value in the text format: backslash, quote and line feed escaped.
+std::string LabelValue(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\\' || c == '"') {
+            escaped += '\\';
+            escaped += c;
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string Number(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// One gauge: its help, its type and its one sample.
+std::string Gauge(const std::string& name, const std::string& help, const std::string& labels,
+                  double value) {
+    return "# HELP " + name + " " + help + "\n# TYPE " + name + " gauge\n" + name + labels + " " +
+           Number(value) + "\n";
+}
+
+std::string DirectionGauges(const char* direction, const DirectionOutcome& outcome,
+                            const std::string& host, const char* replyName, const char* replyHelp) {
+    if (!outcome.performed) {
+        return "";
+    }
+    const std::string prefix = std::string("quindle_") + direction + "_";
+    const std::string labels = "{host=\"" + LabelValue(host) + "\"}";
+    const ConnectionFigures& connection = outcome.report.connection;
+    std::string text = Gauge(prefix + "bits_per_second", std::string("The ") + direction + " rate.",
+                             labels, static_cast<double>(outcome.rates.kbps) * 1000.0) +
+                       Gauge(prefix + "bytes", "The bytes moved.", labels,
+                             static_cast<double>(outcome.report.bytes)) +
+                       Gauge(prefix + "seconds", "The time the rate was taken over.", labels,
+                             static_cast<double>(outcome.report.microseconds) / 1e6) +
+                       Gauge(prefix + "complete", "1 when every byte was moved, else 0.", labels,
+                             outcome.report.complete ? 1 : 0);
+    if (connection.connectSeconds) {
+        text += Gauge(prefix + "connect_seconds", "The time to the TCP connection.", labels,
+                      *connection.connectSeconds);
+    }
+    if (connection.replySeconds) {
+        text += Gauge(prefix + replyName, replyHelp, labels, *connection.replySeconds);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string WithoutPassword(const std::string& url) {
+    const Authority authority = AuthorityOf(url);
+    const size_t at = url.rfind('@', authority.end == 0 ? 0 : authority.end - 1);
+    if (authority.end == 0 || at == std::string::npos || at < authority.begin) {
+        return url;
+    }
+    const size_t colon = url.find(':', authority.begin);
+    if (colon == std::string::npos || colon > at) {
+        return url;
+    }
+    return url.substr(0, colon) + url.substr(at);
+}
+
+std::string HostOf(const std::string& url) {
+    const Authority authority = AuthorityOf(url);
+    std::string host = url.substr(authority.begin, authority.end - authority.begin);
+    const size_t at = host.rfind('@');
+    if (at != std::string::npos) {
+        host = host.substr(at + 1);
+    }
+    if (host.starts_with("[")) {
+        return host.substr(1, host.find(']') - 1);
+    }
+    return host.substr(0, host.find(':'));
+}
+
+RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::string& version) {
+    RunRecord record;
+    record.startedAt = startedAt;
+    record.startedAtText = IsoTime(startedAt);
+    record.version = version;
+    record.downloadUrl = WithoutPassword(TestSettings.DownloadFileURL);
+    record.ftpHost = TestSettings.FTPHost;
+    record.ftpPort = TestSettings.FTPPort;
+    record.ftpFolder = TestSettings.FTPDir;
+    record.ftpUser = TestSettings.FTPUser;
+    record.outcome = outcome;
+    return record;
+}
+
+std::string ResultLines(const RunRecord& record) {
+    return FormatRateLines(LogTextsOf(record.outcome), "\n");
+}
+
+std::string JsonLine(const RunRecord& record) {
+    // Bytes that are not UTF-8 (a setting from an 8-bit file) are replaced, not fatal.
+    return ObjectOf(record).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::string CsvHeader() {
+    std::vector<std::string> names;
+    std::vector<std::string> fields;
+    Flatten(ObjectOf(RunRecord{}), "", names, fields);
+    return CsvRecord(names);
+}
+
+std::string CsvLine(const RunRecord& record) {
+    std::vector<std::string> names;
+    std::vector<std::string> fields;
+    Flatten(ObjectOf(record), "", names, fields);
+    return CsvRecord(fields);
+}
+
+std::string PrometheusText(const RunRecord& record) {
+    return DirectionGauges("download", record.outcome.download, HostOf(record.downloadUrl),
+                           "first_byte_seconds", "The time to the first byte of the body.") +
+           DirectionGauges("upload", record.outcome.upload, record.ftpHost, "login_reply_seconds",
+                           "The time to the reply to the login.") +
+           Gauge("quindle_last_run_timestamp_seconds", "When the last run started.", "",
+                 static_cast<double>(record.startedAt));
+}
+
+bool ReplaceFile(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".tmp." + std::to_string(::getpid());
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (file.Get() < 0) {
+        return false;
+    }
+    const bool written = WriteAll(file.Get(), text) == text.size() && ::fsync(file.Get()) == 0;
+    if (!file.Close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quindle

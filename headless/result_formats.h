@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/run_controller.h"
+
+namespace quindle {
+
+// A finished run as the machine-readable formats describe it: when, by which
+// version, against what (never with the password), and its outcome.
+struct RunRecord {
+    int64_t startedAt = 0;      // seconds since the epoch
+    std::string startedAtText;  // ISO 8601 with the local offset: 2026-12-24T13:05:00+01:00
+    std::string version;
+    std::string downloadUrl;  // without a password it may carry
+    std::string ftpHost;
+    int32_t ftpPort = 0;
+    std::string ftpFolder;
+    std::string ftpUser;
+    RunOutcome outcome;
+};
+
+// The record of a run that started at startedAt, against the settings in TestSettings.
+RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::string& version);
+
+// The address without the password of its user part: "http://me:secret@host/" reads
+// "http://me@host/".
+std::string WithoutPassword(const std::string& url);
+
+// The host an address names, without user, port or brackets.
+std::string HostOf(const std::string& url);
+
+// The window's two rate lines, as the log has them, ending in "\n".
+std::string ResultLines(const RunRecord& record);
+
+// One JSON object on one line, ending in "\n" (JSON Lines); docs/quindle-run.schema.json.
+std::string JsonLine(const RunRecord& record);
+
+// One RFC 4180 record of the same fields, and the header naming them; each ends in CR LF.
+std::string CsvHeader();
+std::string CsvLine(const RunRecord& record);
+
+// The figures in the Prometheus text format, for node_exporter's textfile collector.
+std::string PrometheusText(const RunRecord& record);
+
+// Writes text to path in one step (a file beside it, then renamed over it), so the
+// collector never reads half a file. False when it could not be written.
+bool ReplaceFile(const std::string& path, const std::string& text);
+
+}  // namespace quindle
