@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adapters/curl/curl_figures.h"
 #include "core/ascii_text.h"
 
 namespace quindle::curl {
@@ -77,6 +78,9 @@ class CurlUrlHandle final : public UrlHandle {
 
     bool Open(const std::string& url, const std::string& agent);
     ReadResult Read(std::span<std::byte> buffer) override;
+    ConnectionFigures Figures() const override {
+        return FiguresOf(transfer_.Easy(), FirstByteSeconds(transfer_.Easy()));
+    }
 
   private:
     static size_t OnBody(char* data, size_t size, size_t count, void* self);

@@ -3,10 +3,13 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "adapters/curl/curl_figures.h"
 #include "adapters/curl/ftp_text.h"
 #include "adapters/curl/tcp_acknowledged.h"
 
@@ -30,6 +33,7 @@ constexpr int kWriteSliceMs = 10;
 struct FtpReplies {
     bool storeAccepted = false;
     std::string lastDirectory;
+    std::optional<std::chrono::steady_clock::time_point> loggedInAt;  // the 230 reply
 
     static size_t OnLine(char* data, size_t size, size_t count, void* self) {
         const std::string_view line(data, size * count);
@@ -39,6 +43,8 @@ struct FtpReplies {
             replies.storeAccepted = true;  // the server is ready to receive the file
         } else if (auto directory = DirectoryOfPwdReply(line)) {
             replies.lastDirectory = *directory;
+        } else if (code == 230 && !replies.loggedInAt) {
+            replies.loggedInAt = std::chrono::steady_clock::now();
         }
         return size * count;
     }
@@ -232,6 +238,7 @@ class CurlFtpConnection final : public FtpConnection {
     void SetCurrentDirectory(const std::string& dir) override;
     std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) override;
     void DeleteFile(const std::string& name) override;
+    ConnectionFigures Figures() const override { return loginFigures_; }
 
   private:
     bool SetRequest(const std::string& url, bool upload, curl_slist* prequote, curl_slist* quote);
@@ -244,6 +251,7 @@ class CurlFtpConnection final : public FtpConnection {
     Slist quote_;
     FtpReplies replies_;
     CurlTransfer transfer_;
+    ConnectionFigures loginFigures_;
 };
 
 bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_slist* prequote,
@@ -275,10 +283,16 @@ bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_sli
 bool CurlFtpConnection::LogIn() {
     // A request for the login directory without its listing: curl logs in and asks
     // PWD, so a refused login or a silent server shows here and not at the store.
+    const auto begun = std::chrono::steady_clock::now();
     if (!SetRequest(baseUrl_, false, nullptr, nullptr) || !transfer_.Begin()) {
         return false;
     }
     const bool loggedIn = transfer_.RunToEnd();
+    std::optional<double> replySeconds;
+    if (replies_.loggedInAt) {
+        replySeconds = std::chrono::duration<double>(*replies_.loggedInAt - begun).count();
+    }
+    loginFigures_ = FiguresOf(transfer_.Easy(), replySeconds);
     transfer_.Detach();
     return loggedIn;
 }

@@ -1,0 +1,423 @@
+// quindle --run as cron or a timer would start it: the real program (a copy of its
+// own, with its settings beside it), no display at all, output not a terminal,
+// against the loopback servers. What it prints is read with the standard readers:
+// the JSON checked against the schema in docs/, the CSV read by Python's csv
+// module, the Prometheus file by promtool.
+
+#include <gmock/gmock.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "adapters/sodium/sodium_secret_protector.h"
+#include "core/globals.h"
+#include "core/settings_file.h"
+#include "tests/curl/test_servers.h"
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
+#include "ui/qt_user_locale.h"
+
+namespace quindle::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using Json = nlohmann::json;
+
+struct Finished {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class HeadlessRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        name = "qrun" + std::to_string(::getpid());
+        program = dir.File(name);
+        std::filesystem::copy_file(QUINDLE_PROGRAM, program);
+    }
+
+    void TearDown() override {
+        if (servers_) {
+            std::filesystem::remove(servers_->ftpRoot + "/" + name);
+        }
+    }
+
+    const TestServers* Servers() {
+        servers_ = TestServers::FromEnvironment();
+        return servers_ ? &*servers_ : nullptr;
+    }
+
+    // No display of any kind, the user's folders inside the test's own; Qt asked
+    // to report every plugin it loads.
+    std::vector<std::string> Environment() const {
+        return EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_DATA_HOME",
+                                "XDG_CONFIG_HOME", "XDG_STATE_HOME"},
+                               {"HOME=" + dir.Path(), "XDG_DATA_HOME=" + dir.File("data"),
+                                "LC_ALL=C.UTF-8", "QT_DEBUG_PLUGINS=1"});
+    }
+
+    std::string Settings(const std::string& download, const std::string& upload,
+                         const std::string& misc = "MaxTestTime=3\nSaveResults=1\n") const {
+        return "[Download]\n" + download + "\n[Upload]\n" + upload + "\n[Misc]\nMaxKbps=9999\n" +
+               misc;
+    }
+    std::string Download(const TestServers& servers, const std::string& path = "/files/1m.bin",
+                         int size = 1000000) const {
+        return "DoTest=1\nDownloadFileURL=" + servers.Http(path) +
+               "\nDownloadFileSize=" + std::to_string(size);
+    }
+    std::string Upload(const TestServers& servers, uint16_t port) const {
+        return "DoTest=1\nFTPHost=127.0.0.1\nFTPPort=" + std::to_string(port) +
+               "\nFTPUser=" + servers.ftpUser + "\nFTPPass=" + servers.ftpPassword;
+    }
+
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return std::make_unique<ChildProcess>(argv, Environment(), dir.File("out"),
+                                              dir.File("err"));
+    }
+
+    Finished Run(const std::vector<std::string>& arguments) {
+        auto child = Start(arguments);
+        const auto status = child->Wait(30s);
+        EXPECT_TRUE(status.has_value()) << "still running after 30 s";
+        return Collect(status);
+    }
+
+    Finished Collect(const std::optional<int>& status) const {
+        return {status ? ExitCodeOf(*status) : -1, ReadText(dir.File("out")),
+                ReadText(dir.File("err"))};
+    }
+
+    // What a tool prints; its exit status in status.
+    std::string Tool(const std::vector<std::string>& argv, int& status,
+                     const std::string& input = "") {
+        std::vector<std::string> command = argv;
+        if (!input.empty()) {
+            command = {"/bin/sh", "-c", "exec \"$0\" \"$@\" < \"$QUINDLE_INPUT\""};
+            command.insert(command.end(), argv.begin(), argv.end());
+        }
+        ChildProcess tool(command, EnvironmentWith({}, {"QUINDLE_INPUT=" + input}),
+                          dir.File("tool.out"), dir.File("tool.err"));
+        const auto finished = tool.Wait(30s);
+        status = finished ? ExitCodeOf(*finished) : -1;
+        return ReadText(dir.File("tool.out")) + ReadText(dir.File("tool.err"));
+    }
+
+    void ExpectValidJson(const std::string& out) {
+        WriteText(dir.File("results.jsonl"), out);
+        int status = 0;
+        const std::string said = Tool(
+            {QUINDLE_CHECK_RESULTS, "json", QUINDLE_SCHEMA, dir.File("results.jsonl")}, status);
+        EXPECT_EQ(status, 0) << said;
+    }
+
+    Json ReadCsv(const std::string& out) {
+        WriteText(dir.File("results.csv"), out);
+        int status = 0;
+        const std::string rows =
+            Tool({QUINDLE_CHECK_RESULTS, "csv", dir.File("results.csv")}, status);
+        EXPECT_EQ(status, 0) << rows;
+        return status == 0 ? Json::parse(rows) : Json::array();
+    }
+
+    bool RemoteFileLeft(const TestServers& servers) const {
+        return std::filesystem::exists(servers.ftpRoot + "/" + name);
+    }
+
+    std::string Log() const { return ReadText(dir.File("quindle.log")); }
+
+    TempDir dir;
+    std::string name;
+    std::string program;
+
+  private:
+    std::optional<TestServers> servers_;
+};
+
+TEST_F(HeadlessRunTest, PrintsTheWindowsTextsAndLogsTheWindowsEntry) {
+    const TestServers* servers = Servers();
+    if (!servers) {
+        GTEST_SKIP() << "test servers not running";
+    }
+    WriteText(dir.File(name + ".ini"),
+              Settings(Download(*servers), Upload(*servers, servers->ftpPort)));
+    QtUserLocale locale;
+    const UserLocale::Clock before = locale.LogClockNow();
+    const Finished run = Run({"--run"});
+    const UserLocale::Clock after = locale.LogClockNow();
+
+    EXPECT_EQ(run.status, 0);
+    // Not a terminal, and no plugin loaded: nothing at all on stderr.
+    EXPECT_EQ(run.err, "");
+    const ::testing::Matcher<std::string> rate =
+        ::testing::MatchesRegex("[0-9.]+ [KM]bits/sec   \\([0-9]+ KBytes/sec\\)");
+    const size_t lineEnd = run.out.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << run.out;
+    EXPECT_THAT(run.out.substr(0, 16), "Download Speed: ");
+    EXPECT_THAT(run.out.substr(16, lineEnd - 16), rate);
+    EXPECT_THAT(run.out.substr(lineEnd + 1, 16), "Upload Speed:   ");
+    EXPECT_TRUE(run.out.ends_with("/sec)\n")) << run.out;
+
+    // The window's entry: its clock texts, and the same rate lines in CR LF.
+    std::string crlf;
+    for (const char c : run.out) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const auto entry = [&](const UserLocale::Clock& clock) {
+        return "Test performed on " + clock.date + " at " + clock.time + "\r\n\r\n" + crlf +
+               std::string(71, '=') + "\r\n";
+    };
+    EXPECT_THAT(Log(), ::testing::AnyOf(entry(before), entry(after)));
+    EXPECT_FALSE(RemoteFileLeft(*servers));
+}
+
+TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
+    const TestServers* servers = Servers();
+    if (!servers) {
+        GTEST_SKIP() << "test servers not running";
+    }
+    WriteText(dir.File(name + ".ini"),
+              Settings(Download(*servers), Upload(*servers, servers->ftpPort)));
+    const Finished json = Run({"--run", "--json", "--prometheus", dir.File("quindle.prom")});
+    ASSERT_EQ(json.status, 0) << json.err;
+    ExpectValidJson(json.out);
+    const Json object = Json::parse(json.out);
+    for (const char* direction : {"download", "upload"}) {
+        const Json& outcome = object[direction];
+        EXPECT_TRUE(outcome["performed"]) << direction;
+        EXPECT_TRUE(outcome["complete"]) << direction;
+        EXPECT_GT(outcome["bytes"].get<uint64_t>(), 0u) << direction;
+        EXPECT_GT(outcome["kbps"].get<uint64_t>(), 0u) << direction;
+        EXPECT_TRUE(outcome["message"].is_null()) << direction;
+        EXPECT_EQ(outcome["peer_ip"], "127.0.0.1") << direction;
+        EXPECT_GE(outcome["connect_seconds"].get<double>(), 0) << direction;
+    }
+    EXPECT_EQ(object["download"]["bytes"], 1000000);
+    EXPECT_EQ(object["upload"]["user"], servers->ftpUser);
+    EXPECT_EQ(object["upload"]["bytes"], std::filesystem::file_size(program));
+
+    int status = 0;
+    const std::string lint =
+        Tool({"/usr/bin/promtool", "check", "metrics"}, status, dir.File("quindle.prom"));
+    // promtool's only remark is on the names that say bits (it would have bytes).
+    std::string remarks = lint;
+    for (const char* expected :
+         {"quindle_download_bits_per_second use base unit \"bytes\" instead of \"bits\"\n",
+          "quindle_upload_bits_per_second use base unit \"bytes\" instead of \"bits\"\n"}) {
+        const size_t at = remarks.find(expected);
+        ASSERT_NE(at, std::string::npos) << lint;
+        remarks.erase(at, std::string(expected).size());
+    }
+    EXPECT_EQ(remarks, "") << lint;
+    EXPECT_THAT(status, ::testing::AnyOf(0, 3)) << lint;  // 3: lint remarks only
+    const std::string prom = ReadText(dir.File("quindle.prom"));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_download_bytes{host=\"127.0.0.1\"} 1000000\n"));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_complete{host=\"127.0.0.1\"} 1\n"));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_last_run_timestamp_seconds "));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_connect_seconds{host=\"127.0.0.1\"} "));
+
+    const Finished csv = Run({"--run", "--csv-header"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const Json rows = ReadCsv(csv.out);
+    ASSERT_EQ(rows.size(), 1u) << csv.out;
+    EXPECT_EQ(rows[0]["download_performed"], "true");
+    EXPECT_EQ(rows[0]["download_bytes"], "1000000");
+    EXPECT_EQ(rows[0]["upload_user"], servers->ftpUser);
+    EXPECT_EQ(rows[0]["upload_peer_ip"], "127.0.0.1");
+    EXPECT_EQ(rows[0].size(), 28u);
+    // Without the header, one record; runs append.
+    const Finished bare = Run({"--run", "--csv"});
+    EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;
+    EXPECT_FALSE(RemoteFileLeft(*servers));
+}
+
+// A failing and an incomplete test: the box's text on stderr, status 1.
+TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
+    const TestServers* servers = Servers();
+    if (!servers) {
+        GTEST_SKIP() << "test servers not running";
+    }
+    struct Case {
+        std::string download, upload, message;
+    } cases[] = {
+        {"DoTest=0", Upload(*servers, 1), "Unable to connect to 127.0.0.1"},
+        {Download(*servers, "/files/1m.bin", 2000000), "DoTest=0",
+         "Unable to download entire file. Results may be inaccurate."},
+        {"DoTest=1\nDownloadFileURL=http://127.0.0.1:1/\nDownloadFileSize=1000", "DoTest=0",
+         "Unable to locate download file."},
+    };
+    for (const Case& c : cases) {
+        WriteText(dir.File(name + ".ini"), Settings(c.download, c.upload));
+        const Finished run = Run({"--run", "--json"});
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_EQ(run.err, "quindle: " + c.message + "\n");
+        ExpectValidJson(run.out);
+        const Json object = Json::parse(run.out, nullptr, false);
+        const char* direction = c.download == "DoTest=0" ? "upload" : "download";
+        EXPECT_EQ(object[direction]["message"], c.message);
+        EXPECT_FALSE(object[direction]["complete"]) << c.message;
+    }
+}
+
+TEST_F(HeadlessRunTest, UsageAndSettingsErrorsEndWithStatus2) {
+    WriteText(dir.File(name + ".ini"), Settings("DoTest=1", "DoTest=1\nFTPHost=127.0.0.1"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"--run"},
+         "quindle: nothing is configured to test in \"" + dir.File(name + ".ini") + "\"\n"},
+        {{"--run", "--settings", dir.File("none.ini")},
+         "quindle: the settings file \"" + dir.File("none.ini") + "\" could not be read\n"},
+        {{"--run", "--jsn"}, "quindle: unknown option \"--jsn\"\nTry 'quindle --help'.\n"},
+        {{"--run", "--json", "--csv"},
+         "quindle: --json and --csv cannot be used together\nTry 'quindle --help'.\n"},
+        {{"--json"},
+         "quindle: --json, --csv, --csv-header and --prometheus go with --run\nTry 'quindle "
+         "--help'.\n"},
+        {{"--run", "--settings"}, "quindle: --settings needs a file\nTry 'quindle --help'.\n"},
+    };
+    for (const Case& c : cases) {
+        const Finished run = Run(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments.back();
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// On a terminal (script(1) gives it one), one line redrawn in place: direction,
+// bytes, rate and time left; erased before the results.
+TEST_F(HeadlessRunTest, OnATerminalShowsOneLiveProgressLine) {
+    const TestServers* servers = Servers();
+    if (!servers) {
+        GTEST_SKIP() << "test servers not running";
+    }
+    WriteText(dir.File(name + ".ini"), Settings(Download(*servers, "/limit/1m/10m.bin", 10000000),
+                                                "DoTest=0", "MaxTestTime=1\n"));
+    ChildProcess child({"/usr/bin/script", "-q", "-e", "-c", program + " --run", "/dev/null"},
+                       Environment(), dir.File("out"), dir.File("err"));
+    const Finished run = Collect(child.Wait(30s));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, ::testing::ContainsRegex("\r\x1b\\[KDownload [0-9]+%  [0-9]+ bytes  "
+                                                  "[0-9.]+ [KM]bits/sec  [0-9]+ s left\r\x1b\\[K"));
+    EXPECT_THAT(run.out, HasSubstr("\r\x1b[KDownload Speed: "));
+    EXPECT_THAT(run.out, Not(HasSubstr("\n\r\x1b[KDownload ")));  // redrawn, never a new line
+}
+
+// For the window program too: print and end, no window.
+TEST_F(HeadlessRunTest, HelpAndVersionPrintAndEndWithStatus0) {
+    const Finished help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("quindle --run [--settings FILE]"));
+    const Finished version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, ::testing::MatchesRegex("quindle [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    EXPECT_EQ(version.err, "");
+}
+
+// --settings picks another profile; the file beside the program is not read.
+TEST_F(HeadlessRunTest, AnotherSettingsFileIsUsed) {
+    const TestServers* servers = Servers();
+    if (!servers) {
+        GTEST_SKIP() << "test servers not running";
+    }
+    WriteText(dir.File(name + ".ini"), Settings("DoTest=0", "DoTest=0"));
+    WriteText(dir.File("profile.ini"), Settings(Download(*servers), "DoTest=0"));
+    const Finished run = Run({"--run", "--settings", dir.File("profile.ini")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("\nUpload Speed Test Not Performed\n"));
+}
+
+// A password with quotes, commas and a line break (protected in the file, so it can
+// hold one), and one in the download's address: in no output of any format.
+TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
+    const TestServers* servers = Servers();
+    if (!servers) {
+        GTEST_SKIP() << "test servers not running";
+    }
+    SodiumSecretProtector protector(dir.File("data") + "/quindle/secret.key");
+    SettingsFile settings(dir.File(name + ".ini"), protector);
+    TestSettings = {};
+    TestSettings.DoDownloadTest = true;
+    TestSettings.DownloadFileURL =
+        "http://me:urlsecret@127.0.0.1:" + std::to_string(servers->httpPort) + "/files/1m.bin";
+    TestSettings.DownloadFileSize = 1000000;
+    TestSettings.DoUploadTest = true;
+    TestSettings.FTPHost = "127.0.0.1";
+    TestSettings.FTPPort = servers->ftpPort;
+    TestSettings.FTPUser = "us,\"er";
+    TestSettings.FTPPass = "pa\"ss,wo'rd\nline2";
+    TestSettings.MaxTestTime = 3;
+    TestSettings.MaxKbps = 9999;
+    TestSettings.SaveResults = true;
+    settings.WriteTestSettings();
+    ASSERT_THAT(ReadText(dir.File(name + ".ini")), Not(HasSubstr("wo'rd")));
+
+    std::string everything;
+    std::string csv;
+    const std::vector<std::vector<std::string>> formats = {
+        {"--run"},
+        {"--run", "--json"},
+        {"--run", "--csv-header", "--prometheus", dir.File("q.prom")}};
+    for (const auto& arguments : formats) {
+        const Finished run = Run(arguments);
+        EXPECT_EQ(run.status, 1) << run.err;  // the login is refused
+        EXPECT_EQ(run.err, "quindle: Unable to connect to 127.0.0.1\n");
+        everything += run.out + run.err;
+        csv = run.out;  // the last
+    }
+    const Json rows = ReadCsv(csv);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0]["upload_user"], "us,\"er");
+    EXPECT_EQ(rows[0]["download_url"],
+              "http://me@127.0.0.1:" + std::to_string(servers->httpPort) + "/files/1m.bin");
+    everything += ReadText(dir.File("q.prom")) + Log();
+    for (const char* secret : {"urlsecret", "pa\"ss", "wo'rd", "line2"}) {
+        EXPECT_THAT(everything, Not(HasSubstr(secret)));
+    }
+}
+
+// Ctrl+C or a kill during an upload: stopped as by Stop, the partial remote file
+// deleted, nothing logged, status 128 + the signal.
+class StoppedHeadlessRunTest : public HeadlessRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoppedHeadlessRunTest, LeavesNothingOnTheServer) {
+    const TestServers* servers = Servers();
+    if (!servers) {
+        GTEST_SKIP() << "test servers not running";
+    }
+    WriteText(dir.File(name + ".ini"), Settings("DoTest=0", Upload(*servers, servers->ftpSlowPort),
+                                                "MaxTestTime=30\nSaveResults=1\n"));
+    auto child = Start({"--run", "--json"});
+    for (int attempt = 0; attempt < 200 && !RemoteFileLeft(*servers); ++attempt) {
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(RemoteFileLeft(*servers));
+    std::this_thread::sleep_for(300ms);
+    const auto before = std::chrono::steady_clock::now();
+    child->Signal(GetParam());
+    const Finished run = Collect(child->Wait(10s));
+
+    EXPECT_EQ(run.status, 128 + GetParam()) << run.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
+    EXPECT_FALSE(RemoteFileLeft(*servers));
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("quindle.log")));
+    const Json object = Json::parse(run.out, nullptr, false);
+    EXPECT_TRUE(object["stopped"]) << run.out;
+    EXPECT_GT(object["upload"]["bytes"].get<uint64_t>(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedHeadlessRunTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return "Signal" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace quindle::test
