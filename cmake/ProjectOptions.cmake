@@ -1,10 +1,16 @@
-# Options every target of the project takes: warnings as errors, and the sanitizers
-# when QUINDLE_SANITIZE is on. Applied per target, so third-party code is untouched.
+# Options every target of the project takes: its warnings, as errors when
+# QUINDLE_WERROR is on (scripts/test and CI turn it on; a packager's newer compiler
+# may warn where ours does not), and the sanitizers when QUINDLE_SANITIZE is on.
+# Applied per target, so third-party code is untouched.
+option(QUINDLE_WERROR "Treat the project's compiler warnings as errors" OFF)
 option(QUINDLE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 function(quindle_target_options target)
     target_compile_options(${target} PRIVATE
-        -Wall -Wextra -Werror -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+        -Wall -Wextra -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+    if(QUINDLE_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
     if(QUINDLE_SANITIZE)
         target_compile_options(${target} PRIVATE
             -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
