@@ -255,9 +255,7 @@ void FaultServer::ServeHttp(int fd) {
             break;
         case Fault::Drip:
             SendAll(fd, HttpHeaders(kBodyBytes), stopping_);
-            for (uint64_t i = 0; i < kBodyBytes && SendAll(fd, "d", stopping_); ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            Drip(fd);
             break;
         case Fault::BodyAfterAPause:
             SendAll(fd, HttpHeaders(kBodyBytes), stopping_);
@@ -288,6 +286,24 @@ void FaultServer::ServeHttp(int fd) {
             break;
     }
     ::close(fd);
+}
+
+// One byte a send, one a millisecond by the clock. A late wake-up on a loaded machine
+// sends the bytes that fell due meanwhile, so what arrives follows the time that
+// passed, not how often this thread got to run.
+void FaultServer::Drip(int fd) {
+    const auto start = std::chrono::steady_clock::now();
+    for (uint64_t sent = 0; sent < kBodyBytes;) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        const uint64_t due = std::min<uint64_t>(kBodyBytes, elapsed.count() + 1);
+        for (; sent < due; ++sent) {
+            if (!SendAll(fd, "d", stopping_)) {
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void FaultServer::ServeFtp(int fd) {

@@ -22,7 +22,7 @@ enum class Fault {
     PartThenStall,      // a 200, part of the body, then nothing
     PartThenReset,      // a 200, part of the body, then a reset
     ShortBody,          // a 200, part of the body, then a clean close
-    Drip,               // a 200 and its body a byte at a time
+    Drip,               // a 200 and its body a byte at a time, one a millisecond
     HugeHeaders,        // a 200 with more header than any client keeps
     BodyAfterAPause,    // a 200, then the body after kPauseMs
     GzipTransferCoded,  // a 200 whose body is gzip and chunked transfer coded, many times
@@ -78,6 +78,7 @@ class FaultServer {
     void AcceptLoop();
     void Serve(int fd);
     void ServeHttp(int fd);
+    void Drip(int fd);
     void ServeFtp(int fd);
     void ReceiveStore(int control, int dataListener);
     void Record(const std::string& command);
