@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "adapters/curl/curl_internet_client.h"
+#include "tests/curl/scoped_env.h"
 #include "tests/curl/test_servers.h"
 #include "tests/curl/wait_budget.h"
 #include "tests/support/fault_server.h"
@@ -25,6 +26,7 @@ using namespace std::chrono_literals;
 using test::Fault;
 using test::FaultServer;
 using test::MsSince;
+using test::ScopedEnv;
 using test::WaitBudget;
 
 struct Body {
@@ -53,22 +55,6 @@ Body ReadAll(UrlHandle& handle) {
     }
     return body;
 }
-
-// Sets an environment variable for the life of the object (null: unsets it).
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class CurlDownloadTest : public ::testing::Test {
   protected:

@@ -21,12 +21,20 @@ struct TestServers {
     std::string ftpPassword;
     std::string ftpRoot;
     std::string httpRoot;
+    uint16_t httpsPort = 0;
+    std::string tlsCert;  // the HTTPS server's own certificate, to trust
+    uint16_t proxyPort = 0;
+    std::string proxyLog;  // tinyproxy's log: the request line of every request
 
     static constexpr uint64_t kSlowFtpBytesPerSecond = 256 * 1024;
 
     std::string Http(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(httpPort) + path;
     }
+    std::string Https(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(httpsPort) + path;
+    }
+    std::string Proxy() const { return "http://127.0.0.1:" + std::to_string(proxyPort); }
 
     // nginx's own account of one request: the body bytes it sent and the seconds it
     // took. The request is found by its whole address, so give it a query of its own.
@@ -62,7 +70,9 @@ struct TestServers {
         TestServers servers{port("QUINDLE_TEST_HTTP_PORT"),     port("QUINDLE_TEST_FTP_PORT"),
                             port("QUINDLE_TEST_FTP_SLOW_PORT"), text("QUINDLE_TEST_FTP_USER"),
                             text("QUINDLE_TEST_FTP_PASS"),      text("QUINDLE_TEST_FTP_ROOT"),
-                            text("QUINDLE_TEST_HTTP_ROOT")};
+                            text("QUINDLE_TEST_HTTP_ROOT"),     port("QUINDLE_TEST_HTTPS_PORT"),
+                            text("QUINDLE_TEST_TLS_CERT"),      port("QUINDLE_TEST_PROXY_PORT"),
+                            text("QUINDLE_TEST_PROXY_LOG")};
         if (servers.httpPort == 0 || servers.ftpPort == 0 || servers.ftpRoot.empty()) {
             return std::nullopt;
         }
