@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -105,13 +104,15 @@ class ShapedLinkTest : public ::testing::TestWithParam<Link> {
 // connection lasted, from its log (written once the connection has closed).
 std::optional<double> ServerBytesPerSecond(const test::TestServers& servers,
                                            const std::string& name) {
-    const std::regex line("STOR .*/" + name + " completed=\\d bytes=(\\d+) seconds=([0-9.]+)");
+    const std::string store = "/" + name + " completed=";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::ifstream log(fs::path(servers.ftpRoot).parent_path() / "ftp.log");
-        std::smatch match;
         for (std::string text; std::getline(log, text);) {
-            if (std::regex_search(text, match, line)) {
-                return std::stod(match[1]) / std::stod(match[2]);
+            const size_t bytes = text.find(" bytes=");
+            const size_t seconds = text.find(" seconds=");
+            if (text.find("STOR ") != std::string::npos && text.find(store) != std::string::npos &&
+                bytes != std::string::npos && seconds != std::string::npos) {
+                return std::stod(text.substr(bytes + 7)) / std::stod(text.substr(seconds + 9));
             }
         }
         std::this_thread::sleep_for(50ms);
