@@ -16,8 +16,9 @@ namespace {
 
 // curl reads the socket in pieces of up to this size (its default of 16 KiB cost a
 // recvfrom and a poll per 16 KiB on a fast link) and hands them on in pieces of at
-// most 16 KiB.
-constexpr long kReceiveBufferBytes = 512 * 1024;
+// most 16 KiB. Measured on loopback, 256 KiB was faster than 128 KiB and 512 KiB:
+// with the body buffer beside it, the bytes still fit in a core's cache.
+constexpr long kReceiveBufferBytes = 256 * 1024;
 // The body waits here until the reader takes it; when it is full the transfer
 // pauses, so memory stays bounded however fast the server sends. It holds a whole
 // socket read: curl is driven only once the reader has emptied it, so a read never
