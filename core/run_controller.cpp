@@ -37,35 +37,39 @@ bool UploadConfigured() {
 
 namespace {
 
-DirectionOutcome TestDownstream(const RunPlatform& platform, RunDisplay& display) {
+// One test, when it has what it needs: its status line, then the measurement on the
+// view of its direction, with the last box it showed kept.
+template <typename Measure>
+DirectionOutcome RunOneTest(bool configured, const std::string& status, const RunPlatform& platform,
+                            RunDisplay& display, Direction direction, Measure measure) {
     DirectionOutcome outcome;
-    if (!DownloadConfigured()) {
+    if (!configured) {
         return outcome;
     }
-    display.ShowStatus("Testing downstream speed...");
+    display.ShowStatus(status);
     MessageKeeper keeper(platform.notifier);
     outcome.performed = true;
-    outcome.rates =
-        MeasureDownload({platform.client, platform.clock, keeper},
-                        display.ProgressOf(Direction::Download), TestSettings.DownloadFileURL,
-                        static_cast<uint32_t>(TestSettings.DownloadFileSize), &outcome.report);
+    outcome.rates = measure(MeasurementPlatform{platform.client, platform.clock, keeper},
+                            display.ProgressOf(direction), outcome.report);
     outcome.message = keeper.last;
     return outcome;
 }
 
+DirectionOutcome TestDownstream(const RunPlatform& platform, RunDisplay& display) {
+    return RunOneTest(
+        DownloadConfigured(), "Testing downstream speed...", platform, display, Direction::Download,
+        [](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
+            return MeasureDownload(measurement, view, TestSettings.DownloadFileURL,
+                                   static_cast<uint32_t>(TestSettings.DownloadFileSize), &report);
+        });
+}
+
 DirectionOutcome TestUpstream(const RunPlatform& platform, RunDisplay& display) {
-    DirectionOutcome outcome;
-    if (!UploadConfigured()) {
-        return outcome;
-    }
-    display.ShowStatus("Testing upstream speed...");
-    MessageKeeper keeper(platform.notifier);
-    outcome.performed = true;
-    outcome.rates =
-        MeasureUpload({platform.client, platform.clock, keeper},
-                      display.ProgressOf(Direction::Upload), platform.programFile, &outcome.report);
-    outcome.message = keeper.last;
-    return outcome;
+    return RunOneTest(
+        UploadConfigured(), "Testing upstream speed...", platform, display, Direction::Upload,
+        [&](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
+            return MeasureUpload(measurement, view, platform.programFile, &report);
+        });
 }
 
 void ShowResults(const RunPlatform& platform, RunDisplay& display, Direction direction,

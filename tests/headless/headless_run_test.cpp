@@ -17,6 +17,7 @@
 #include "tests/curl/test_servers.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/program_copy.h"
 #include "ui/qt_user_locale.h"
 
 namespace quindle::test {
@@ -33,24 +34,9 @@ struct Finished {
     std::string err;
 };
 
-class HeadlessRunTest : public ::testing::Test {
+class HeadlessRunTest : public ProgramCopyTest {
   protected:
-    void SetUp() override {
-        name = "qrun" + std::to_string(::getpid());
-        program = dir.File(name);
-        std::filesystem::copy_file(QUINDLE_PROGRAM, program);
-    }
-
-    void TearDown() override {
-        if (servers_) {
-            std::filesystem::remove(servers_->ftpRoot + "/" + name);
-        }
-    }
-
-    const TestServers* Servers() {
-        servers_ = TestServers::FromEnvironment();
-        return servers_ ? &*servers_ : nullptr;
-    }
+    HeadlessRunTest() : ProgramCopyTest("qrun") {}
 
     // No display of any kind, the user's folders inside the test's own; Qt asked
     // to report every plugin it loads.
@@ -127,27 +113,12 @@ class HeadlessRunTest : public ::testing::Test {
         return status == 0 ? Json::parse(rows) : Json::array();
     }
 
-    bool RemoteFileLeft(const TestServers& servers) const {
-        return std::filesystem::exists(servers.ftpRoot + "/" + name);
-    }
-
     std::string Log() const { return ReadText(dir.File("quindle.log")); }
-
-    TempDir dir;
-    std::string name;
-    std::string program;
-
-  private:
-    std::optional<TestServers> servers_;
 };
 
 TEST_F(HeadlessRunTest, PrintsTheWindowsTextsAndLogsTheWindowsEntry) {
-    const TestServers* servers = Servers();
-    if (!servers) {
-        GTEST_SKIP() << "test servers not running";
-    }
-    WriteText(dir.File(name + ".ini"),
-              Settings(Download(*servers), Upload(*servers, servers->ftpPort)));
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings(Download(servers), Upload(servers, servers.ftpPort)));
     QtUserLocale locale;
     const UserLocale::Clock before = locale.LogClockNow();
     const Finished run = Run({"--run"});
@@ -175,16 +146,12 @@ TEST_F(HeadlessRunTest, PrintsTheWindowsTextsAndLogsTheWindowsEntry) {
                std::string(71, '=') + "\r\n";
     };
     EXPECT_THAT(Log(), ::testing::AnyOf(entry(before), entry(after)));
-    EXPECT_FALSE(RemoteFileLeft(*servers));
+    EXPECT_FALSE(RemoteFileLeft(servers));
 }
 
 TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
-    const TestServers* servers = Servers();
-    if (!servers) {
-        GTEST_SKIP() << "test servers not running";
-    }
-    WriteText(dir.File(name + ".ini"),
-              Settings(Download(*servers), Upload(*servers, servers->ftpPort)));
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings(Download(servers), Upload(servers, servers.ftpPort)));
     const Finished json = Run({"--run", "--json", "--prometheus", dir.File("quindle.prom")});
     ASSERT_EQ(json.status, 0) << json.err;
     ExpectValidJson(json.out);
@@ -200,7 +167,7 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
         EXPECT_GE(outcome["connect_seconds"].get<double>(), 0) << direction;
     }
     EXPECT_EQ(object["download"]["bytes"], 1000000);
-    EXPECT_EQ(object["upload"]["user"], servers->ftpUser);
+    EXPECT_EQ(object["upload"]["user"], servers.ftpUser);
     EXPECT_EQ(object["upload"]["bytes"], std::filesystem::file_size(program));
 
     int status = 0;
@@ -229,32 +196,29 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     ASSERT_EQ(rows.size(), 1u) << csv.out;
     EXPECT_EQ(rows[0]["download_performed"], "true");
     EXPECT_EQ(rows[0]["download_bytes"], "1000000");
-    EXPECT_EQ(rows[0]["upload_user"], servers->ftpUser);
+    EXPECT_EQ(rows[0]["upload_user"], servers.ftpUser);
     EXPECT_EQ(rows[0]["upload_peer_ip"], "127.0.0.1");
     EXPECT_EQ(rows[0].size(), 28u);
     // Without the header, one record; runs append.
     const Finished bare = Run({"--run", "--csv"});
     EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;
-    EXPECT_FALSE(RemoteFileLeft(*servers));
+    EXPECT_FALSE(RemoteFileLeft(servers));
 }
 
 // A failing and an incomplete test: the box's text on stderr, status 1.
 TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
-    const TestServers* servers = Servers();
-    if (!servers) {
-        GTEST_SKIP() << "test servers not running";
-    }
+    QUINDLE_NEED_TEST_SERVERS(servers);
     struct Case {
         std::string download, upload, message;
     } cases[] = {
-        {"DoTest=0", Upload(*servers, 1), "Unable to connect to 127.0.0.1"},
-        {Download(*servers, "/files/1m.bin", 2000000), "DoTest=0",
+        {"DoTest=0", Upload(servers, 1), "Unable to connect to 127.0.0.1"},
+        {Download(servers, "/files/1m.bin", 2000000), "DoTest=0",
          "Unable to download entire file. Results may be inaccurate."},
         {"DoTest=1\nDownloadFileURL=http://127.0.0.1:1/\nDownloadFileSize=1000", "DoTest=0",
          "Unable to locate download file."},
     };
     for (const Case& c : cases) {
-        WriteText(dir.File(name + ".ini"), Settings(c.download, c.upload));
+        WriteText(SettingsPath(), Settings(c.download, c.upload));
         const Finished run = Run({"--run", "--json"});
         EXPECT_EQ(run.status, 1) << c.message;
         EXPECT_EQ(run.err, "quindle: " + c.message + "\n");
@@ -267,13 +231,12 @@ TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
 }
 
 TEST_F(HeadlessRunTest, UsageAndSettingsErrorsEndWithStatus2) {
-    WriteText(dir.File(name + ".ini"), Settings("DoTest=1", "DoTest=1\nFTPHost=127.0.0.1"));
+    WriteText(SettingsPath(), Settings("DoTest=1", "DoTest=1\nFTPHost=127.0.0.1"));
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
-        {{"--run"},
-         "quindle: nothing is configured to test in \"" + dir.File(name + ".ini") + "\"\n"},
+        {{"--run"}, "quindle: nothing is configured to test in \"" + SettingsPath() + "\"\n"},
         {{"--run", "--settings", dir.File("none.ini")},
          "quindle: the settings file \"" + dir.File("none.ini") + "\" could not be read\n"},
         {{"--run", "--jsn"}, "quindle: unknown option \"--jsn\"\nTry 'quindle --help'.\n"},
@@ -295,12 +258,9 @@ TEST_F(HeadlessRunTest, UsageAndSettingsErrorsEndWithStatus2) {
 // On a terminal (script(1) gives it one), one line redrawn in place: direction,
 // bytes, rate and time left; erased before the results.
 TEST_F(HeadlessRunTest, OnATerminalShowsOneLiveProgressLine) {
-    const TestServers* servers = Servers();
-    if (!servers) {
-        GTEST_SKIP() << "test servers not running";
-    }
-    WriteText(dir.File(name + ".ini"), Settings(Download(*servers, "/limit/1m/10m.bin", 10000000),
-                                                "DoTest=0", "MaxTestTime=1\n"));
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings(Download(servers, "/limit/1m/10m.bin", 10000000), "DoTest=0",
+                                       "MaxTestTime=1\n"));
     ChildProcess child({"/usr/bin/script", "-q", "-e", "-c", program + " --run", "/dev/null"},
                        Environment(), dir.File("out"), dir.File("err"));
     const Finished run = Collect(child.Wait(30s));
@@ -324,12 +284,9 @@ TEST_F(HeadlessRunTest, HelpAndVersionPrintAndEndWithStatus0) {
 
 // --settings picks another profile; the file beside the program is not read.
 TEST_F(HeadlessRunTest, AnotherSettingsFileIsUsed) {
-    const TestServers* servers = Servers();
-    if (!servers) {
-        GTEST_SKIP() << "test servers not running";
-    }
-    WriteText(dir.File(name + ".ini"), Settings("DoTest=0", "DoTest=0"));
-    WriteText(dir.File("profile.ini"), Settings(Download(*servers), "DoTest=0"));
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings("DoTest=0", "DoTest=0"));
+    WriteText(dir.File("profile.ini"), Settings(Download(servers), "DoTest=0"));
     const Finished run = Run({"--run", "--settings", dir.File("profile.ini")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("\nUpload Speed Test Not Performed\n"));
@@ -338,27 +295,24 @@ TEST_F(HeadlessRunTest, AnotherSettingsFileIsUsed) {
 // A password with quotes, commas and a line break (protected in the file, so it can
 // hold one), and one in the download's address: in no output of any format.
 TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
-    const TestServers* servers = Servers();
-    if (!servers) {
-        GTEST_SKIP() << "test servers not running";
-    }
+    QUINDLE_NEED_TEST_SERVERS(servers);
     SodiumSecretProtector protector(dir.File("data") + "/quindle/secret.key");
-    SettingsFile settings(dir.File(name + ".ini"), protector);
+    SettingsFile settings(SettingsPath(), protector);
     TestSettings = {};
     TestSettings.DoDownloadTest = true;
     TestSettings.DownloadFileURL =
-        "http://me:urlsecret@127.0.0.1:" + std::to_string(servers->httpPort) + "/files/1m.bin";
+        "http://me:urlsecret@127.0.0.1:" + std::to_string(servers.httpPort) + "/files/1m.bin";
     TestSettings.DownloadFileSize = 1000000;
     TestSettings.DoUploadTest = true;
     TestSettings.FTPHost = "127.0.0.1";
-    TestSettings.FTPPort = servers->ftpPort;
+    TestSettings.FTPPort = servers.ftpPort;
     TestSettings.FTPUser = "us,\"er";
     TestSettings.FTPPass = "pa\"ss,wo'rd\nline2";
     TestSettings.MaxTestTime = 3;
     TestSettings.MaxKbps = 9999;
     TestSettings.SaveResults = true;
     settings.WriteTestSettings();
-    ASSERT_THAT(ReadText(dir.File(name + ".ini")), Not(HasSubstr("wo'rd")));
+    ASSERT_THAT(ReadText(SettingsPath()), Not(HasSubstr("wo'rd")));
 
     std::string everything;
     std::string csv;
@@ -377,7 +331,7 @@ TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0]["upload_user"], "us,\"er");
     EXPECT_EQ(rows[0]["download_url"],
-              "http://me@127.0.0.1:" + std::to_string(servers->httpPort) + "/files/1m.bin");
+              "http://me@127.0.0.1:" + std::to_string(servers.httpPort) + "/files/1m.bin");
     everything += ReadText(dir.File("q.prom")) + Log();
     for (const char* secret : {"urlsecret", "pa\"ss", "wo'rd", "line2"}) {
         EXPECT_THAT(everything, Not(HasSubstr(secret)));
@@ -389,17 +343,11 @@ TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
 class StoppedHeadlessRunTest : public HeadlessRunTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StoppedHeadlessRunTest, LeavesNothingOnTheServer) {
-    const TestServers* servers = Servers();
-    if (!servers) {
-        GTEST_SKIP() << "test servers not running";
-    }
-    WriteText(dir.File(name + ".ini"), Settings("DoTest=0", Upload(*servers, servers->ftpSlowPort),
-                                                "MaxTestTime=30\nSaveResults=1\n"));
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings("DoTest=0", Upload(servers, servers.ftpSlowPort),
+                                       "MaxTestTime=30\nSaveResults=1\n"));
     auto child = Start({"--run", "--json"});
-    for (int attempt = 0; attempt < 200 && !RemoteFileLeft(*servers); ++attempt) {
-        std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_TRUE(RemoteFileLeft(*servers));
+    ASSERT_TRUE(WaitForRemoteFile(servers));
     std::this_thread::sleep_for(300ms);
     const auto before = std::chrono::steady_clock::now();
     child->Signal(GetParam());
@@ -407,7 +355,7 @@ TEST_P(StoppedHeadlessRunTest, LeavesNothingOnTheServer) {
 
     EXPECT_EQ(run.status, 128 + GetParam()) << run.err;
     EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
-    EXPECT_FALSE(RemoteFileLeft(*servers));
+    EXPECT_FALSE(RemoteFileLeft(servers));
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(std::filesystem::exists(dir.File("quindle.log")));
     const Json object = Json::parse(run.out, nullptr, false);

@@ -14,6 +14,7 @@
 #include "tests/curl/test_servers.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "tests/support/program_copy.h"
 
 namespace quindle::test {
 namespace {
@@ -52,21 +53,15 @@ class VirtualDisplay {
     std::string number_;
 };
 
-class WindowProgramTest : public ::testing::Test {
+class WindowProgramTest : public ProgramCopyTest {
   protected:
-    void SetUp() override {
-        // A name of this process's own, so that parallel tests store different files.
-        name = "qwin" + std::to_string(::getpid());
-        program = dir.File(name);
-        std::filesystem::copy_file(QUINDLE_PROGRAM, program);
-    }
+    WindowProgramTest() : ProgramCopyTest("qwin") {}
 
     void WriteSettings(const TestServers& servers) {
-        WriteText(dir.File(name + ".ini"), "[Upload]\nDoTest=1\nFTPHost=127.0.0.1\nFTPPort=" +
-                                               std::to_string(servers.ftpSlowPort) +
-                                               "\nFTPUser=" + servers.ftpUser +
-                                               "\nFTPPass=" + servers.ftpPassword +
-                                               "\n[Misc]\nMaxTestTime=30\nMaxKbps=9999\n");
+        WriteText(SettingsPath(), "[Upload]\nDoTest=1\nFTPHost=127.0.0.1\nFTPPort=" +
+                                      std::to_string(servers.ftpSlowPort) + "\nFTPUser=" +
+                                      servers.ftpUser + "\nFTPPass=" + servers.ftpPassword +
+                                      "\n[Misc]\nMaxTestTime=30\nMaxKbps=9999\n");
     }
 
     std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& environment) {
@@ -107,30 +102,12 @@ class WindowProgramTest : public ::testing::Test {
         return true;
     }
 
-    bool WaitForRemoteFile(const TestServers& servers) const {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            if (std::filesystem::exists(servers.ftpRoot + "/" + name)) {
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
-    bool RemoteFileLeft(const TestServers& servers) const {
-        return std::filesystem::exists(servers.ftpRoot + "/" + name);
-    }
-
     std::vector<std::string> DisplayEnvironment(const VirtualDisplay& display) const {
         // The leak checker would count what Qt keeps until exit; leaks are looked
         // for in the tests that run the window inside the test program.
         return EnvironmentWith(kDisplayVariables,
                                {display.Variable(), "ASAN_OPTIONS=detect_leaks=0"});
     }
-
-    TempDir dir;
-    std::string name;
-    std::string program;
 };
 
 // The first stop signal waits on the pipe for the program's loop; once taken, a
@@ -169,7 +146,7 @@ TEST_F(WindowProgramTest, ASignalWhileIdleClosesAndSavesThePosition) {
     }
     VirtualDisplay display(dir);
     ASSERT_TRUE(display.Ready());
-    WriteText(dir.File(name + ".ini"), "[Misc]\nMaxTestTime=2\n");
+    WriteText(SettingsPath(), "[Misc]\nMaxTestTime=2\n");
     auto child = Start(DisplayEnvironment(display));
     for (int attempt = 0; attempt < 100 && Tool(display, {"search", "--name", "^Quindle$"}).empty();
          ++attempt) {
@@ -179,7 +156,7 @@ TEST_F(WindowProgramTest, ASignalWhileIdleClosesAndSavesThePosition) {
     const auto status = child->Wait(10s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(ExitCodeOf(*status), 0);
-    EXPECT_THAT(ReadText(dir.File(name + ".ini")), ::testing::HasSubstr("XPos="));
+    EXPECT_THAT(ReadText(SettingsPath()), ::testing::HasSubstr("XPos="));
 }
 
 // How the run is ended while the upload is under way: a signal, or the display
@@ -219,7 +196,7 @@ TEST_P(InterruptedWindowRunTest, LeavesNothingOnTheServer) {
     } else {
         EXPECT_EQ(ExitCodeOf(*status), 0);
         // Closed as by the close box: the position is saved.
-        EXPECT_THAT(ReadText(dir.File(name + ".ini")), ::testing::HasSubstr("XPos="));
+        EXPECT_THAT(ReadText(SettingsPath()), ::testing::HasSubstr("XPos="));
     }
 }
 

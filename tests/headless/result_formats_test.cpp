@@ -1,0 +1,63 @@
+// The pieces of the machine-readable results that must never leak or break a
+// reader: the password taken out of an address, the host label, and quoting.
+
+#include "headless/result_formats.h"
+
+#include <gmock/gmock.h>
+
+namespace quindle::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(ResultFormats, AnAddressLosesOnlyThePasswordOfItsUserPart) {
+    const struct {
+        const char* url;
+        const char* shown;
+        const char* host;
+    } cases[] = {
+        {"http://host/file", "http://host/file", "host"},
+        {"http://me:secret@host:8080/f", "http://me@host:8080/f", "host"},
+        {"http://me@host/f", "http://me@host/f", "host"},
+        {"http://:secret@host/f", "http://@host/f", "host"},
+        // An '@' or ':' after the host part belongs to the path or the query.
+        {"http://host/a:b@c", "http://host/a:b@c", "host"},
+        {"http://host?x=a:b@c", "http://host?x=a:b@c", "host"},
+        {"http://me:p@ss:w@host/", "http://me@host/", "host"},
+        {"https://u:p@[::1]:8443/x", "https://u@[::1]:8443/x", "::1"},
+        {"no address", "no address", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithoutPassword(c.url), c.shown) << c.url;
+        EXPECT_EQ(HostOf(c.url), c.host) << c.url;
+    }
+}
+
+TEST(ResultFormats, CsvQuotesWhatNeedsItAndPrometheusEscapesItsLabels) {
+    RunRecord record;
+    record.startedAt = 1798115367;
+    record.startedAtText = "2026-12-24T12:29:27+00:00";
+    record.version = "0.1.0";
+    record.ftpHost = "a\"b\\c\nd";
+    record.ftpUser = "us,\"er";
+    record.ftpFolder = "line\r\nbreak";
+    record.outcome.upload.performed = true;
+    record.outcome.upload.message = "Unable to upload /opt/x,y";
+
+    const std::string csv = CsvLine(record);
+    EXPECT_THAT(csv, HasSubstr(",\"a\"\"b\\c\nd\","));
+    EXPECT_THAT(csv, HasSubstr(",\"line\r\nbreak\",\"us,\"\"er\","));
+    EXPECT_THAT(csv, HasSubstr(",\"Unable to upload /opt/x,y\","));
+    EXPECT_TRUE(csv.ends_with("\r\n"));
+    const std::string header = CsvHeader();
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','),
+              std::count(csv.begin(), csv.end(), ',') - 2);  // the two commas inside quotes
+
+    const std::string prom = PrometheusText(record);
+    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_bytes{host=\"a\\\"b\\\\c\\nd\"} 0\n"));
+    EXPECT_THAT(prom, ::testing::Not(HasSubstr("quindle_download_")));  // not performed
+    EXPECT_TRUE(prom.ends_with("\nquindle_last_run_timestamp_seconds 1798115367\n"));
+}
+
+}  // namespace
+}  // namespace quindle::test
