@@ -1,14 +1,19 @@
 #include "help/engine/chm_file.h"
 
 #include <chm_lib.h>
+#include <dlfcn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "core/ascii_text.h"
+
+extern char** environ;
 
 namespace quindle::help::engine {
 namespace {
@@ -52,10 +57,7 @@ std::optional<std::string> ReadObject(chmFile* handle, const std::string& path, 
     return data;
 }
 
-struct Loaded {
-    std::map<std::string, std::string> objects;  // by lower-case path
-    std::vector<std::string> files;              // the topics and other files
-};
+}  // namespace
 
 // Every object of the file, read in one fixed order; nothing when any read fails.
 std::optional<Loaded> LoadAll(const std::string& path) {
@@ -88,14 +90,36 @@ std::optional<Loaded> LoadAll(const std::string& path) {
     return loaded;
 }
 
-// Reads the file whole in a child process; true when that ended well within the time.
-bool LoadsSafely(const std::string& path) {
-    const pid_t child = fork();
-    if (child < 0) {
-        return false;
+namespace {
+
+std::string& CheckerProgram() {
+    static std::string program;
+    return program;
+}
+
+// The checker beside this engine: the folder of the module (or program) this code is in.
+std::string CheckerBesideThisCode() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&CheckerBesideThisCode), &info) == 0 ||
+        info.dli_fname == nullptr) {
+        return {};
     }
-    if (child == 0) {
-        _exit(LoadAll(path) ? 0 : 1);
+    const std::string self = info.dli_fname;
+    const size_t slash = self.rfind('/');
+    return slash == std::string::npos ? std::string() : self.substr(0, slash + 1) + kChmChecker;
+}
+
+// Reads the file whole in the checker, a program of its own started with posix_spawn
+// (a fork of this multi-threaded window process may not run chmlib); true when that
+// ended well within the time. Without the checker no file is opened.
+bool LoadsSafely(const std::string& path) {
+    const std::string checker =
+        CheckerProgram().empty() ? CheckerBesideThisCode() : CheckerProgram();
+    const char* argv[] = {checker.c_str(), path.c_str(), nullptr};
+    pid_t child = 0;
+    if (checker.empty() || posix_spawn(&child, checker.c_str(), nullptr, nullptr,
+                                       const_cast<char* const*>(argv), environ) != 0) {
+        return false;
     }
     for (int waited = 0;; waited += 10) {
         int status = 0;
@@ -103,7 +127,7 @@ bool LoadsSafely(const std::string& path) {
         if (done == child) {
             return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
-        if (done < 0) {
+        if (done < 0 && errno != EINTR) {
             return false;  // the child is gone without its result
         }
         if (waited >= kCheckMilliseconds) {
@@ -160,6 +184,10 @@ std::string ChmFile::SitemapFile(const std::string& named, const std::string& ex
         }
     }
     return {};
+}
+
+void ChmFile::SetChecker(std::string program) {
+    CheckerProgram() = std::move(program);
 }
 
 std::string ChmFile::TopicForContext(uint32_t context) const {

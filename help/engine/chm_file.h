@@ -11,17 +11,34 @@
 
 namespace quindle::help::engine {
 
+// The program that checks a help file (chm_check.cpp), beside the engine.
+inline constexpr const char* kChmChecker = "quindle-chm-check";
+
+// Every object of a help file, read with chmlib in one fixed order.
+struct Loaded {
+    std::map<std::string, std::string> objects;  // by lower-case path
+    std::vector<std::string> files;              // the topics and other files
+};
+
+// Nothing when any read fails. chmlib may crash on a damaged file: only the checker
+// calls this on a file that has not passed the check.
+std::optional<Loaded> LoadAll(const std::string& path);
+
 // A compiled help file, read whole with chmlib when it is opened.
 //
 // chmlib can crash on damaged files (a bad window size, a use after free in its block
-// cache). So the file is first read whole in a child process; only when that succeeds
-// is it read again here, with the same calls in the same order, and chmlib is not used
-// after that.
+// cache). So the file is first read whole by the checker, a small program of its own;
+// only when that succeeds within 3 s is it read again here, with the same calls in the
+// same order, and chmlib is not used after that.
 class ChmFile {
   public:
-    // Null when the file cannot be opened, is not a readable help file, or is larger
-    // than any help file could be.
+    // Null when the file cannot be opened, is not a readable help file, is larger
+    // than any help file could be, or the checker cannot be run.
     static std::unique_ptr<ChmFile> Open(const std::string& path);
+
+    // The checker to run instead of the one beside the engine (tests link the engine
+    // into programs of their own).
+    static void SetChecker(std::string program);
 
     // The object at an internal path ("/index.htm", without regard to case).
     std::optional<std::string> Read(const std::string& path) const;

@@ -1,6 +1,7 @@
 // The help engine on a small help file compiled for the test.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTreeWidget>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -197,6 +199,30 @@ TEST_F(HelpEngineTest, DamagedOrMissingFilesAreRefused) {
         }
         HtmlHelp(0, nullptr, 18, 0);
     }
+}
+
+int forks = 0;
+
+// The check runs in a program of its own, started without a fork of this (threaded,
+// windowed) process: no fork handler runs. A checker that is missing or never ends
+// opens nothing, the latter after the check's 3 s.
+TEST_F(HelpEngineTest, HelpFileIsCheckedByAProgramOfItsOwn) {
+    pthread_atfork([] { ++forks; }, nullptr, nullptr);
+    EXPECT_NE(ChmFile::Open(kSample), nullptr);
+    EXPECT_EQ(forks, 0);
+
+    ChmFile::SetChecker(temps_.File("no-checker"));
+    EXPECT_EQ(ChmFile::Open(kSample), nullptr);
+    const std::string hanging = TempFile("hanging-checker", "#!/bin/sh\nexec sleep 30\n");
+    chmod(hanging.c_str(), 0700);
+    ChmFile::SetChecker(hanging);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ChmFile::Open(kSample), nullptr);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ChmFile::SetChecker(QUINDLE_CHM_CHECKER);
+    EXPECT_GE(took, std::chrono::milliseconds(3000));
+    EXPECT_LT(took, std::chrono::milliseconds(4500));
+    EXPECT_NE(ChmFile::Open(kSample), nullptr);
 }
 
 TEST_F(HelpEngineTest, HelpWindowBelongsToItsOwnerOnly) {
