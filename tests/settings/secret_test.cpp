@@ -38,15 +38,16 @@ TEST_F(SettingsPasswordTest, WrittenPasswordIsNeverInTheClear) {
     EXPECT_EQ(TestSettings.FTPPass, "s3cret word");
 }
 
+// A password from the original platform keeps its 8-bit bytes through protection.
 TEST_F(SettingsPasswordTest, PlainPasswordIsTakenThenProtected) {
-    WriteText(Path(), "[Upload]\nFTPPass = hunter2\n");
+    WriteText(Path(), "[Upload]\nFTPPass = hunter2\xE4\x80\n");
     Read();
-    EXPECT_EQ(TestSettings.FTPPass, "hunter2");
+    EXPECT_EQ(TestSettings.FTPPass, "hunter2\xE4\x80");
     File().WriteTestSettings();
     EXPECT_EQ(ReadText(Path()).find("hunter2"), std::string::npos);
     TestSettings = {};
     Read();
-    EXPECT_EQ(TestSettings.FTPPass, "hunter2");
+    EXPECT_EQ(TestSettings.FTPPass, "hunter2\xE4\x80");
 }
 
 // Every write protects a password typed into the file by hand, the window's position
