@@ -43,8 +43,9 @@ class RemoteFile {
     virtual WriteResult Write(std::span<const std::byte> block) = 0;
     // Finishes the file and waits until the server has confirmed it.
     virtual bool Close() = 0;
-    // The bytes of the file the server's end of the connection has acknowledged so
-    // far (never more than were written), or nothing when the system does not say.
+    // The bytes of the file the server's end of the connection had acknowledged by
+    // the last write (never more than were written), or nothing when the system does
+    // not say.
     virtual std::optional<uint64_t> BytesAcknowledged() const { return std::nullopt; }
 };
 

@@ -87,6 +87,12 @@ class CurlRemoteFile final : public RemoteFile {
     // The data connection, and what its peer had acknowledged before the file began.
     curl_socket_t dataSocket_ = CURL_SOCKET_BAD;
     std::optional<uint64_t> acknowledgedBefore_;
+    // What the peer had acknowledged at a write, taken at most once a millisecond:
+    // after a Stop click the cancel box may stand open for seconds while the kernel
+    // still sends, and the transfer ends at the click.
+    std::optional<uint64_t> acknowledgedAtWrite_;
+    std::chrono::steady_clock::time_point acknowledgedTakenAt_{};
+    std::optional<uint64_t> AcknowledgedNow() const;
 };
 
 bool CurlRemoteFile::Open(FtpReplies& replies) {
@@ -106,6 +112,10 @@ bool CurlRemoteFile::Open(FtpReplies& replies) {
 }
 
 std::optional<uint64_t> CurlRemoteFile::BytesAcknowledged() const {
+    return acknowledgedAtWrite_ ? acknowledgedAtWrite_ : AcknowledgedNow();
+}
+
+std::optional<uint64_t> CurlRemoteFile::AcknowledgedNow() const {
     // Once the transfer has ended its socket may be closed, and the number reused.
     if (!acknowledgedBefore_ || transfer_.Done() || transfer_.NewestSocket() != dataSocket_) {
         return std::nullopt;
@@ -118,6 +128,11 @@ std::optional<uint64_t> CurlRemoteFile::BytesAcknowledged() const {
 }
 
 WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
+    if (const auto now = std::chrono::steady_clock::now();
+        now - acknowledgedTakenAt_ >= std::chrono::milliseconds(1)) {
+        acknowledgedAtWrite_ = AcknowledgedNow();
+        acknowledgedTakenAt_ = now;
+    }
     if (transfer_.Done()) {
         return {false, 0};
     }

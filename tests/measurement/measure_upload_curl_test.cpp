@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/steady_tick_counter.h"
@@ -195,6 +196,27 @@ TEST_F(MeasureUploadCurlTest, StopFromInsideThePumpEndsPromptlyAndCleansUp) {
     ASSERT_NE(clicked, Clock::time_point{});
     EXPECT_LT(MsSince(clicked), 1000ms);  // including the delete
     EXPECT_TRUE(notifier.events.empty());
+    EXPECT_FALSE(fs::exists(root / name));
+}
+
+// The cancel box stands open for a second inside the pump of the Stop click, while
+// the kernel still sends: the transfer ends at the click, and so does its count.
+TEST_F(MeasureUploadCurlTest, StopCountsWhatWasAcknowledgedAtTheClick) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    UseServers(servers, servers.ftpSlowPort);
+    MakeLocalFile(20000000);
+    const auto started = Clock::now();
+    view.onPump = [&] {
+        if (!CancelTest && MsSince(started) > 1500ms) {
+            CancelTest = true;
+            std::this_thread::sleep_for(1000ms);
+        }
+    };
+    const TransferResult result = Measure();
+    ASSERT_TRUE(CancelTest);
+    const double rate = TestServers::kSlowFtpBytesPerSecond / 1000.0;
+    EXPECT_GT(result.KBps, rate * 0.95);
+    EXPECT_LT(result.KBps, rate * 1.4);
     EXPECT_FALSE(fs::exists(root / name));
 }
 
