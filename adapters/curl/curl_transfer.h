@@ -16,7 +16,8 @@ struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    // A refusal would leave nothing to undo: the handle is given up either way.
+    void operator()(CURLM* multi) const { static_cast<void>(curl_multi_cleanup(multi)); }
 };
 struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
