@@ -123,10 +123,14 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         if (remote->Close()) {
             meter.Confirmed();
         }
-    } else if (const auto acknowledged = remote->BytesAcknowledged()) {
+    } else if (CancelTest || !meter.TimeLeft()) {
         // Cut short: what left our socket but still sits in the network's queues has
         // not crossed the link, so only what the server's end acknowledged counts.
-        meter.LimitCount(*acknowledged);
+        // (A failed write keeps its count: the connection is gone, and with it the
+        // kernel's account.)
+        if (const auto acknowledged = remote->BytesAcknowledged()) {
+            meter.LimitCount(*acknowledged);
+        }
     }
     meter.Stop();
     if (report) {

@@ -93,6 +93,9 @@ class CurlRemoteFile final : public RemoteFile {
     std::optional<uint64_t> acknowledgedAtWrite_;
     std::chrono::steady_clock::time_point acknowledgedTakenAt_{};
     std::optional<uint64_t> AcknowledgedNow() const;
+    // Hands the block (or what fits of it) to the stage, letting curl send first
+    // when there is no room.
+    WriteResult Stage(std::span<const std::byte> block);
 };
 
 bool CurlRemoteFile::Open(FtpReplies& replies) {
@@ -128,11 +131,17 @@ std::optional<uint64_t> CurlRemoteFile::AcknowledgedNow() const {
 }
 
 WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
+    const WriteResult result = Stage(block);
+    // Taken as the write returns, just before the caller's pump, where a Stop comes.
     if (const auto now = std::chrono::steady_clock::now();
         now - acknowledgedTakenAt_ >= std::chrono::milliseconds(1)) {
         acknowledgedAtWrite_ = AcknowledgedNow();
         acknowledgedTakenAt_ = now;
     }
+    return result;
+}
+
+WriteResult CurlRemoteFile::Stage(std::span<const std::byte> block) {
     if (transfer_.Done()) {
         return {false, 0};
     }

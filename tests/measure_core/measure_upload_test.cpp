@@ -89,6 +89,7 @@ TEST_F(MeasureUploadTest, DirectoryAndPort) {
 
 TEST_F(MeasureUploadTest, FailedWriteWarnsAndStillDeletes) {
     net.writeFailsAt = 10000;
+    net.bytesAcknowledged = 0;  // not asked: a failed write keeps its count
     const TransferResult result = Measure();
     EXPECT_EQ(Writes().size(), 3u);
     EXPECT_EQ(result, (TransferResult{8192 * 8 / 30, 8192 / 30}));
