@@ -153,8 +153,9 @@ class SettingsUpdate {
 };
 
 // Without a usable key the password is written empty rather than in the clear; the
-// settings still save, and the password stays in memory for this session. A
-// protected value that opens to the same password is kept as it is.
+// settings still save, and TestSettings keep the password until the file is read
+// again (the window reads it right after Configure's OK). A protected value that
+// opens to the same password is kept as it is.
 PasswordWrite SettingsUpdate::Password(const std::string& password, SecretProtector& protector) {
     const auto stored = ini_.Find("Upload", "FTPPass");
     if (stored && protector.IsProtected(std::string(*stored)) &&
