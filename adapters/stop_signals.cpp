@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 namespace quindle {
 
@@ -22,14 +23,23 @@ void OnStopSignal(int signal) {
     errno = savedErrno;
 }
 
-void SetAction(void (*handler)(int)) {
+bool IgnoredAtStart(int signal) {
+    struct sigaction current {};
+    return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// The signals the program was started to ignore (nohup, a background job of a
+// shell without job control) stay ignored.
+void SetAction(void (*handler)(int), const bool (&handled)[std::size(kStopSignals)]) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     // A wait in poll() or read() comes back with EINTR and is simply retried.
     action.sa_flags = SA_RESTART;
-    for (const int signal : kStopSignals) {
-        ::sigaction(signal, &action, nullptr);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+        if (handled[i]) {
+            ::sigaction(kStopSignals[i], &action, nullptr);
+        }
     }
 }
 
@@ -42,14 +52,17 @@ StopSignals::StopSignals() {
     }
     readFd_ = fds[0];
     writeFd = fds[1];
-    SetAction(&OnStopSignal);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+        handled_[i] = !IgnoredAtStart(kStopSignals[i]);
+    }
+    SetAction(&OnStopSignal, handled_);
 }
 
 StopSignals::~StopSignals() {
     if (readFd_ < 0) {
         return;
     }
-    SetAction(SIG_DFL);
+    SetAction(SIG_DFL, handled_);
     ::close(readFd_);
     ::close(writeFd);
     writeFd = -1;
@@ -62,7 +75,7 @@ int StopSignals::Take() {
     }
     if (received_ == 0) {
         received_ = byte;
-        SetAction(SIG_DFL);
+        SetAction(SIG_DFL, handled_);
     }
     return byte;
 }

@@ -5,7 +5,8 @@ namespace quindle {
 // SIGTERM (logout, kill), SIGINT (Ctrl+C) and SIGHUP (the terminal closed) turned
 // into a byte on a pipe, so the program's own loop decides what a stop means: the
 // handler does nothing but write. Once the loop has taken a signal, the three go
-// back to their default action, so a second one ends the program at once.
+// back to their default action, so a second one ends the program at once. A signal
+// the program was started to ignore (nohup) stays ignored.
 class StopSignals {
   public:
     // Installs the handlers; one object per process.
@@ -27,6 +28,7 @@ class StopSignals {
   private:
     int readFd_ = -1;
     int received_ = 0;
+    bool handled_[3] = {};  // SIGTERM, SIGINT, SIGHUP: not ignored at start
 };
 
 }  // namespace quindle

@@ -129,6 +129,22 @@ TEST(StopSignals, HoldTheFirstSignalAndLetASecondEndTheProgram) {
     EXPECT_EQ(ExitCodeOf(status), 128 + SIGTERM);
 }
 
+// Started under nohup, SIGHUP stays ignored; the other two are still held.
+TEST(StopSignals, LeaveASignalIgnoredAtStartIgnored) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGHUP, SIG_IGN);
+        StopSignals stopSignals;
+        ::raise(SIGHUP);
+        ::raise(SIGTERM);
+        ::_exit(stopSignals.Take() == SIGTERM && stopSignals.Take() == 0 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(ExitCodeOf(status), 0);
+}
+
 TEST_F(WindowProgramTest, WithoutADisplaySaysSoInOneLineAndEndsWithStatus2) {
     auto child = Start(EnvironmentWith(kDisplayVariables, {"ASAN_OPTIONS=detect_leaks=0"}));
     const auto status = child->Wait(10s);
