@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "adapters/curl/curl_internet_client.h"
-#include "tests/curl/test_servers.h"
-#include "tests/curl/wait_budget.h"
+#include "tests/support/test_servers.h"
+#include "tests/support/wait_budget.h"
 #include "tests/support/fault_server.h"
 
 namespace quindle {

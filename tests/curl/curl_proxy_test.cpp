@@ -12,10 +12,10 @@
 
 #include "adapters/curl/curl_internet_client.h"
 #include "tests/curl/scoped_env.h"
-#include "tests/curl/test_servers.h"
-#include "tests/curl/wait_budget.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/files.h"
+#include "tests/support/test_servers.h"
+#include "tests/support/wait_budget.h"
 
 namespace quindle {
 namespace {

@@ -14,7 +14,7 @@
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
-#include "tests/curl/test_servers.h"
+#include "tests/support/test_servers.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/program_copy.h"

@@ -18,10 +18,10 @@
 #include "adapters/steady_tick_counter.h"
 #include "core/globals.h"
 #include "core/measure.h"
-#include "tests/curl/test_servers.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fakes.h"
 #include "tests/support/files.h"
+#include "tests/support/test_servers.h"
 
 namespace quindle {
 namespace {

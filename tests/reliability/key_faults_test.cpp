@@ -14,7 +14,7 @@
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
-#include "tests/settings/settings_test_support.h"
+#include "tests/support/settings_test_support.h"
 
 namespace quindle::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "core/results_log.h"
-#include "tests/ui_main/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace quindle::test {
 namespace {

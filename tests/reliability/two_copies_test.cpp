@@ -19,7 +19,7 @@
 #include "core/ini_file.h"
 #include "core/results_log.h"
 #include "core/settings_file.h"
-#include "tests/settings/settings_test_support.h"
+#include "tests/support/settings_test_support.h"
 
 namespace quindle::test {
 namespace {

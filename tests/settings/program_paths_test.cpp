@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "core/settings_file.h"
-#include "tests/settings/settings_test_support.h"
+#include "tests/support/settings_test_support.h"
 #include "tests/support/fakes.h"
 
 namespace quindle {

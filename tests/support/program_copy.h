@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/curl/test_servers.h"
 #include "tests/support/files.h"
+#include "tests/support/test_servers.h"
 
 namespace quindle::test {
 

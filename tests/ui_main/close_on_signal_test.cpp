@@ -13,7 +13,7 @@
 
 #include "adapters/stop_signals.h"
 #include "tests/support/files.h"
-#include "tests/ui_main/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace quindle::test {
 namespace {

@@ -16,7 +16,7 @@
 #include <QtTest/QTest>
 #include <cstdlib>
 
-#include "tests/ui_main/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/options/tfrm_options.h"
 
 namespace quindle::test {

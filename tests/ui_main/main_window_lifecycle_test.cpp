@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/globals.h"
-#include "tests/ui_main/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace quindle::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "adapters/stop_signals.h"
-#include "tests/curl/test_servers.h"
+#include "tests/support/test_servers.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/program_copy.h"

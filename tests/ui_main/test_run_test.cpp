@@ -11,7 +11,7 @@
 #include <set>
 
 #include "core/globals.h"
-#include "tests/ui_main/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace quindle::test {
 namespace {

@@ -13,7 +13,7 @@
 #include <QtTest/QTest>
 
 #include "help/engine/help_window.h"
-#include "tests/ui_main/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/options/tfrm_options.h"
 
 namespace quindle::test {

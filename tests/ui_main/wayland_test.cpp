@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "tests/ui_main/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace quindle::test {
 namespace {

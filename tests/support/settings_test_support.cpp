@@ -1,4 +1,4 @@
-#include "tests/settings/settings_test_support.h"
+#include "tests/support/settings_test_support.h"
 
 #include <grp.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "tests/reliability/real_window_fixture.h"
+#include "tests/support/real_window_fixture.h"
 
 #include <unistd.h>
 

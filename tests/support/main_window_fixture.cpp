@@ -1,4 +1,4 @@
-#include "tests/ui_main/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/steady_tick_counter.h"
 #include "tests/reliability/resources.h"
-#include "tests/ui_main/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace quindle::test {
 
