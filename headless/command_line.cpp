@@ -60,8 +60,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (!line.error.empty() || line.help || line.version) {
         return line;
     }
+    if (!line.run && line.csvHeader && !line.json && !line.prometheusFile) {
+        return line;  // the header alone, as the first line of a file that runs append to
+    }
     if (!line.run && (line.json || line.csv || line.prometheusFile)) {
-        line.error = "--json, --csv, --csv-header and --prometheus go with --run";
+        line.error = "--json, --csv and --prometheus go with --run";
     } else if (line.json && line.csv) {
         line.error = "--json and --csv cannot be used together";
     }
@@ -72,6 +75,7 @@ std::string UsageText() {
     return "Usage: quindle [--settings FILE]\n"
            "       quindle --run [--settings FILE] [--json | --csv | --csv-header]\n"
            "                     [--prometheus FILE]\n"
+           "       quindle --csv-header\n"
            "\n"
            "Without --run, opens the window. With --run, performs the configured tests\n"
            "without a window and prints the results.\n"
@@ -80,7 +84,8 @@ std::string UsageText() {
            "  --settings FILE    use this settings file instead of the usual one\n"
            "  --json             print the results as one JSON object on one line\n"
            "  --csv              print the results as one CSV line (RFC 4180)\n"
-           "  --csv-header       the same, after a line with the field names\n"
+           "  --csv-header       the same, after a line with the field names; without\n"
+           "                     --run, only that line\n"
            "  --prometheus FILE  also write the figures for node_exporter's textfile\n"
            "                     collector to FILE (replaced in one step)\n"
            "  --help             print this help\n"

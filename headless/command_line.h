@@ -13,7 +13,7 @@ struct CommandLine {
     bool version = false;
     bool json = false;
     bool csv = false;
-    bool csvHeader = false;
+    bool csvHeader = false;  // without run: print only the header
     std::optional<std::string> settingsFile;
     std::optional<std::string> prometheusFile;
     // A usage error, shown as "quindle: <error>" and answered with status 2.

@@ -16,6 +16,7 @@
 #include "core/settings_file.h"
 #include "headless/command_line.h"
 #include "headless/headless_run.h"
+#include "headless/result_formats.h"
 #include "help/help_system.h"
 #include "help/html_help_support.h"
 #include "ui/adapters/qt_notifier.h"
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
     }
     if (line.version) {
         std::printf("quindle %s\n", QUINDLE_VERSION);
+        return 0;
+    }
+    if (line.csvHeader && !line.run) {
+        std::fputs(quindle::CsvHeader().c_str(), stdout);
         return 0;
     }
     if (line.run) {

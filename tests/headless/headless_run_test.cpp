@@ -243,8 +243,7 @@ TEST_F(HeadlessRunTest, UsageAndSettingsErrorsEndWithStatus2) {
         {{"--run", "--json", "--csv"},
          "quindle: --json and --csv cannot be used together\nTry 'quindle --help'.\n"},
         {{"--json"},
-         "quindle: --json, --csv, --csv-header and --prometheus go with --run\nTry 'quindle "
-         "--help'.\n"},
+         "quindle: --json, --csv and --prometheus go with --run\nTry 'quindle --help'.\n"},
         {{"--run", "--settings"}, "quindle: --settings needs a file\nTry 'quindle --help'.\n"},
     };
     for (const Case& c : cases) {
@@ -276,6 +275,11 @@ TEST_F(HeadlessRunTest, HelpAndVersionPrintAndEndWithStatus0) {
     const Finished help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out, HasSubstr("quindle --run [--settings FILE]"));
+    // As the first line of a file that runs append their records to.
+    const Finished header = Run({"--csv-header"});
+    EXPECT_EQ(header.status, 0);
+    EXPECT_TRUE(header.out.starts_with("time,version,stopped,download_performed,")) << header.out;
+    EXPECT_EQ(std::count(header.out.begin(), header.out.end(), '\n'), 1);
     const Finished version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.out, ::testing::MatchesRegex("quindle [0-9]+\\.[0-9]+\\.[0-9]+\n"));
