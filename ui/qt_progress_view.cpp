@@ -6,10 +6,12 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "ui/accessible_values.h"
 
 namespace quindle {
 
 void SetSpeedBarScale(QProgressBar& bar, int32_t maxKbps) {
+    NoteFullScale(bar, maxKbps);
     if (maxKbps > 0) {
         bar.setRange(0, maxKbps);
     } else {

@@ -1,23 +1,29 @@
 #include "ui/tfrm_main.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/application_error.h"
 #include "core/globals.h"
 #include "core/program_paths.h"
 #include "core/settings_file.h"
+#include "help/engine/readable_colour.h"
 #include "help/help_system.h"
 #include "help/html_help_support.h"
 #include "platform/shell.h"
+#include "ui/accessible_values.h"
 #include "ui/options/font_zoom.h"
 #include "ui/qt_progress_view.h"
 #include "ui_tfrm_main.h"
@@ -67,14 +73,28 @@ TfrmMain::TfrmMain(const MainWindowDeps& deps, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ApplyFonts();
     ApplyIcons();
-    SetFooterColour(255);
+    SetFooterColour(true);
     ui_->CopyRightPanel->installEventFilter(this);
+    SetUpKeyboard();
+    DescribeForScreenReaders();
 
     connect(ui_->StartBtn, &QAction::triggered, this, &TfrmMain::StartBtnClick);
     connect(ui_->ConfigBtn, &QAction::triggered, this, &TfrmMain::ConfigBtnClick);
     connect(ui_->ViewLogBtn, &QAction::triggered, this, &TfrmMain::ViewLogBtnClick);
     connect(ui_->HelpBtn, &QAction::triggered, this, &TfrmMain::HelpBtnClick);
     FormCreate();
+}
+
+// The window opens with its first command in focus (Configure when no test is on). The
+// toolbar shows its buttons only once laid out, which it is made to do first.
+void TfrmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || std::exchange(focusGiven_, true)) {
+        return;
+    }
+    ui_->TBToolbar1->layout()->activate();
+    (ui_->StartBtn->isEnabled() ? StartButton() : *ui_->TBToolbar1->widgetForAction(ui_->ConfigBtn))
+        .setFocus(Qt::OtherFocusReason);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -126,10 +146,69 @@ void TfrmMain::ApplyIcons() {
     setWindowIcon(QIcon(QStringLiteral(":/icons/quindle.png")));
 }
 
-void TfrmMain::SetFooterColour(int blue) {
-    QPalette palette = ui_->CopyRightPanel->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, blue));
-    ui_->CopyRightPanel->setPalette(palette);
+// Blue under the mouse, navy after, on a light window; on a dark one the palette's link
+// colours, made readable where the palette's own are not.
+void TfrmMain::SetFooterColour(bool lit) {
+    footerLit_ = lit;
+    const QPalette& window = palette();
+    const QColor colour =
+        help::engine::IsDark(window)
+            ? help::engine::ReadableOn(window.color(QPalette::Window),
+                                       window.color(lit ? QPalette::Link : QPalette::LinkVisited))
+            : QColor(0, 0, lit ? 255 : 128);
+    QPalette footer = ui_->CopyRightPanel->palette();
+    footer.setColor(QPalette::WindowText, colour);
+    ui_->CopyRightPanel->setPalette(footer);
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        SetFooterColour(footerLit_);
+    }
+    QWidget::changeEvent(event);
+}
+
+QWidget& TfrmMain::StartButton() const {
+    return *ui_->TBToolbar1->widgetForAction(ui_->StartBtn);
+}
+
+// Tab goes Start/Stop, Configure, View Log, Help, the footer; Space and Enter press
+// the focused one. The toolbar's buttons take no focus of their own.
+void TfrmMain::SetUpKeyboard() {
+    QWidget* previous = nullptr;
+    for (QAction* action : ui_->TBToolbar1->actions()) {
+        QWidget* button = ui_->TBToolbar1->widgetForAction(action);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(this);
+        if (previous) {
+            setTabOrder(previous, button);
+        }
+        previous = button;
+    }
+    ui_->CopyRightPanel->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(previous, ui_->CopyRightPanel);
+}
+
+void TfrmMain::DescribeForScreenReaders() {
+    DescribeByValue(*ui_->lblStatus, "Status");
+    DescribeByValue(*ui_->TestTimeLbl, "Seconds left");
+    DescribeByValue(*ui_->lblKbpsDown, "Downstream bit rate");
+    DescribeByValue(*ui_->lblKBsDown, "Downstream byte rate");
+    DescribeByValue(*ui_->lblKbpsUp, "Upstream bit rate");
+    DescribeByValue(*ui_->lblKBsUp, "Upstream byte rate");
+    DescribeByValue(*ui_->DownSpeedBar, "Downstream speed bar");
+    DescribeByValue(*ui_->UpSpeedBar, "Upstream speed bar");
+    ui_->ProgressBar->setAccessibleName(QStringLiteral("Progress of the test"));
+    for (QLabel* scale : {ui_->DownMaxLbl, ui_->UpMaxLbl}) {
+        scale->setAccessibleDescription(QStringLiteral("Full scale of the speed bar, in kbps"));
+    }
+    for (QLabel* bottom : {ui_->Label1, ui_->Label5}) {
+        bottom->setAccessibleDescription(QStringLiteral("Bottom of the speed bar's scale"));
+    }
+    for (QLabel* unit : {ui_->Label3, ui_->Label6}) {
+        unit->setAccessibleDescription(QStringLiteral("Unit of the speed bar"));
+    }
+    ui_->CopyRightPanel->setAccessibleDescription(QStringLiteral("Opens the maker's web site"));
 }
 
 void TfrmMain::FormCreate() {
@@ -212,11 +291,11 @@ void TfrmMain::CopyRightPanelClick() {
 }
 
 void TfrmMain::CopyRightPanelMouseMove() {
-    SetFooterColour(255);
+    SetFooterColour(true);
 }
 
 void TfrmMain::FormMouseMove() {
-    SetFooterColour(128);
+    SetFooterColour(false);
 }
 
 void TfrmMain::FormKeyDown(int key) {
@@ -267,8 +346,35 @@ void TfrmMain::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
+bool TfrmMain::ActivatedByKey(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == ui_->CopyRightPanel && (enter || key == Qt::Key_Space)) {
+        CopyRightPanelClick();
+        return true;
+    }
+    // A tool button answers Space by itself; Enter presses it too.
+    if (auto* button = qobject_cast<QAbstractButton*>(watched); button && enter) {
+        button->click();
+        return true;
+    }
+    return false;
+}
+
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (ActivatedByKey(watched, event)) {
+        return true;
+    }
     if (watched == ui_->CopyRightPanel) {
+        // The footer shows its focus as a link does, underlined.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            QFont font = ui_->CopyRightPanel->font();
+            font.setUnderline(event->type() == QEvent::FocusIn);
+            ui_->CopyRightPanel->setFont(font);
+        }
         if (event->type() == QEvent::MouseMove) {
             CopyRightPanelMouseMove();
             return true;

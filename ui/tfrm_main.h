@@ -78,6 +78,8 @@ class TfrmMain : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     enum class State {
@@ -101,7 +103,11 @@ class TfrmMain : public QWidget {
     void ApplyFonts();
     void FitToolbarButtons();
     void ApplyIcons();
-    void SetFooterColour(int blue);
+    void SetFooterColour(bool lit);
+    void SetUpKeyboard();
+    void DescribeForScreenReaders();
+    QWidget& StartButton() const;
+    bool ActivatedByKey(QObject* watched, QEvent* event);
     void ShapeWindow();
     void PlaceWindow(int32_t savedLeft, int32_t savedTop);
 
@@ -111,7 +117,10 @@ class TfrmMain : public QWidget {
     QtUserLocale locale_;
     State state_ = State::Idle;
     bool closeWhenIdle_ = false;
-    qreal zoom_ = 1.0;  // the desktop's font against the standard one
+    qreal zoom_ = 1.0;
+    bool footerLit_ = true;
+    bool refocusStart_ = false;
+    bool focusGiven_ = false;  // the desktop's font against the standard one
 };
 
 }  // namespace quindle

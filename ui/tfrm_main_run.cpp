@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "core/globals.h"
 #include "core/run_controller.h"
@@ -125,6 +126,8 @@ void TfrmMain::StopRun(bool tellUser) {
     // Until the run has unwound, the button does nothing.
     state_ = State::Stopping;
     ui_->StartBtn->setText(QStringLiteral("Start Test"));
+    // A keyboard user who stopped the run finds the button under the focus again.
+    refocusStart_ = StartButton().hasFocus();
     ui_->StartBtn->setEnabled(false);
     CancelTest = true;
     if (tellUser) {
@@ -142,6 +145,9 @@ void TfrmMain::ReturnToIdle() {
     ui_->StartBtn->setText(QStringLiteral("Start Test"));
     ui_->StartBtn->setEnabled(TestSettings.DoDownloadTest || TestSettings.DoUploadTest);
     SetToolsEnabled(true);
+    if (std::exchange(refocusStart_, false) && ui_->StartBtn->isEnabled()) {
+        StartButton().setFocus(Qt::OtherFocusReason);
+    }
     state_ = State::Idle;
     if (closeWhenIdle_) {
         close();

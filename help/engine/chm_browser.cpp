@@ -1,7 +1,10 @@
 #include "help/engine/chm_browser.h"
 
 #include <QDesktopServices>
+#include <QPalette>
 #include <QStringDecoder>
+
+#include "help/engine/readable_colour.h"
 
 namespace quindle::help::engine {
 namespace {
@@ -20,6 +23,22 @@ QString DecodeHtml(const QByteArray& data) {
         decoder = QStringDecoder(QStringDecoder::Latin1);
     }
     return decoder.decode(data);
+}
+
+// The pages' own colours suit a light page. On a dark one, the headings take the
+// palette's link colour and the shaded cells the palette's alternate base, each made
+// readable on the page where the palette's own choice is not.
+QString DarkPageRules(const QPalette& palette) {
+    if (!IsDark(palette)) {
+        return {};
+    }
+    const QColor page = palette.color(QPalette::Base);
+    const QColor heading = ReadableOn(page, palette.color(QPalette::Link));
+    const QColor shaded = palette.color(QPalette::AlternateBase);
+    return QStringLiteral(
+               "\nh1, h2 { color: %1; }\nth, .note { background-color: %2; color: %3; }\n")
+        .arg(heading.name(), shaded.name(),
+             ReadableOn(shaded, palette.color(QPalette::Text)).name());
 }
 
 }  // namespace
@@ -79,7 +98,7 @@ QVariant ChmBrowser::loadResource(int type, const QUrl& name) {
         return content ? DecodeHtml(data) : tr("<p>This page is not in the help file.</p>");
     }
     if (type == QTextDocument::StyleSheetResource) {
-        return DecodeHtml(data);
+        return DecodeHtml(data) + DarkPageRules(palette());
     }
     return data;
 }

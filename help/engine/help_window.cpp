@@ -53,6 +53,10 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     contents_->setHeaderHidden(true);
+    contents_->setAccessibleName(tr("Contents"));
+    index_->setAccessibleName(tr("Index"));
+    keyword_->setAccessibleName(tr("Keyword"));
+    browser_->setAccessibleName(tr("Help topic"));
     tabs_->addTab(contents_, tr("Contents"));
     tabs_->addTab(MakeIndexPage(), tr("Index"));
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <algorithm>
@@ -69,11 +70,41 @@ TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* pa
     for (const NumberBox& number : numberBoxes_) {
         digitsOnly->Watch(number.box);
     }
+    PairLabelsWithBoxes();
     connect(ui_->OKBtn, &QPushButton::clicked, this, &TfrmOptions::OKBtnClick);
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &TfrmOptions::CancelBtnClick);
 }
 
 TfrmOptions::~TfrmOptions() = default;
+
+// Each label names its box, for a screen reader too, and a click on it goes to the box.
+void TfrmOptions::PairLabelsWithBoxes() {
+    const std::pair<QLabel*, QLineEdit*> pairs[] = {
+        {ui_->Label1, ui_->DownloadURL}, {ui_->Label2, ui_->DownloadSize},
+        {ui_->Label3, ui_->FTPHost},     {ui_->Label4, ui_->FTPPort},
+        {ui_->Label5, ui_->FTPUser},     {ui_->Label6, ui_->FTPPass},
+        {ui_->Label7, ui_->FTPDir},      {ui_->Label8, ui_->MaxKbps},
+        {ui_->Label10, ui_->MaxTestTime}};
+    for (const auto& [label, box] : pairs) {
+        label->setBuddy(box);
+        label->installEventFilter(this);
+    }
+    ui_->MaxKbps->setAccessibleDescription(QStringLiteral("Full scale of the speed bars, in kbps"));
+    ui_->MaxTestTime->setAccessibleDescription(
+        QStringLiteral("Time limit of each test, in seconds"));
+    ui_->chkDownload->setAccessibleDescription(QStringLiteral("Perform the downstream test"));
+    ui_->chkUpload->setAccessibleDescription(QStringLiteral("Perform the upstream test"));
+}
+
+bool TfrmOptions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto* label = qobject_cast<QLabel*>(watched); label && label->buddy()) {
+            label->buddy()->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 // Centred on the main window at every showing, even after the user moved it.
 void TfrmOptions::setVisible(bool visible) {

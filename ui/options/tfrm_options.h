@@ -42,8 +42,10 @@ class TfrmOptions : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void PairLabelsWithBoxes();
     void FormActivate();
     void OKBtnClick();
     void CancelBtnClick();
