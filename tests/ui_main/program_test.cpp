@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "adapters/stop_signals.h"
-#include "tests/support/test_servers.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/program_copy.h"
+#include "tests/support/test_servers.h"
 
 namespace quindle::test {
 namespace {

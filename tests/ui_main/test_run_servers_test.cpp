@@ -4,8 +4,8 @@
 #include <QProgressBar>
 #include <filesystem>
 
-#include "tests/support/test_servers.h"
 #include "tests/support/real_window_fixture.h"
+#include "tests/support/test_servers.h"
 
 namespace quindle::test {
 namespace {

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -26,18 +27,32 @@ std::string Show(const QRectF& r) {
 }
 
 // Where a label draws its text's ink, in the label's own coordinates: the line box is
-// placed by the label's alignment in its contents, the ink sits on its baseline.
+// placed by the label's alignment in its contents (in fractions of a pixel, as the
+// painter does), the ink sits on its baseline.
 QRectF LabelInk(const QLabel& label) {
     const QFontMetricsF metrics(label.font());
     const QString text = label.text();
-    const QRect contents = label.contentsRect().adjusted(label.margin(), label.margin(),
-                                                         -label.margin(), -label.margin());
-    const QSize line(qCeil(metrics.horizontalAdvance(text)), qCeil(metrics.height()));
-    const QRect box = QStyle::alignedRect(
-        label.layoutDirection(),
-        QStyle::visualAlignment(label.layoutDirection(), label.alignment()), line, contents);
-    const QRectF ink = metrics.tightBoundingRect(text);
-    return ink.translated(box.left(), box.top() + metrics.ascent());
+    const QRectF contents =
+        QRectF(label.contentsRect())
+            .adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
+    const Qt::Alignment align = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
+    const qreal width = metrics.horizontalAdvance(text);
+    qreal x = contents.left();
+    if (align & Qt::AlignRight) {
+        x = contents.right() - width;
+    } else if (align & Qt::AlignHCenter) {
+        x = contents.left() + (contents.width() - width) / 2;
+    }
+    qreal top = contents.top();
+    if (align & Qt::AlignBottom) {
+        top = contents.bottom() - metrics.height();
+    } else if (align & Qt::AlignVCenter || !(align & Qt::AlignTop)) {
+        top = contents.top() + (contents.height() - metrics.height()) / 2;
+    }
+    // The glyphs' outlines, exact to the fraction (a tight rectangle is rounded out).
+    QPainterPath outline;
+    outline.addText(0, 0, label.font(), text);
+    return outline.boundingRect().translated(x, top + metrics.ascent());
 }
 
 // The inside of a group box's frame, below its title, as the style draws it.
