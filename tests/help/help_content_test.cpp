@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QLocale>
 #include <algorithm>
 #include <cctype>
 #include <set>
 #include <string>
 
+#include "core/results_log.h"
 #include "help/engine/chm_file.h"
 #include "help/engine/sitemap.h"
 #include "tests/support/files.h"
+#include "ui/log_clock_text.h"
 
 namespace quindle::help::engine {
 namespace {
@@ -116,6 +120,25 @@ TEST(ShippedHelpTest, EveryLinkAndPictureIsInsideTheFile) {
             EXPECT_TRUE(files.count("/" + local)) << sitemap << ": " << entry.name;
         }
     }
+}
+
+// The entry the help shows is one the program writes, for the US English locale.
+TEST(ShippedHelpTest, TheLogEntryShownIsTheProgramsOwn) {
+    const auto file = ChmFile::Open(kShipped);
+    ASSERT_NE(file, nullptr);
+    const std::string page = file->Read("/log.htm").value_or("");
+    const size_t start = page.find("<pre>\n");
+    const size_t end = page.find("</pre>", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string shown = page.substr(start + 6, end - start - 6);
+
+    const LogClockText clock = LogClockTextOf(QLocale(QStringLiteral("en_US")),
+                                              QDateTime(QDate(2004, 1, 15), QTime(21, 16, 56)));
+    std::string written =
+        FormatLogEntry({clock.date.toStdString(), clock.time.toStdString(), true, "1.5 Mbits/sec",
+                        "187 KBytes/sec", true, "256 Kbits/sec", "32 KBytes/sec"});
+    std::erase(written, '\r');
+    EXPECT_EQ(shown, written);
 }
 
 TEST(ShippedHelpTest, NoPathOfTheBuildMachineIsCarried) {
