@@ -263,6 +263,13 @@ class Bench:
                 pass
         return self.http + "/files/" + name
 
+    def clean_up(self):
+        for name in ("small.bin", "1g.bin", "dialog-max.bin", "paced.bin", "stop.bin",
+                     "shaped.bin"):
+            path = os.path.join(self.files, name)
+            if os.path.exists(path):
+                os.remove(path)
+
     # --- one run of each side -------------------------------------------------
 
     def ours_download(self, url, size, max_time=99):
@@ -329,61 +336,67 @@ class Bench:
         self.row("", "peak memory the run adds to the idle window (MiB)", added, loads, "≤ 4",
                  "%.2f")
 
-    def stored_seconds(self, remote, since):
-        """pyftpdlib's own time for the last completed store of remote after since."""
-        with open(self.ftp_log) as f:
-            f.seek(since)
-            found = None
-            for line in f:
-                m = re.search(r"STOR \S*/%s completed=1 bytes=(\d+) seconds=([\d.]+)"
-                              % re.escape(remote), line)
-                if m:
-                    found = int(m.group(1)), float(m.group(2))
-        return found
+    def upload_program(self):
+        """The program stores its own file: a copy of it grown to 1 GiB (the ELF loader
+        reads only its segments) is the file both tools send."""
+        if not hasattr(self, "uploader"):
+            self.uploader = Program(self.copy_of(self.prefix, "up"), self.program.env["HOME"])
+            os.truncate(self.uploader.exe, GIB)
+        return self.uploader
+
+    def ours_upload(self, max_time=99):
+        """Our upload rate from the log, and the server's own count of the store."""
+        program = self.upload_program()
+        program.write_settings(upload=self.ftp, max_time=max_time)
+        since = os.path.getsize(self.ftp_log)
+        figures = program.run(self.screen)
+        return (kbytes_per_second(figures["entry"], "Upload") * 1000.0,
+                self.server_rate("quindle", since))
+
+    def curl_upload(self, *args):
+        """curl -T of the same file: its clock stops at the server's 226 (or its time
+        limit); the delete follows outside it."""
+        url = "ftp://127.0.0.1:%s/" % self.ftp[1]
+        since = os.path.getsize(self.ftp_log)
+        rate = self.curl("-T", self.upload_program().exe, *args, url)["up"]
+        stored = self.server_rate("quindle", since)
+        subprocess.run(["curl", "-s", "--netrc-file", self.netrc, "-o", "/dev/null",
+                        "-Q", "DELE quindle", url], check=False)
+        return rate, stored
+
+    def server_rate(self, remote, since):
+        """pyftpdlib's own account of the store of remote logged after offset since:
+        the bytes it received per second of its data connection, and those seconds."""
+        for _ in range(40):
+            with open(self.ftp_log) as f:
+                f.seek(since)
+                for line in f:
+                    m = re.search(r"STOR \S*/%s completed=\d bytes=(\d+) seconds=([\d.]+)"
+                                  % re.escape(remote), line)
+                    if m and float(m.group(2)) > 0:
+                        return int(m.group(1)) / float(m.group(2)), float(m.group(2))
+            time.sleep(0.05)
+        return None
 
     def ceiling_upload(self):
-        # The program stores its own file: a copy of it grown to 1 GiB (the ELF loader
-        # reads only its segments) is the file both tools send.
-        program = Program(self.copy_of(self.prefix, "up"), self.program.env["HOME"])
-        os.truncate(program.exe, GIB)
-        program.write_settings(upload=self.ftp)
-        url = "ftp://127.0.0.1:%s/" % self.ftp[1]
-        remote = "quindle"
-
-        def ours():
-            since = os.path.getsize(self.ftp_log)
-            figures = program.run(self.screen)
-            return (kbytes_per_second(figures["entry"], "Upload") * 1000.0,
-                    self.stored_seconds(remote, since))
-
-        def theirs():
-            # curl's clock stops at the server's 226; the delete follows outside it.
-            since = os.path.getsize(self.ftp_log)
-            rate = self.curl("-T", program.exe, url)["up"]
-            stored = self.stored_seconds(remote, since)
-            subprocess.run(["curl", "-s", "--netrc-file", self.netrc, "-o", "/dev/null",
-                            "-Q", "DELE " + remote, url], check=False)
-            return rate, stored
-
-        ours()
-        theirs()
+        self.ours_upload()
+        self.curl_upload()
         ratio, ours_vs_server, curl_vs_server, server_s, loads = [], [], [], [], []
         for _ in range(ROUNDS):
             loads.append(load())
-            our_rate, our_store = ours()
-            curl_rate, curl_store = theirs()
+            our_rate, our_store = self.ours_upload()
+            curl_rate, curl_store = self.curl_upload()
             ratio.append(our_rate / curl_rate)
             if our_store and curl_store:
-                ours_vs_server.append(our_rate / (our_store[0] / our_store[1]))
-                curl_vs_server.append(curl_rate / (curl_store[0] / curl_store[1]))
+                ours_vs_server.append(our_rate / our_store[0])
+                curl_vs_server.append(curl_rate / curl_store[0])
                 server_s.append(our_store[1])
             loads.append(load())
         self.row("Upload ceiling, 1 GiB", "our rate / curl -T's", ratio, loads, "≥ 1.0")
         if server_s:
-            self.row("", "our rate / the server's own (STOR time)", ours_vs_server, loads)
-            self.row("", "curl's rate / the server's own (STOR time)", curl_vs_server, loads)
+            self.row("", "our rate / the server's own (its STOR time)", ours_vs_server, loads)
+            self.row("", "curl's rate / the server's own", curl_vs_server, loads)
             self.row("", "the server's STOR time for our store (s)", server_s, loads)
-        shutil.rmtree(program.folder)
 
     def accuracy_download(self, seconds=5):
         name = "paced.bin"
@@ -418,14 +431,56 @@ class Bench:
             time.sleep(0.05)
         return float("nan")
 
-    def shaped_link(self):
-        # The shaped-link runner (a network namespace with a tc-shaped loopback) is
-        # to come with the test servers; until then this case says so and is skipped.
-        runner = os.path.join(os.path.dirname(__file__), "..", "scripts", "shaped-link")
-        if not os.access(runner, os.X_OK):
-            self.note("shaped-link cases: no shaped-link runner in scripts/ yet (skipped)")
-            return
-        self.note("shaped-link cases: runner present, not yet wired into the benchmark")
+    def shaped_link(self, seconds=3):
+        """Run inside scripts/shaped-link: a real bottleneck, both directions cut by the
+        time limit, against curl and against the rate TCP payload crosses the link at
+        (full segments of 1448 payload bytes are 1514 bytes on the shaped loopback)."""
+        link = os.environ["QUINDLE_SHAPED_LINK"]
+        payload = int(link.split("kbit")[0]) * 1000 / 8 * 1448 / 1514
+        url = self.serve("shaped.bin", GIB)
+        down_curl, down_link, up_server, curl_up_server, up_link, loads = [], [], [], [], [], []
+        for n in range(ROUNDS):
+            loads.append(load())
+            ours = self.ours_download(url + "?ours=%d" % n, GIB, max_time=seconds)
+            theirs = self.curl("-o", "/dev/null", "--max-time", str(seconds),
+                               url + "?curl=%d" % n)
+            down_curl.append(ours["rate"] / theirs["down"])
+            down_link.append(ours["rate"] / payload)
+            our_rate, our_store = self.ours_upload(max_time=seconds)
+            curl_rate, curl_store = self.curl_upload("--max-time", str(seconds))
+            up_link.append(our_rate / payload)
+            if our_store and curl_store:
+                up_server.append(our_rate / our_store[0])
+                curl_up_server.append(curl_rate / curl_store[0])
+            loads.append(load())
+        case = "Shaped link %s, %d s limit" % (link, seconds)
+        self.row(case, "download: our rate / curl's", down_curl, loads, "within 1 %")
+        self.row("", "download: our rate / the link's payload rate", down_link, loads)
+        self.row("", "upload: our rate / the link's payload rate", up_link, loads)
+        if up_server:
+            self.row("", "upload: our rate / the server's own count", up_server, loads)
+            self.row("", "upload: curl -T's rate / the server's own count", curl_up_server,
+                     loads)
+
+    def shaped_links(self):
+        """Each shaped link runs this script again inside scripts/shaped-link."""
+        runner = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
+                              "shaped-link")
+        for rate_kbit, queue_ms in ((4000, 1000), (50000, 20)):
+            servers = os.path.join(self.work, "shaped-servers")
+            result = subprocess.run([runner, "--servers", servers, str(rate_kbit), str(queue_ms),
+                                     sys.executable, os.path.abspath(__file__), "--inside-link",
+                                     self.prefix],
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            if result.returncode == 77:
+                self.note("shaped link %d kbit/s: skipped, %s" % (rate_kbit,
+                                                                  result.stderr.strip()))
+                continue
+            sys.stdout.write(result.stdout)
+            if result.returncode != 0:
+                self.note("shaped link %d kbit/s: failed (%d): %s"
+                          % (rate_kbit, result.returncode, result.stderr.strip()[-300:]))
+            sys.stdout.flush()
 
     def stop_round(self, url, size, stop_after, ping_from):
         program = self.program
@@ -511,6 +566,13 @@ class StallServer:
 
 
 def main():
+    if sys.argv[1] == "--inside-link":
+        # Inside scripts/shaped-link: its servers' settings are in the environment.
+        with tempfile.TemporaryDirectory(prefix="quindle-bench-") as work:
+            bench = Bench(sys.argv[2], os.environ, work)
+            bench.shaped_link()
+            bench.clean_up()
+        return
     prefix, env_file = sys.argv[1], sys.argv[2]
     env = load_env(env_file)
     curl_version = subprocess.run(["curl", "--version"], capture_output=True,
@@ -522,7 +584,7 @@ def main():
               % (curl_version, ROUNDS, os.cpu_count()))
         print()
         print("| Case | Figure | Median | Spread | Goal | Load (1 min) |")
-        print("|---|---|---|---|---|---|")
+        print("|---|---|---|---|---|---|", flush=True)
         only = os.environ.get("QUINDLE_BENCH_CASES", "12345")
         if "1" in only:
             bench.start_up_costs()
@@ -535,11 +597,8 @@ def main():
         if "4" in only:
             bench.accuracy_download()
         if "5" in only:
-            bench.shaped_link()
-        for name in ("small.bin", "1g.bin", "dialog-max.bin", "paced.bin", "stop.bin"):
-            path = os.path.join(bench.files, name)
-            if os.path.exists(path):
-                os.remove(path)
+            bench.shaped_links()
+        bench.clean_up()
 
 
 if __name__ == "__main__":
