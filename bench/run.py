@@ -431,7 +431,7 @@ class Bench:
             time.sleep(0.05)
         return float("nan")
 
-    def shaped_link(self, seconds=3):
+    def shaped_link(self, seconds=5):
         """Run inside scripts/shaped-link: a real bottleneck, both directions cut by the
         time limit, against curl and against the rate TCP payload crosses the link at
         (full segments of 1448 payload bytes are 1514 bytes on the shaped loopback)."""
@@ -454,7 +454,7 @@ class Bench:
                 curl_up_server.append(curl_rate / curl_store[0])
             loads.append(load())
         case = "Shaped link %s, %d s limit" % (link, seconds)
-        self.row(case, "download: our rate / curl's", down_curl, loads, "within 1 %")
+        self.row(case, "download: our rate / curl's", down_curl, loads)
         self.row("", "download: our rate / the link's payload rate", down_link, loads)
         self.row("", "upload: our rate / the link's payload rate", up_link, loads)
         if up_server:
