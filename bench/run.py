@@ -221,6 +221,19 @@ def resource_children():
     return usage.ru_utime + usage.ru_stime
 
 
+def add_counts(counts, strace_summary):
+    """Adds the calls of each system call in an strace -c summary to counts (ppoll as poll)."""
+    seen = {}
+    with open(strace_summary) as f:
+        for line in f:
+            m = re.match(r"\s*[\d.]+\s+[\d.]+\s+\d+\s+(\d+)\s+(?:\d+\s+)?(\w+)\s*$", line)
+            if m and m.group(2) != "total":
+                name = "poll" if m.group(2) == "ppoll" else m.group(2)
+                seen[name] = seen.get(name, 0) + int(m.group(1))
+    for name, calls in seen.items():
+        counts.setdefault(name, []).append(calls)
+
+
 def kbytes_per_second(entry, direction):
     m = re.search(r"%s Speed: +\S+ \S+ +\((\d+) KBytes/sec\)" % direction, entry)
     if not m:
@@ -482,6 +495,37 @@ class Bench:
                           % (rate_kbit, result.returncode, result.stderr.strip()[-300:]))
             sys.stdout.flush()
 
+    def system_calls(self):
+        """How often each tool reads the socket and polls for a 100 MB download (strace)."""
+        url = self.http + "/files/100m.bin"
+        counted = {"ours": {}, "curl": {}}
+        out = os.path.join(self.work, "strace.txt")
+        trace = ["strace", "-f", "-c", "-e", "trace=recvfrom,poll,ppoll", "-o", out]
+        loads = []
+        for _ in range(ROUNDS):
+            loads.append(load())
+            program = self.program
+            program.write_settings(download=(url, 100_000_000))
+            program.start(self.screen)
+            # Attached once the window stands, so its start-up is not counted.
+            tracer = subprocess.Popen(trace + ["-p", str(program.proc.pid)],
+                                      stderr=subprocess.DEVNULL)
+            time.sleep(0.5)
+            self.screen.click()
+            program.entry()
+            tracer.send_signal(signal.SIGINT)
+            tracer.wait()
+            program.end()
+            add_counts(counted["ours"], out)
+            subprocess.run(trace + ["curl", "-s", "-o", "/dev/null", url], check=False)
+            add_counts(counted["curl"], out)
+            loads.append(load())
+        for call in ("recvfrom", "poll"):
+            for side in ("ours", "curl"):
+                self.row("System calls, 100 MB download" if call == "recvfrom" and side == "ours"
+                         else "", "%s calls, %s" % (call, side), counted[side].get(call, [0]),
+                         loads, "", "%d")
+
     def stop_round(self, url, size, stop_after, ping_from):
         program = self.program
         program.write_settings(download=(url, size), max_time=30)
@@ -585,7 +629,7 @@ def main():
         print()
         print("| Case | Figure | Median | Spread | Goal | Load (1 min) |")
         print("|---|---|---|---|---|---|", flush=True)
-        only = os.environ.get("QUINDLE_BENCH_CASES", "12345")
+        only = os.environ.get("QUINDLE_BENCH_CASES", "123456")
         if "1" in only:
             bench.start_up_costs()
             bench.ceiling_download("1 GiB", "1g.bin", GIB)
@@ -598,6 +642,8 @@ def main():
             bench.accuracy_download()
         if "5" in only:
             bench.shaped_links()
+        if "6" in only:
+            bench.system_calls()
         bench.clean_up()
 
 
