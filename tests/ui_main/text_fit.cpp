@@ -128,9 +128,22 @@ void CheckGroupChildren(const QGroupBox& group, std::vector<std::string>& faults
     }
 }
 
-// Two labels side by side must not draw into each other.
+// Two labels side by side must not draw into each other, and a label's text keeps a
+// couple of pixels clear of the box or button beside it.
 void CheckNeighbours(const QWidget& parent, std::vector<std::string>& faults) {
     const QList<QLabel*> labels = parent.findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels) {
+        if (label->isHidden() || label->text().isEmpty()) {
+            continue;
+        }
+        const QRectF ink = LabelInk(*label).translated(label->pos()).adjusted(-2, 0, 2, 0);
+        for (const QWidget* other : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!other->isHidden() && !qobject_cast<const QLabel*>(other) &&
+                ink.intersects(QRectF(other->geometry()))) {
+                faults.push_back(NameOf(*label) + " runs into " + NameOf(*other));
+            }
+        }
+    }
     for (qsizetype i = 0; i < labels.size(); ++i) {
         for (qsizetype j = i + 1; j < labels.size(); ++j) {
             const QLabel& a = *labels[i];
