@@ -79,11 +79,13 @@ class WindowProgramTest : public ProgramCopyTest {
         return ReadText(dir.File("tool.out"));
     }
 
-    // Waits for the window, then clicks Start Test, the toolbar's first button.
+    // Waits for the window to be shown where it stays, then clicks Start Test, the
+    // toolbar's first button. The window is mapped before it is moved to its place,
+    // so the click is aimed relative to the window, once its geometry holds still.
     bool ClickStart(const VirtualDisplay& display) {
         std::string window;
-        for (int attempt = 0; attempt < 100 && window.empty(); ++attempt) {
-            window = Tool(display, {"search", "--name", "^Quindle$"});
+        for (int attempt = 0; attempt < 200 && window.empty(); ++attempt) {
+            window = Tool(display, {"search", "--onlyvisible", "--name", "^Quindle$"});
             if (window.empty()) {
                 std::this_thread::sleep_for(50ms);
             }
@@ -92,13 +94,16 @@ class WindowProgramTest : public ProgramCopyTest {
             return false;
         }
         window = window.substr(0, window.find('\n'));
-        const std::string geometry = Tool(display, {"getwindowgeometry", "--shell", window});
-        const auto value = [&](const std::string& key) {
-            const size_t at = geometry.find(key + "=");
-            return at == std::string::npos ? 0 : std::stoi(geometry.substr(at + key.size() + 1));
-        };
-        Tool(display, {"mousemove", std::to_string(value("X") + 25),
-                       std::to_string(value("Y") + 20), "click", "1"});
+        std::string geometry = Tool(display, {"getwindowgeometry", "--shell", window});
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            std::this_thread::sleep_for(100ms);
+            const std::string now = Tool(display, {"getwindowgeometry", "--shell", window});
+            if (now == geometry) {
+                break;
+            }
+            geometry = now;
+        }
+        Tool(display, {"mousemove", "--window", window, "25", "20", "click", "1"});
         return true;
     }
 
