@@ -212,10 +212,9 @@ int HelpWindow::ContentsWidth() const {
         widest = std::max(
             widest, depth * contents_->indentation() + metrics.horizontalAdvance((*it)->text(0)));
     }
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, contents_);
     // The item's own margins and the tab page's frame beside the tree's.
-    constexpr int kMargins = 16;
-    return widest + 2 * contents_->frameWidth() + scrollBar + kMargins;
+    constexpr int kMargins = 12;
+    return widest + 2 * contents_->frameWidth() + kMargins;
 }
 
 void HelpWindow::PlaceBesideOwner() {

@@ -40,7 +40,7 @@ class HelpWindow final : public QWidget {
     // The page beside the contents: as wide as it is comfortable to read, and no
     // narrower than still readable.
     static constexpr int kPageWidth = 540;
-    static constexpr int kNarrowestPage = 320;
+    static constexpr int kNarrowestPage = 260;
     static constexpr int kNarrowest = 480;
 
     QWidget* MakeIndexPage();

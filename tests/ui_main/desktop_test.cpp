@@ -85,6 +85,11 @@ TEST_F(DesktopTest, TheWindowManagerShowsEachCaptionAsItIs) {
     help->ShowDefaultTopic();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(help.get()));
     EXPECT_EQ(WindowManagerTitle(*help), "Quindle Help");
+    // Beside the main window in the middle of the screen, not over it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !help->frameGeometry().intersects(window->frameGeometry()); }, 3000))
+        << "help at " << help->frameGeometry().x() << "+" << help->frameGeometry().width()
+        << ", window at " << window->frameGeometry().x();
 }
 
 QRect GlobalRect(const QWidget& widget) {
