@@ -32,6 +32,7 @@ QtProgressView::QtProgressView(QProgressBar& progress, QProgressBar& speedBar, Q
 void QtProgressView::PrepareProgress() {
     progressBar_.setRange(0, 100);
     progressBar_.repaint();
+    sinceApplied_.invalidate();
 }
 
 void QtProgressView::PrepareSpeedScale(int32_t maxKbps) {
@@ -39,10 +40,13 @@ void QtProgressView::PrepareSpeedScale(int32_t maxKbps) {
     SetSpeedBarScale(speedBar_, maxKbps);
     scaleLabel_.setText(QString::number(maxKbps));
     speedBar_.repaint();
+    sinceApplied_.invalidate();
 }
 
 void QtProgressView::Pump() {
-    ApplyHeldValues();
+    if (CancelTest || !sinceApplied_.isValid() || sinceApplied_.hasExpired(kRepaintIntervalMs)) {
+        ApplyHeldValues();
+    }
     QCoreApplication::processEvents();
 }
 
@@ -55,6 +59,7 @@ void QtProgressView::ApplyHeldValues() {
         timeLeft_.reset();
         return;
     }
+    sinceApplied_.start();
     if (progress_) {
         SetBarValue(progressBar_, *progress_);
         progress_.reset();

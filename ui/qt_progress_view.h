@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <cstdint>
 #include <optional>
 
@@ -18,8 +19,8 @@ void SetSpeedBarScale(QProgressBar& bar, int32_t maxKbps);
 void SetBarValue(QProgressBar& bar, uint64_t value);
 
 // The main window's elements that one direction's transfer drives. Show* only hold
-// the values; Pump hands the changed ones to the widgets and then runs the pending
-// events, where a Stop click or the close box is handled.
+// the values; Pump hands the changed ones to the widgets (at most once a frame) and
+// then runs the pending events, where a Stop click or the close box is handled.
 class QtProgressView final : public ProgressView {
   public:
     QtProgressView(QProgressBar& progress, QProgressBar& speedBar, QLabel& scaleLabel,
@@ -32,6 +33,11 @@ class QtProgressView final : public ProgressView {
     void ShowTimeLeft(int64_t seconds) override { timeLeft_ = seconds; }
     void Pump() override;
 
+    // Values reach the widgets at most this often: a repaint of the bars costs far
+    // more than the pump, which runs up to every millisecond, and a screen shows
+    // about 60 frames a second.
+    static constexpr qint64 kRepaintIntervalMs = 16;
+
   private:
     void ApplyHeldValues();
 
@@ -43,6 +49,7 @@ class QtProgressView final : public ProgressView {
     std::optional<uint64_t> progress_;
     std::optional<uint64_t> speed_;
     std::optional<int64_t> timeLeft_;
+    QElapsedTimer sinceApplied_;  // invalid until the first values after Prepare* are shown
 };
 
 }  // namespace quindle

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 
 #include "core/globals.h"
 #include "ui/qt_progress_view.h"
@@ -42,6 +43,23 @@ TEST_F(ProgressViewTest, ValuesReachTheWidgetsOnlyAtThePump) {
     EXPECT_EQ(progress.value(), 40);
     EXPECT_EQ(speed.value(), 300);
     EXPECT_EQ(timeLeft.text(), QStringLiteral("7"));
+}
+
+// Repaints are held to one a frame; a value held back by a pump soon after the last
+// one is not lost but shown by the first pump a frame later.
+TEST_F(ProgressViewTest, AValueHeldBackWithinAFrameIsShownByALaterPump) {
+    view.PrepareProgress();
+    view.PrepareSpeedScale(1000);
+    view.ShowProgress(10);
+    view.Pump();
+    ASSERT_EQ(progress.value(), 10);
+    view.ShowProgress(20);
+    view.ShowTimeLeft(4);
+    view.Pump();  // held back, or shown when the machine was slow to get here
+    QTest::qSleep(QtProgressView::kRepaintIntervalMs + 5);
+    view.Pump();
+    EXPECT_EQ(progress.value(), 20);
+    EXPECT_EQ(timeLeft.text(), QStringLiteral("4"));
 }
 
 // A Stop click empties the bars inside a pump; what the stopped transfer still
