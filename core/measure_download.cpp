@@ -27,7 +27,8 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
 
     meter.Start();
     for (;;) {
-        const ReadResult read = file->Read(buffer);
+        // Only the count matters here, so the block is not copied out of the client.
+        const ReadResult read = file->ReadDiscarding(buffer);
         meter.AddBlock(read.ok ? read.bytes : 0);
         // A failed read ends the loop at once: retrying a broken connection only
         // spins until the time limit.

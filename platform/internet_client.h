@@ -68,6 +68,10 @@ class UrlHandle {
   public:
     virtual ~UrlHandle() = default;
     virtual ReadResult Read(std::span<std::byte> buffer) = 0;
+    // The next block as Read takes it, of at most scratch.size() bytes, for a reader
+    // that only counts the bytes: a handle that holds them already need not copy
+    // them into scratch.
+    virtual ReadResult ReadDiscarding(std::span<std::byte> scratch) { return Read(scratch); }
     virtual ConnectionFigures Figures() const { return {}; }
 };
 

@@ -78,12 +78,17 @@ class CurlUrlHandle final : public UrlHandle {
         : transfer_(session), buffer_(kBodyBufferBytes) {}
 
     bool Open(const std::string& url, const std::string& agent);
-    ReadResult Read(std::span<std::byte> buffer) override;
+    ReadResult Read(std::span<std::byte> buffer) override { return Take(buffer, true); }
+    ReadResult ReadDiscarding(std::span<std::byte> scratch) override {
+        return Take(scratch, false);
+    }
     ConnectionFigures Figures() const override {
         return FiguresOf(transfer_.Easy(), FirstByteSeconds(transfer_.Easy()));
     }
 
   private:
+    // The next block of at most buffer.size() bytes, copied into buffer when asked.
+    ReadResult Take(std::span<std::byte> buffer, bool copy);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     void NoteHeaderLine(std::string_view line);
@@ -144,11 +149,13 @@ bool CurlUrlHandle::Open(const std::string& typed, const std::string& agent) {
     return Ready() || transfer_.Succeeded();
 }
 
-ReadResult CurlUrlHandle::Read(std::span<std::byte> buffer) {
+ReadResult CurlUrlHandle::Take(std::span<std::byte> buffer, bool copy) {
     for (;;) {
         if (Available() > 0) {
             const size_t n = std::min(buffer.size(), Available());
-            std::memcpy(buffer.data(), buffer_.data() + begin_, n);
+            if (copy) {
+                std::memcpy(buffer.data(), buffer_.data() + begin_, n);
+            }
             begin_ += n;
             if (begin_ == end_) {
                 begin_ = end_ = 0;

@@ -36,12 +36,13 @@ struct Body {
     size_t largestRead = 0;
 };
 
-// Reads until the end, a failure, or a bounded number of reads.
-Body ReadAll(UrlHandle& handle) {
+// Reads until the end, a failure, or a bounded number of reads; discarding, as the
+// download test reads, when asked.
+Body ReadAll(UrlHandle& handle, bool discarding = false) {
     Body body;
     std::array<std::byte, 4096> buffer{};
     for (int reads = 0; reads < 100000; ++reads) {
-        const ReadResult read = handle.Read(buffer);
+        const ReadResult read = discarding ? handle.ReadDiscarding(buffer) : handle.Read(buffer);
         if (!read.ok) {
             body.failed = true;
             return body;
@@ -79,25 +80,28 @@ TEST_F(CurlDownloadTest, ReadsWholeBodiesInBlocksOfAtMost4096Bytes) {
         {"/error", -1},
         {"/empty", 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        auto session = Session();
-        ASSERT_TRUE(session);
-        auto handle = session->OpenUrl(servers.Http(c.path));
-        ASSERT_TRUE(handle);
-        const Body body = ReadAll(*handle);
-        EXPECT_TRUE(body.endedCleanly);
-        EXPECT_LE(body.largestRead, 4096u);
-        if (c.bytes >= 0) {
-            EXPECT_EQ(body.bytes, static_cast<uint64_t>(c.bytes));
-        } else {
-            EXPECT_GT(body.bytes, 0u);
+    for (const bool discarding : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path);
+            SCOPED_TRACE(discarding ? "discarding" : "copying");
+            auto session = Session();
+            ASSERT_TRUE(session);
+            auto handle = session->OpenUrl(servers.Http(c.path));
+            ASSERT_TRUE(handle);
+            const Body body = ReadAll(*handle, discarding);
+            EXPECT_TRUE(body.endedCleanly);
+            EXPECT_LE(body.largestRead, 4096u);
+            if (c.bytes >= 0) {
+                EXPECT_EQ(body.bytes, static_cast<uint64_t>(c.bytes));
+            } else {
+                EXPECT_GT(body.bytes, 0u);
+            }
+            // The end stays the end.
+            std::array<std::byte, 4096> buffer{};
+            const ReadResult after = handle->Read(buffer);
+            EXPECT_TRUE(after.ok);
+            EXPECT_EQ(after.bytes, 0u);
         }
-        // The end stays the end.
-        std::array<std::byte, 4096> buffer{};
-        const ReadResult after = handle->Read(buffer);
-        EXPECT_TRUE(after.ok);
-        EXPECT_EQ(after.bytes, 0u);
     }
 }
 
