@@ -77,7 +77,7 @@ class CurlUrlHandle final : public UrlHandle {
     explicit CurlUrlHandle(SessionContext& session)
         : transfer_(session), buffer_(kBodyBufferBytes) {}
 
-    bool Open(const std::string& url, const std::string& agent);
+    bool Open(const std::string& typed, const std::string& agent);
     ReadResult Read(std::span<std::byte> buffer) override { return Take(buffer, true); }
     ReadResult ReadDiscarding(std::span<std::byte> scratch) override {
         return Take(scratch, false);

@@ -174,7 +174,7 @@ void CurlTransfer::Resume() {
     }
 }
 
-bool CurlTransfer::WaitReadable(curl_socket_t socket) {
+bool CurlTransfer::WaitReadable(curl_socket_t socket) const {
     for (;;) {
         pollfd entry{socket, POLLIN, 0};
         if (::poll(&entry, 1, kSliceMs) != 0) {

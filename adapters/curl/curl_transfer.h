@@ -96,7 +96,7 @@ class CurlTransfer {
     }
     // Waits in slices, asking KeepWaiting, until the socket has something to read.
     // False when the wait was given up.
-    bool WaitReadable(curl_socket_t socket);
+    bool WaitReadable(curl_socket_t socket) const;
 
     bool Done() const { return done_; }
     bool Succeeded() const { return done_ && result_ == CURLE_OK; }
