@@ -119,7 +119,7 @@ class TransferMeter {
     uint32_t lastPumpTick_ = 0;
     bool blockSeen_ = false;
     std::optional<uint64_t> unconfirmedEndUs_;  // the last write of a store not yet confirmed
-    std::optional<uint64_t> cancelUs_;  // the pump in which the Stop click came
+    std::optional<uint64_t> cancelUs_;          // the pump in which the Stop click came
 };
 
 // The incomplete-transfer warning: when the time limit had not run out, the transfer

@@ -20,7 +20,7 @@ enum class BoxKind {
 // Modal message boxes with one OK button, centred on the screen, and the system's
 // sounds. ShowMessage returns when the user has closed the box.
 class Notifier {
-public:
+  public:
     virtual ~Notifier() = default;
     virtual void Beep(BeepKind kind) = 0;
     virtual void ShowMessage(BoxKind kind, const std::string& text) = 0;

@@ -8,7 +8,7 @@ namespace quindle {
 // Protects a secret at rest for the current user. A protected value is plain text
 // that carries a marker, so it can be told from a value typed in by hand.
 class SecretProtector {
-public:
+  public:
     virtual ~SecretProtector() = default;
     // The protected form, or nothing when no protection can be had (key unusable).
     virtual std::optional<std::string> Protect(const std::string& secret) = 0;

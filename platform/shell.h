@@ -9,7 +9,7 @@ namespace quindle {
 // 31 means no application is associated with it. The file is handed over as one
 // argument; nothing is ever parsed as a command line.
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
     static constexpr int kFileNotFound = 2;
     static constexpr int kNoAssociation = 31;

@@ -11,9 +11,9 @@
 #include <fstream>
 
 #include "adapters/curl/curl_internet_client.h"
+#include "tests/support/fault_server.h"
 #include "tests/support/test_servers.h"
 #include "tests/support/wait_budget.h"
-#include "tests/support/fault_server.h"
 
 namespace quindle {
 namespace {

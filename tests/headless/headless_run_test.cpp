@@ -14,10 +14,10 @@
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
-#include "tests/support/test_servers.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/program_copy.h"
+#include "tests/support/test_servers.h"
 #include "ui/qt_user_locale.h"
 
 namespace quindle::test {

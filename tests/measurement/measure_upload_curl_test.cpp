@@ -14,11 +14,11 @@
 #include "adapters/steady_tick_counter.h"
 #include "core/globals.h"
 #include "core/measure.h"
-#include "tests/support/test_servers.h"
-#include "tests/support/wait_budget.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/files.h"
+#include "tests/support/test_servers.h"
+#include "tests/support/wait_budget.h"
 
 namespace quindle {
 namespace {

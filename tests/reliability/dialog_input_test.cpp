@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "tests/support/test_servers.h"
 #include "tests/support/real_window_fixture.h"
+#include "tests/support/test_servers.h"
 #include "ui/options/tfrm_options.h"
 
 namespace quindle::test {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "tests/support/test_servers.h"
 #include "tests/support/real_window_fixture.h"
+#include "tests/support/test_servers.h"
 
 namespace quindle::test {
 namespace {

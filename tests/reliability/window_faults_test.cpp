@@ -16,10 +16,10 @@
 #include "core/program_paths.h"
 #include "core/results_log.h"
 #include "help/help_system.h"
-#include "tests/support/test_servers.h"
-#include "tests/support/real_window_fixture.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/files.h"
+#include "tests/support/real_window_fixture.h"
+#include "tests/support/test_servers.h"
 #include "ui/tfrm_main.h"
 
 namespace quindle::test {

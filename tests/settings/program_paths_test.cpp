@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "core/settings_file.h"
-#include "tests/support/settings_test_support.h"
 #include "tests/support/fakes.h"
+#include "tests/support/settings_test_support.h"
 
 namespace quindle {
 namespace {

@@ -9,8 +9,8 @@
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
-#include "tests/support/settings_test_support.h"
 #include "tests/support/expect_settings.h"
+#include "tests/support/settings_test_support.h"
 
 namespace quindle::test {
 

@@ -4,19 +4,33 @@ namespace quindle::test {
 
 void RecordingNotifier::Beep(BeepKind kind) {
     switch (kind) {
-        case BeepKind::Default: events.push_back("beep:default"); break;
-        case BeepKind::Exclamation: events.push_back("beep:exclamation"); break;
-        case BeepKind::Asterisk: events.push_back("beep:asterisk"); break;
+        case BeepKind::Default:
+            events.push_back("beep:default");
+            break;
+        case BeepKind::Exclamation:
+            events.push_back("beep:exclamation");
+            break;
+        case BeepKind::Asterisk:
+            events.push_back("beep:asterisk");
+            break;
     }
 }
 
 void RecordingNotifier::ShowMessage(BoxKind kind, const std::string& text) {
     const char* name = "";
     switch (kind) {
-        case BoxKind::Plain: name = "plain"; break;
-        case BoxKind::Warning: name = "warning"; break;
-        case BoxKind::Information: name = "information"; break;
-        case BoxKind::Error: name = "error"; break;
+        case BoxKind::Plain:
+            name = "plain";
+            break;
+        case BoxKind::Warning:
+            name = "warning";
+            break;
+        case BoxKind::Information:
+            name = "information";
+            break;
+        case BoxKind::Error:
+            name = "error";
+            break;
     }
     events.push_back(std::string("box:") + name + ":" + text);
     if (onBox) {
