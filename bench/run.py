@@ -28,6 +28,9 @@ from Xlib.ext import xtest
 GIB = 1 << 30
 DIALOG_MAX = 99_999_999  # the largest size the Configure dialog takes
 SMALL = 1000  # the file of the runs whose cost is taken off as start-up
+# The Stop case's file: the largest the settings file takes (a 32-bit Integer), so that
+# a fast loopback run is still going when the click comes (1 GiB could end within 0.25 s).
+STOP_SIZE = (1 << 31) - 1
 ROUNDS = max(1, int(os.environ.get("QUINDLE_BENCH_ROUNDS", "7")))
 PING_SPACING = 0.001
 
@@ -545,16 +548,16 @@ class Bench:
         return mapped - clicked, gap, idle
 
     def responsiveness(self):
-        full = self.serve("stop.bin", GIB)
+        full = self.serve("stop.bin", STOP_SIZE)
         with StallServer() as stall:
             stalled = "http://127.0.0.1:%d/stall.bin" % stall.port
             for label, url, stop_after in (("full speed", full, 0.25),
                                            ("stalled server", stalled, 0.5)):
-                self.stop_round(url, GIB, stop_after, 0.05)
+                self.stop_round(url, STOP_SIZE, stop_after, 0.05)
                 latency, gaps, idle_gaps, loads, missed = [], [], [], [], 0
                 for _ in range(ROUNDS):
                     loads.append(load())
-                    ms, gap, idle = self.stop_round(url, GIB, stop_after, 0.05)
+                    ms, gap, idle = self.stop_round(url, STOP_SIZE, stop_after, 0.05)
                     if ms is None:
                         missed += 1
                     else:
