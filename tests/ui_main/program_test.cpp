@@ -28,28 +28,58 @@ bool OnPath(const std::string& tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// A virtual display that this test started and ends.
+// A virtual display that this test started and ends. Display servers that start
+// and end at the same time can race for one display number, and the loser is left
+// with a number nobody answers on, so the display is taken only once a client has
+// connected to it, after at most three servers.
 class VirtualDisplay {
   public:
-    explicit VirtualDisplay(const TempDir& dir)
-        : xvfb_({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten",
-                 "tcp"},
-                EnvironmentWith({}, {}), dir.File("xvfb.out"), dir.File("xvfb.err")) {
-        for (int attempt = 0; attempt < 100 && number_.empty(); ++attempt) {
+    explicit VirtualDisplay(const TempDir& dir) {
+        for (int server = 0; server < 3 && !Ready(); ++server) {
+            Start(dir);
+        }
+    }
+    ~VirtualDisplay() { Kill(); }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool Ready() const { return !number_.empty(); }
+    std::string Variable() const { return "DISPLAY=:" + number_; }
+    // Ended as a display server is ended, so that it takes its lock and socket along.
+    void Kill() {
+        if (xvfb_) {
+            xvfb_->Signal(SIGTERM), xvfb_->Wait(5s);
+        }
+    }
+
+  private:
+    void Start(const TempDir& dir) {
+        Kill();
+        xvfb_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0",
+                                     "800x600x24", "-nolisten", "tcp"},
+            EnvironmentWith({}, {}), dir.File("xvfb.out"), dir.File("xvfb.err"));
+        std::string number;
+        for (int attempt = 0; attempt < 100 && number.empty(); ++attempt) {
             const std::string text = ReadText(dir.File("xvfb.out"));
             if (text.ends_with("\n")) {
-                number_ = text.substr(0, text.size() - 1);
+                number = text.substr(0, text.size() - 1);
             } else {
                 std::this_thread::sleep_for(50ms);
             }
         }
+        if (!number.empty() && Answers(dir, number)) {
+            number_ = number;
+        }
     }
-    bool Ready() const { return !number_.empty(); }
-    std::string Variable() const { return "DISPLAY=:" + number_; }
-    void Kill() { xvfb_.Signal(SIGKILL), xvfb_.Wait(2s); }
+    static bool Answers(const TempDir& dir, const std::string& number) {
+        ChildProcess probe({"/usr/bin/xdpyinfo"}, EnvironmentWith({}, {"DISPLAY=:" + number}),
+                           dir.File("probe.out"), dir.File("probe.err"));
+        const auto status = probe.Wait(10s);
+        return status && ExitCodeOf(*status) == 0;
+    }
 
-  private:
-    ChildProcess xvfb_;
+    std::unique_ptr<ChildProcess> xvfb_;
     std::string number_;
 };
 
