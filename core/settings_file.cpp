@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <random>
 
 #include "core/file_io.h"
 #include "core/globals.h"
 #include "core/ini_file.h"
 #include "core/program_paths.h"
+#include "core/replace_file.h"
 
 namespace quindle {
 namespace {
@@ -140,7 +140,6 @@ class SettingsUpdate {
     }
 
     void Load();
-    int CreateTemporary(std::string& name) const;
     bool Replace() const;
     void RewriteInPlace() const;
     [[noreturn]] void Fail() const { throw SettingsWriteError(path_); }
@@ -202,49 +201,20 @@ void SettingsUpdate::Load() {
     ini_ = IniFile(*text);
 }
 
-// A new name beside the target; a new file gets the usual mode (0666 less the umask),
-// a replacement starts private and takes the old file's mode once written.
-int SettingsUpdate::CreateTemporary(std::string& name) const {
-    std::random_device random;
-    const mode_t mode = existing_ ? 0600 : 0666;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target_ + "." + std::to_string(random()) + ".tmp";
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-// The one-step replacement; false with errno set when it could not be made.
+// The one-step replacement; false with errno set when it could not be made. A new
+// file gets the usual mode (0666 less the umask); a replacement starts private and
+// takes the old file's mode and owner once written.
 bool SettingsUpdate::Replace() const {
-    std::string temporary;
-    FileDescriptor file(CreateTemporary(temporary));
-    if (file.Get() < 0) {
-        return false;
-    }
-    bool written = WriteAll(file.Get(), ini_.Text()) == ini_.Text().size();
-    if (written && existing_) {
+    return ReplaceFileWhole(target_, ini_.Text(), existing_ ? 0600 : 0666, [this](int fd) {
+        if (!existing_) {
+            return true;
+        }
         // Keeps the owner when root saves a user's file; others may not, which is fine.
-        if (fchown(file.Get(), existing_->st_uid, existing_->st_gid) != 0) {
+        if (fchown(fd, existing_->st_uid, existing_->st_gid) != 0) {
             errno = 0;
         }
-        written = fchmod(file.Get(), existing_->st_mode & 07777) == 0;
-    }
-    written = written && fsync(file.Get()) == 0;
-    written = file.Close() && written;
-    if (!written || rename(temporary.c_str(), target_.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        errno = error;
-        return false;
-    }
-    FileDescriptor folder(open(ProgramDirectoryOf(target_).c_str(), O_RDONLY | O_CLOEXEC));
-    if (folder.Get() >= 0) {
-        fsync(folder.Get());  // makes the rename itself durable; the file is whole either way
-    }
-    return true;
+        return fchmod(fd, existing_->st_mode & 07777) == 0;
+    });
 }
 
 // Whole text at the start of the file, cut to its length.

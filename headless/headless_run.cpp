@@ -12,6 +12,7 @@
 #include "core/file_io.h"
 #include "core/globals.h"
 #include "core/program_paths.h"
+#include "core/replace_file.h"
 #include "core/run_controller.h"
 #include "core/settings_file.h"
 #include "headless/console_display.h"
@@ -88,7 +89,9 @@ int RunHeadless(const CommandLine& line, const std::string& version) {
     const std::string results = ResultsText(line, record);
     bool failed = WriteAll(STDOUT_FILENO, results) != results.size();
     if (line.prometheusFile && !outcome.cancelled &&
-        !ReplaceFile(*line.prometheusFile, PrometheusText(record))) {
+        // In one step, so the collector never reads half a file; readable by the
+        // collector's own user.
+        !ReplaceFileWhole(*line.prometheusFile, PrometheusText(record), 0644)) {
         terminal.Message("the figures could not be written to \"" + *line.prometheusFile + "\"");
         failed = true;
     }

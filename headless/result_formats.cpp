@@ -1,14 +1,10 @@
 #include "headless/result_formats.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/results_log.h"
 
@@ -264,20 +260,6 @@ std::string PrometheusText(const RunRecord& record) {
                            "The time to the reply to the login.") +
            Gauge("quindle_last_run_timestamp_seconds", "When the last run started.", "",
                  static_cast<double>(record.startedAt));
-}
-
-bool ReplaceFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp." + std::to_string(::getpid());
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Get() < 0) {
-        return false;
-    }
-    const bool written = WriteAll(file.Get(), text) == text.size() && ::fsync(file.Get()) == 0;
-    if (!file.Close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace quindle

@@ -44,8 +44,4 @@ std::string CsvLine(const RunRecord& record);
 // The figures in the Prometheus text format, for node_exporter's textfile collector.
 std::string PrometheusText(const RunRecord& record);
 
-// Writes text to path in one step (a file beside it, then renamed over it), so the
-// collector never reads half a file. False when it could not be written.
-bool ReplaceFile(const std::string& path, const std::string& text);
-
 }  // namespace quindle
