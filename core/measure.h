@@ -22,7 +22,7 @@ struct MeasurementPlatform {
 // time limit passes or the user cancels. Reads MaxKbps, MaxTestTime and CancelTest.
 // report, when given, receives what was measured besides the rates.
 TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView& view,
-                               const std::string& url, uint32_t expectedBytes,
+                               const std::string& url, uint64_t expectedBytes,
                                TransferReport* report = nullptr);
 
 // Stores the file at localPath on the configured FTP server under its own name,

@@ -60,7 +60,7 @@ DirectionOutcome TestDownstream(const RunPlatform& platform, RunDisplay& display
         DownloadConfigured(), "Testing downstream speed...", platform, display, Direction::Download,
         [](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
             return MeasureDownload(measurement, view, TestSettings.DownloadFileURL,
-                                   static_cast<uint32_t>(TestSettings.DownloadFileSize), &report);
+                                   static_cast<uint64_t>(TestSettings.DownloadFileSize), &report);
         });
 }
 

@@ -94,4 +94,20 @@ std::string SettingTextAsUtf8(std::string_view bytes) {
     return text;
 }
 
+std::string_view CutSettingText(std::string_view bytes, size_t limit) {
+    if (bytes.size() <= limit) {
+        return bytes;
+    }
+    size_t cut = limit;
+    if (IsValidUtf8(bytes)) {
+        const auto isContinuation = [&](size_t i) {
+            return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
+        };
+        while (cut > 0 && isContinuation(cut)) {
+            --cut;
+        }
+    }
+    return bytes.substr(0, cut);
+}
+
 }  // namespace quindle

@@ -16,4 +16,9 @@ bool IsValidUtf8(std::string_view bytes);
 // character of its own and no two values look alike.
 std::string SettingTextAsUtf8(std::string_view bytes);
 
+// The first limit bytes of a value, cut back to the start of a character where the
+// value is UTF-8, so a long value never ends in half a character. A value in
+// Windows-1252 has a character to each byte and is cut at limit.
+std::string_view CutSettingText(std::string_view bytes, size_t limit);
+
 }  // namespace quindle

@@ -15,6 +15,7 @@
 #include "core/ini_file.h"
 #include "core/program_paths.h"
 #include "core/replace_file.h"
+#include "core/setting_text.h"
 
 namespace quindle {
 namespace {
@@ -66,11 +67,15 @@ class SettingsReader {
         return std::string(ini_.Find(section, key).value_or(std::string_view()));
     }
     std::string Text(std::string_view section, std::string_view key) const {
-        return Raw(section, key).substr(0, kMaxTextLength);
+        return std::string(CutSettingText(Raw(section, key), kMaxTextLength));
     }
     int32_t Integer(std::string_view section, std::string_view key, int32_t fallback) const {
         const auto value = ini_.Find(section, key);
         return value ? ParseSettingsInteger(*value, fallback) : fallback;
+    }
+    int64_t ByteCount(std::string_view section, std::string_view key) const {
+        const auto value = ini_.Find(section, key);
+        return value ? ParseSettingsByteCount(*value, 0) : 0;
     }
     bool Boolean(std::string_view section, std::string_view key, bool fallback) const {
         return Integer(section, key, fallback ? 1 : 0) != 0;
@@ -86,9 +91,10 @@ class SettingsReader {
 std::string PasswordOf(std::string_view storedView, SecretProtector& protector) {
     const std::string stored(storedView);
     if (!protector.IsProtected(stored)) {
-        return stored.substr(0, kMaxTextLength);
+        return std::string(CutSettingText(stored, kMaxTextLength));
     }
-    return protector.Unprotect(stored).value_or(std::string()).substr(0, kMaxTextLength);
+    const std::string password = protector.Unprotect(stored).value_or(std::string());
+    return std::string(CutSettingText(password, kMaxTextLength));
 }
 
 // One change of the settings file: read it, change values in memory, then replace it
@@ -106,13 +112,25 @@ class SettingsUpdate {
 
     void Text(std::string_view section, std::string_view key, std::string_view value) {
         const auto stored = ini_.Find(section, key);
-        if (!stored || stored->substr(0, kMaxTextLength) != value) {
+        if (!stored || CutSettingText(*stored, kMaxTextLength) != value) {
             ini_.Set(section, key, value);
         }
     }
     void Integer(std::string_view section, std::string_view key, int32_t value) {
         const auto stored = ini_.Find(section, key);
         if (!stored || ReadSettingsInteger(*stored) != value) {
+            ini_.Set(section, key, std::to_string(value));
+        }
+    }
+    // A count that reads as the same number keeps its line ("-1", "$FFFFFFFF"). A key
+    // the original platform did not have is written only once it holds something.
+    void ByteCount(std::string_view section, std::string_view key, int64_t value,
+                   bool keepAbsentDefault = false) {
+        const auto stored = ini_.Find(section, key);
+        if (!stored && keepAbsentDefault && value == 0) {
+            return;
+        }
+        if (!stored || ReadSettingsByteCount(*stored) != value) {
             ini_.Set(section, key, std::to_string(value));
         }
     }
@@ -259,32 +277,65 @@ void SettingsUpdate::Commit() const {
 
 }  // namespace
 
-std::optional<int32_t> ReadSettingsInteger(std::string_view text) {
-    // "0x1F" is read as "$1F"; "0x" alone is no number.
+namespace {
+
+struct SignedMagnitude {
+    bool negative = false;
+    uint64_t magnitude = 0;
+};
+
+// Decimal, or hexadecimal after "$" ("0x1F" is read as "$1F"; "0x" alone is no number),
+// with an optional sign.
+std::optional<SignedMagnitude> ReadSignedMagnitude(std::string_view text) {
     std::string replaced;
     if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
         replaced = "$" + std::string(text.substr(2));
         text = replaced;
     }
-    const bool negative = text.starts_with('-');
-    if (negative || text.starts_with('+')) {
+    SignedMagnitude number;
+    number.negative = text.starts_with('-');
+    if (number.negative || text.starts_with('+')) {
         text.remove_prefix(1);
     }
-    uint64_t magnitude = 0;
     const bool hex = text.starts_with('$');
-    if (!ParseDigits(hex ? text.substr(1) : text, magnitude, hex ? 16 : 10)) {
+    if (!ParseDigits(hex ? text.substr(1) : text, number.magnitude, hex ? 16 : 10)) {
         return std::nullopt;
     }
-    const uint64_t limit = negative ? uint64_t{INT32_MAX} + 1 : uint64_t{INT32_MAX};
-    if (magnitude > limit) {
+    return number;
+}
+
+}  // namespace
+
+std::optional<int32_t> ReadSettingsInteger(std::string_view text) {
+    const auto number = ReadSignedMagnitude(text);
+    if (!number) {
         return std::nullopt;
     }
-    const int64_t value = static_cast<int64_t>(magnitude);
-    return static_cast<int32_t>(negative ? -value : value);
+    const uint64_t limit = number->negative ? uint64_t{INT32_MAX} + 1 : uint64_t{INT32_MAX};
+    if (number->magnitude > limit) {
+        return std::nullopt;
+    }
+    const auto value = static_cast<int64_t>(number->magnitude);
+    return static_cast<int32_t>(number->negative ? -value : value);
 }
 
 int32_t ParseSettingsInteger(std::string_view text, int32_t fallback) {
     return ReadSettingsInteger(text).value_or(fallback);
+}
+
+std::optional<int64_t> ReadSettingsByteCount(std::string_view text) {
+    if (const auto small = ReadSettingsInteger(text)) {
+        return int64_t{static_cast<uint32_t>(*small)};
+    }
+    const auto number = ReadSignedMagnitude(text);
+    if (!number || number->negative || number->magnitude > uint64_t{INT64_MAX}) {
+        return std::nullopt;
+    }
+    return static_cast<int64_t>(number->magnitude);
+}
+
+int64_t ParseSettingsByteCount(std::string_view text, int64_t fallback) {
+    return ReadSettingsByteCount(text).value_or(fallback);
 }
 
 SettingsFile::SettingsFile(std::string path, SecretProtector& protector, bool makeFolders)
@@ -302,12 +353,13 @@ WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
     const SettingsReader reader(ini);
     TestSettingsRecord& s = TestSettings;
     s.DownloadFileURL = reader.Text("Download", "DownloadFileURL");
-    s.DownloadFileSize = reader.Integer("Download", "DownloadFileSize", 0);
+    s.DownloadFileSize = reader.ByteCount("Download", "DownloadFileSize");
     s.FTPHost = reader.Text("Upload", "FTPHost");
     s.FTPPort = reader.Integer("Upload", "FTPPort", 21);
     s.FTPUser = reader.Text("Upload", "FTPUser");
     s.FTPPass = PasswordOf(reader.Raw("Upload", "FTPPass"), protector_);
     s.FTPDir = reader.Text("Upload", "FTPDir");
+    s.UploadSize = reader.ByteCount("Upload", "UploadSize");
     s.MaxKbps = reader.Integer("Misc", "MaxKbps", 1000);
     s.MaxTestTime = reader.Integer("Misc", "MaxTestTime", 10);
     s.DoDownloadTest = reader.Boolean("Download", "DoTest", false);
@@ -317,19 +369,20 @@ WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
                           reader.Integer("Program", "YPos", defaults.top)};
 }
 
-// The twelve values are set in memory in their order and the file is replaced once:
+// The values are set in memory in their order and the file is replaced once:
 // a refused write then leaves the old file whole instead of a mix of old and new.
 PasswordWrite SettingsFile::WriteTestSettings() {
     PrepareFolder();
     SettingsUpdate update(path_);
     const TestSettingsRecord& s = TestSettings;
     update.Text("Download", "DownloadFileURL", s.DownloadFileURL);
-    update.Integer("Download", "DownloadFileSize", s.DownloadFileSize);
+    update.ByteCount("Download", "DownloadFileSize", s.DownloadFileSize);
     update.Text("Upload", "FTPHost", s.FTPHost);
     update.Integer("Upload", "FTPPort", s.FTPPort);
     update.Text("Upload", "FTPUser", s.FTPUser);
     const PasswordWrite password = update.Password(s.FTPPass, protector_);
     update.Text("Upload", "FTPDir", s.FTPDir);
+    update.ByteCount("Upload", "UploadSize", s.UploadSize, true);
     update.Integer("Misc", "MaxKbps", s.MaxKbps);
     update.Integer("Misc", "MaxTestTime", s.MaxTestTime);
     update.Boolean("Download", "DoTest", s.DoDownloadTest);

@@ -34,6 +34,13 @@ struct WindowPosition {
 std::optional<int32_t> ReadSettingsInteger(std::string_view text);
 int32_t ParseSettingsInteger(std::string_view text, int32_t fallback);
 
+// A byte count as the settings file and the dialog hold it: what reads as a signed
+// 32-bit integer means what it always did, the count of bytes of that unsigned 32-bit
+// value ("-1" and "$FFFFFFFF" are 4 294 967 295); a larger decimal or "$" count up to
+// 2^63 - 1 is read whole. Anything else gives nothing, or fallback.
+std::optional<int64_t> ReadSettingsByteCount(std::string_view text);
+int64_t ParseSettingsByteCount(std::string_view text, int64_t fallback);
+
 // What a write did with a password: protected it (or had none to store), or left it
 // out of the file because no protection could be had (the key is unusable).
 enum class PasswordWrite { Saved, LeftOut };

@@ -135,6 +135,25 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TestSettingsRecord& s) { s.DoUploadTest = true; }},
         ReadCase{"LongTextCut", "[Upload]\nFTPDir=" + std::string(3000, 'd') + "\n",
                  [](TestSettingsRecord& s) { s.FTPDir = std::string(2047, 'd'); }},
+        // 2046 bytes and a two-byte character: the character is left out whole. In
+        // Windows-1252 each byte is a character of its own.
+        ReadCase{"LongUtf8CutBeforeACharacter",
+                 "[Upload]\nFTPDir=" + std::string(2046, 'd') + "\xC3\xA4\xC3\xA4\n",
+                 [](TestSettingsRecord& s) { s.FTPDir = std::string(2046, 'd'); }},
+        ReadCase{"LongWindows1252CutAtTheLimit",
+                 "[Upload]\nFTPDir=" + std::string(2046, 'd') + "\xE4\xE4\xE4\n",
+                 [](TestSettingsRecord& s) { s.FTPDir = std::string(2046, 'd') + "\xE4"; }},
+        // What a 32-bit reading took keeps its meaning as an unsigned count; larger
+        // counts are read whole, negative ones beyond 32 bits are no count.
+        ReadCase{"ByteCountsOfSixtyFourBits",
+                 "[Download]\nDownloadFileSize=-1\n[Upload]\nUploadSize=999999999999\n",
+                 [](TestSettingsRecord& s) {
+                     s.DownloadFileSize = 4294967295;
+                     s.UploadSize = 999999999999;
+                 }},
+        ReadCase{"ByteCountsInHexAndOutOfRange",
+                 "[Download]\nDownloadFileSize=$FFFFFFFF\n[Upload]\nUploadSize=-5000000000\n",
+                 [](TestSettingsRecord& s) { s.DownloadFileSize = 4294967295; }},
         ReadCase{"CaseAndStrayBlanks",
                  "  [ download ]\r\n downloadfileurl =  http://h/f \r\n[UPLOAD]\nftpport\t= 2121\n",
                  [](TestSettingsRecord& s) {
@@ -217,7 +236,8 @@ TEST_F(SettingsFileTest, WriteChangesOnlyItsOwnLines) {
 TEST_F(SettingsFileTest, WriteThenReadGivesBackEveryValue) {
     TestSettingsRecord written;
     written.DownloadFileURL = "http://127.0.0.1:8080/file?a=b";
-    written.DownloadFileSize = -1;
+    written.DownloadFileSize = 999999999999;
+    written.UploadSize = 5000000000;
     written.FTPHost = "127.0.0.1";
     written.FTPUser = "user name";
     written.FTPPass = "p\xC3\xA4ss = ; [x]";

@@ -16,6 +16,7 @@ inline void ExpectSettings(const TestSettingsRecord& actual, const TestSettingsR
     EXPECT_EQ(actual.FTPPass, expected.FTPPass);
     EXPECT_EQ(actual.FTPDir, expected.FTPDir);
     EXPECT_EQ(actual.FTPPort, expected.FTPPort);
+    EXPECT_EQ(actual.UploadSize, expected.UploadSize);
     EXPECT_EQ(actual.MaxKbps, expected.MaxKbps);
     EXPECT_EQ(actual.MaxTestTime, expected.MaxTestTime);
     EXPECT_EQ(actual.DoDownloadTest, expected.DoDownloadTest);
