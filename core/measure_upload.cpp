@@ -1,11 +1,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <system_error>
 #include <vector>
 
 #include "core/abandoned_upload.h"
 #include "core/globals.h"
+#include "core/incompressible_data.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"
 
@@ -42,18 +45,53 @@ LocalFile OpenLocalFile(const std::string& path, uint64_t& length) {
     return file;
 }
 
+// What the upload sends: the program's own file, or, when a size is set, that many
+// bytes that no compression on the way can shrink, for an upload as long as the
+// link needs.
+class UploadSource {
+  public:
+    // False when the program's file is to be sent and cannot be read.
+    bool Open(const std::string& localPath, int64_t uploadSize) {
+        if (uploadSize > 0) {
+            length_ = static_cast<uint64_t>(uploadSize);
+            data_.emplace();
+            return true;
+        }
+        file_ = OpenLocalFile(localPath, length_);
+        return file_ != nullptr;
+    }
+    uint64_t Length() const { return length_; }
+    // The next block; 0 at the end, or when the file cannot be read.
+    size_t Read(std::span<std::byte> block) {
+        if (file_) {
+            return std::fread(block.data(), 1, block.size(), file_.get());
+        }
+        const size_t n = std::min<uint64_t>(block.size(), length_ - generated_);
+        data_->Fill(block.first(n));
+        generated_ += n;
+        return n;
+    }
+    void Close() { file_.reset(); }
+
+  private:
+    LocalFile file_;
+    std::optional<IncompressibleData> data_;
+    uint64_t length_ = 0;
+    uint64_t generated_ = 0;
+};
+
 std::string RemoteName(const std::string& localPath) {
     return localPath.substr(localPath.find_last_of('/') + 1);
 }
 
-// Sends the file block by block until it is all sent, a write fails, the time runs
+// Sends the source block by block until it is all sent, a write fails, the time runs
 // out or the user stops. A block the client took only in part is finished first.
-void SendBlocks(std::FILE* local, RemoteFile& remote, TransferMeter& meter) {
+void SendBlocks(UploadSource& source, RemoteFile& remote, TransferMeter& meter) {
     std::vector<std::byte> buffer(kBlockSize);
     std::span<const std::byte> pending;
     while (meter.Count() < meter.Expected() && meter.TimeLeft()) {
         if (pending.empty()) {
-            const size_t n = std::fread(buffer.data(), 1, buffer.size(), local);
+            const size_t n = source.Read(buffer);
             if (n == 0) {
                 return;  // the file ended early or could not be read: incomplete
             }
@@ -75,13 +113,13 @@ void SendBlocks(std::FILE* local, RemoteFile& remote, TransferMeter& meter) {
 
 TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& view,
                              const std::string& localPath, TransferReport* report) {
-    uint64_t length = 0;
-    LocalFile local = OpenLocalFile(localPath, length);
-    TransferMeter meter(platform.clock, view, length, TestSettings.MaxKbps,
+    UploadSource source;
+    const bool opened = source.Open(localPath, TestSettings.UploadSize);
+    TransferMeter meter(platform.clock, view, source.Length(), TestSettings.MaxKbps,
                         TestSettings.MaxTestTime);
     meter.Prepare();
     const std::string uploadFailed = "Unable to upload " + localPath;
-    if (!local) {
+    if (!opened) {
         ReportFailure(platform.notifier, uploadFailed);
         return {};
     }
@@ -115,22 +153,17 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     const OpenRemoteFileNote note({login, TestSettings.FTPDir, remoteName});
 
     meter.Start();
-    SendBlocks(local.get(), *remote, meter);
+    meter.FollowAcknowledged([&remote] { return remote->Progress(); });
+    SendBlocks(source, *remote, meter);
     if (meter.Count() >= meter.Expected() && !CancelTest) {
         // The whole file went out: the clock stops when the server has confirmed it,
         // so bytes still in socket buffers do not flatter the rate.
         meter.AwaitConfirmation();
-        if (remote->Close()) {
-            meter.Confirmed();
-        }
+        meter.EndConfirmation(remote->Close());
     } else if (CancelTest || !meter.TimeLeft()) {
-        // Cut short: what left our socket but still sits in the network's queues has
-        // not crossed the link, so only what the server's end acknowledged counts.
-        // (A failed write keeps its count: the connection is gone, and with it the
-        // kernel's account.)
-        if (const auto acknowledged = remote->BytesAcknowledged()) {
-            meter.LimitCount(*acknowledged);
-        }
+        // A failed write keeps its count: the connection is gone, and with it the
+        // kernel's account.
+        meter.CountOnlyAcknowledged();
     }
     meter.Stop();
     if (report) {
@@ -141,7 +174,7 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     connection->DeleteFile(remoteName);
     connection.reset();
     session.reset();
-    local.reset();
+    source.Close();
 
     WarnIfIncomplete(meter, platform.notifier,
                      "Unable to upload entire file. Results may be inaccurate.");

@@ -45,63 +45,135 @@ void TransferMeter::Prepare() {
     view_.ShowTimeLeft(maxTestTime_);
 }
 
-void TransferMeter::Start() {
-    startUs_ = clock_.NowMicroseconds();
+void TransferMeter::Start(uint64_t alreadyUs) {
+    const uint64_t nowUs = clock_.NowMicroseconds();
+    startUs_ = nowUs - std::min(alreadyUs, nowUs);
     startTick_ = TickCounter::TickOf(startUs_);
     phaseStartTick_ = startTick_;
-    lastPumpTick_ = startTick_;
-    lastElapsedMs_ = 0;
+    lastPumpTick_ = TickCounter::TickOf(nowUs);
+    lastElapsedMs_ = ElapsedMs(nowUs);
     phase_ = Phase::Transferring;
 }
 
 void TransferMeter::AddBlock(size_t bytes) {
     blockSeen_ = true;
     count_ += bytes;
-    view_.ShowProgress(expected_ == 0 ? 100 : count_ * 100 / expected_);
-    view_.ShowBytes(count_);
-
     const uint64_t nowUs = clock_.NowMicroseconds();
-    const uint32_t now = TickCounter::TickOf(nowUs);
-    lastElapsedMs_ = TicksBetween(startTick_, now);
-    if (lastElapsedMs_ > 0) {
-        const uint64_t kbps = count_ * 8 / lastElapsedMs_;
-        view_.ShowSpeed(std::min<uint64_t>(kbps, static_cast<uint64_t>(std::max(maxKbps_, 0))));
-        const int64_t left = int64_t{maxTestTime_} - lastElapsedMs_ / 1000;
-        view_.ShowTimeLeft(std::max<int64_t>(left, 0));
+    lastElapsedMs_ = ElapsedMs(nowUs);
+    if (!storeProgress_) {
+        ShowFigures(count_);  // an upload's figures are taken at the pump
     }
-    if (TicksBetween(lastPumpTick_, now) >= 1) {
+    if (TicksBetween(lastPumpTick_, TickCounter::TickOf(nowUs)) >= 1) {
         PumpNow(nowUs);
     }
 }
 
+void TransferMeter::ShowFigures(uint64_t bytes) {
+    view_.ShowProgress(Percent(bytes));
+    view_.ShowBytes(bytes);
+    if (lastElapsedMs_ > 0) {
+        view_.ShowSpeed(OnTheScale(bytes * 8 / lastElapsedMs_));
+        const int64_t left = int64_t{maxTestTime_} - lastElapsedMs_ / 1000;
+        view_.ShowTimeLeft(std::max<int64_t>(left, 0));
+    }
+}
+
+uint64_t TransferMeter::Percent(uint64_t bytes) const {
+    return expected_ == 0 ? 100 : Saturated<uint64_t>(Wide{bytes} * 100 / expected_);
+}
+
+uint64_t TransferMeter::OnTheScale(uint64_t kbps) const {
+    return std::min<uint64_t>(kbps, static_cast<uint64_t>(std::max(maxKbps_, 0)));
+}
+
 void TransferMeter::AwaitConfirmation() {
-    const uint64_t nowUs = clock_.NowMicroseconds();
-    unconfirmedEndUs_ = nowUs;
-    phaseStartTick_ = TickCounter::TickOf(nowUs);
+    phaseStartTick_ = clock_.Now();
     phase_ = Phase::Confirming;
 }
 
-void TransferMeter::Confirmed() {
-    unconfirmedEndUs_.reset();
-    lastElapsedMs_ = TicksBetween(startTick_, clock_.Now());
+void TransferMeter::EndConfirmation(bool confirmed) {
+    if (phase_ != Phase::Confirming) {
+        return;  // the time limit or a Stop click ended the wait first
+    }
+    const uint64_t nowUs = clock_.NowMicroseconds();
+    lastElapsedMs_ = ElapsedMs(nowUs);
+    fixedEndUs_ = nowUs;
+    if (!confirmed) {
+        unconfirmed_ = true;
+        LimitCount(lastAcknowledged_);
+    }
+    phase_ = Phase::Closing;
+}
+
+void TransferMeter::CountOnlyAcknowledged() {
+    if (!storeProgress_) {
+        return;
+    }
+    // After a Stop click, what was acknowledged at the click; else what is by now.
+    LimitCount(fixedEndUs_ ? lastAcknowledged_ : storeProgress_().acknowledged);
+}
+
+void TransferMeter::LimitCount(std::optional<uint64_t> bytes) {
+    if (bytes) {
+        count_ = std::min(count_, *bytes);
+    }
 }
 
 void TransferMeter::Stop() {
     const uint64_t nowUs = clock_.NowMicroseconds();
-    endUs_ = cancelUs_ ? *cancelUs_ : unconfirmedEndUs_.value_or(nowUs);
+    endUs_ = fixedEndUs_.value_or(nowUs);
     if (endUs_ == startUs_) {
         endUs_ = startUs_ + 1000;
     }
     phaseStartTick_ = TickCounter::TickOf(nowUs);
     phase_ = Phase::Closing;
+    // A transfer shorter than one repaint leaves its last figures unseen otherwise.
+    if (!CancelTest) {
+        view_.ShowProgress(Percent(count_));
+        view_.ShowBytes(count_);
+        view_.ShowSpeed(OnTheScale(ComputeRates(count_, endUs_ - startUs_).kbps));
+    }
+    view_.Flush();
 }
 
 bool TransferMeter::KeepWaiting() {
-    PumpNow(clock_.NowMicroseconds());
-    if (phase_ != Phase::Closing && CancelTest) {
-        return false;
+    const uint64_t nowUs = clock_.NowMicroseconds();
+    if (phase_ == Phase::Confirming) {
+        lastElapsedMs_ = ElapsedMs(nowUs);
+    }
+    PumpNow(nowUs);
+    switch (phase_) {
+        case Phase::Confirming:
+            if (CancelTest) {
+                LimitCount(lastAcknowledged_);
+                phase_ = Phase::Closing;
+                return false;
+            }
+            return TimeLeft() || ReachedTimeLimitWhileConfirming(nowUs);
+        case Phase::Opening:
+        case Phase::Transferring:
+            if (CancelTest) {
+                return false;
+            }
+            break;
+        case Phase::Closing:
+            break;
     }
     return !WaitedTooLong(clock_.Now());
+}
+
+bool TransferMeter::ReachedTimeLimitWhileConfirming(uint64_t nowUs) {
+    fixedEndUs_ = nowUs;
+    phaseStartTick_ = TickCounter::TickOf(nowUs);
+    phase_ = Phase::Closing;
+    const bool stillTaking = lastAcknowledged_ && !serverHasAll_;
+    LimitCount(lastAcknowledged_);
+    if (stillTaking) {
+        return true;  // a time-limited transfer; its confirmation may still come
+    }
+    unconfirmed_ = true;
+    unanswered_ = true;
+    return false;
 }
 
 bool TransferMeter::WaitedTooLong(uint32_t now) const {
@@ -115,6 +187,7 @@ bool TransferMeter::WaitedTooLong(uint32_t now) const {
             }
             return waited > LimitMs(maxTestTime_);
         case Phase::Confirming:
+            return !TimeLeft();
         case Phase::Closing:
             return waited > kClosingAllowanceMs;
     }
@@ -123,10 +196,20 @@ bool TransferMeter::WaitedTooLong(uint32_t now) const {
 
 void TransferMeter::PumpNow(uint64_t nowUs) {
     lastPumpTick_ = TickCounter::TickOf(nowUs);
+    const bool measuring = phase_ == Phase::Transferring || phase_ == Phase::Confirming;
+    if (storeProgress_ && measuring && !fixedEndUs_) {
+        // Once the transfer has ended the system may no longer say; the last word stands.
+        const StoreProgress progress = storeProgress_();
+        if (progress.acknowledged) {
+            lastAcknowledged_ = std::min(*progress.acknowledged, count_);
+        }
+        serverHasAll_ = serverHasAll_ || progress.serverHasAll;
+        ShowFigures(lastAcknowledged_.value_or(count_));
+    }
     const bool cancelledBefore = CancelTest;
     view_.Pump();
-    if (phase_ == Phase::Transferring && !cancelledBefore && CancelTest) {
-        cancelUs_ = nowUs;
+    if (measuring && !cancelledBefore && CancelTest && !fixedEndUs_) {
+        fixedEndUs_ = nowUs;
     }
 }
 
@@ -161,8 +244,12 @@ TransferReport TransferMeter::Report() const {
     return {count_, RatedMicroseconds(startUs_, endUs_), !Incomplete(), {}};
 }
 
+bool TransferMeter::WarningDue() const {
+    return Started() && Incomplete() && !CancelTest && (TimeLeft() || unanswered_);
+}
+
 void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const std::string& message) {
-    if (meter.Started() && meter.TimeLeft() && meter.Incomplete() && !CancelTest) {
+    if (meter.WarningDue()) {
         notifier.Beep(BeepKind::Exclamation);
         notifier.ShowMessage(BoxKind::Warning, message);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,9 @@ struct TransferReport {
 // microseconds must not be 0.
 TransferResult ComputeRates(uint64_t bytes, uint64_t microseconds);
 
+// What the far end of an upload has taken so far; asked at most once per pump.
+using StoreProgressSource = std::function<StoreProgress()>;
+
 // The clock, the byte count and the live display of one transfer, in the order a
 // test uses them: Prepare, open the connection, Start, AddBlock per block, Stop,
 // close, then Result and the warning.
@@ -48,24 +52,36 @@ class TransferMeter {
     // Progress bar, speed scale and countdown as they stand before a transfer.
     void Prepare();
 
-    // Takes the start tick; the time limit counts from here.
-    void Start();
+    // Takes the start; the time limit counts from here. alreadyUs: the transfer began
+    // that long before now (the request went out on its connection then), so what
+    // came with the answer's headers carries its time.
+    void Start(uint64_t alreadyUs = 0);
+    // An upload's display follows what the far end acknowledged, not what was handed
+    // to the socket; a transfer cut short then counts only that (CountOnlyAcknowledged).
+    void FollowAcknowledged(StoreProgressSource progress) { storeProgress_ = std::move(progress); }
     // The per-block steps: count, progress, elapsed, speed, countdown, and the pump
     // (at most once per millisecond, so a fast link does not measure the window).
     void AddBlock(size_t bytes);
-    // Every byte has been handed over; the server's confirmation is awaited now. The
-    // wait may last kClosingAllowanceMs, and a Stop click ends it. Unless Confirmed()
-    // follows, the transfer is incomplete and ends here, so the rate is that of the
-    // bytes written, not of the wait.
+
+    // Every byte has been handed over; the server's confirmation is awaited now, and
+    // the wait is part of the transfer: the countdown goes on, the display follows
+    // the acknowledgements, and the wait lasts until the time limit or a Stop click.
+    // When the limit passes first, a server still taking the file makes this a
+    // time-limited transfer of what it acknowledged, and the closing allowance
+    // follows for its confirmation; a server that has read everything (or one that
+    // cannot be told apart from it) and stays silent is given up at once, and the
+    // user is warned.
     void AwaitConfirmation();
-    // The server has confirmed: the wait belongs to the transfer (it really took that long).
-    void Confirmed();
-    // Counts no more than bytes: what the peer acknowledged of a transfer cut short.
-    void LimitCount(uint64_t bytes) { count_ = std::min(count_, bytes); }
+    // How the wait ended, if it was not given up first: the server confirmed the
+    // store, or refused it (an incomplete transfer of what it acknowledged).
+    void EndConfirmation(bool confirmed);
+    // A transfer cut short (time limit, Stop) counts what the far end acknowledged by
+    // then: bytes still queued in the network have not crossed the link.
+    void CountOnlyAcknowledged();
     // Takes the end time; a transfer that ran at all never measures zero time (equal
     // readings count as one millisecond, as equal ticks always did). A transfer
     // stopped by the user ends at the pump in which the Stop click came, so the time
-    // the cancel box stood open is not counted.
+    // the cancel box stood open is not counted. The final figures are shown.
     void Stop();
 
     // Consulted while an operation waits for the network: pumps the window, and says
@@ -83,7 +99,10 @@ class TransferMeter {
     bool TimeLeft() const;
 
     // A transfer that moved every byte but was not confirmed still counts as incomplete.
-    bool Incomplete() const { return unconfirmedEndUs_.has_value() || count_ < expected_; }
+    bool Incomplete() const { return unconfirmed_ || count_ < expected_; }
+    // The incomplete-transfer warning is due: incomplete, not stopped, and either
+    // before its time limit or given up unanswered.
+    bool WarningDue() const;
 
     uint64_t Count() const { return count_; }
     uint64_t Expected() const { return expected_; }
@@ -101,13 +120,24 @@ class TransferMeter {
     enum class Phase { Opening, Transferring, Confirming, Closing };
 
     void PumpNow(uint64_t nowUs);
+    void ShowFigures(uint64_t bytes);
+    uint64_t Percent(uint64_t bytes) const;
+    uint64_t OnTheScale(uint64_t kbps) const;  // capped at the speed bar's maximum
+    // The wait for the confirmation has reached the time limit: decides, as
+    // AwaitConfirmation says, whether to wait on.
+    bool ReachedTimeLimitWhileConfirming(uint64_t nowUs);
     bool WaitedTooLong(uint32_t now) const;
+    void LimitCount(std::optional<uint64_t> bytes);
+    uint32_t ElapsedMs(uint64_t nowUs) const {
+        return TicksBetween(startTick_, TickCounter::TickOf(nowUs));
+    }
 
     TickCounter& clock_;
     ProgressView& view_;
     const uint64_t expected_;
     const int32_t maxKbps_;
     const int32_t maxTestTime_;
+    StoreProgressSource storeProgress_;
 
     Phase phase_ = Phase::Opening;
     uint64_t count_ = 0;
@@ -118,12 +148,15 @@ class TransferMeter {
     uint32_t lastElapsedMs_ = 0;
     uint32_t lastPumpTick_ = 0;
     bool blockSeen_ = false;
-    std::optional<uint64_t> unconfirmedEndUs_;  // the last write of a store not yet confirmed
-    std::optional<uint64_t> cancelUs_;          // the pump in which the Stop click came
+    bool unconfirmed_ = false;  // every byte went out, but the server never confirmed
+    bool unanswered_ = false;   // ... and it had them all by the time limit
+    std::optional<uint64_t> lastAcknowledged_;  // taken at the last pump
+    bool serverHasAll_ = false;
+    std::optional<uint64_t> fixedEndUs_;  // the end, where it came before Stop
 };
 
 // The incomplete-transfer warning: when the time limit had not run out, the transfer
-// was incomplete, and the test was not cancelled, beep and warn.
+// was incomplete, and the test was not cancelled, beep and warn (WarningDue).
 void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const std::string& message);
 
 }  // namespace quindle

@@ -61,9 +61,11 @@ class CurlRemoteFile final : public RemoteFile {
 
     // Starts the store the transfer is set up for and waits for the server's answer.
     bool Open(FtpReplies& replies);
+    // Hands the block (or what fits of it) to the stage, letting curl send first
+    // when there is no room.
     WriteResult Write(std::span<const std::byte> block) override;
     bool Close() override;
-    std::optional<uint64_t> BytesAcknowledged() const override;
+    StoreProgress Progress() const override;
 
     static size_t OnRead(char* data, size_t size, size_t count, void* self);
 
@@ -82,20 +84,12 @@ class CurlRemoteFile final : public RemoteFile {
     size_t begin_ = 0;
     size_t end_ = 0;
     bool endOfFile_ = false;
+    bool endOfData_ = false;  // our side of the data connection is shut
     bool closed_ = false;
     uint64_t accepted_ = 0;
     // The data connection, and what its peer had acknowledged before the file began.
     curl_socket_t dataSocket_ = CURL_SOCKET_BAD;
     std::optional<uint64_t> acknowledgedBefore_;
-    // What the peer had acknowledged at a write, taken at most once a millisecond:
-    // after a Stop click the cancel box may stand open for seconds while the kernel
-    // still sends, and the transfer ends at the click.
-    std::optional<uint64_t> acknowledgedAtWrite_;
-    std::chrono::steady_clock::time_point acknowledgedTakenAt_{};
-    std::optional<uint64_t> AcknowledgedNow() const;
-    // Hands the block (or what fits of it) to the stage, letting curl send first
-    // when there is no room.
-    WriteResult Stage(std::span<const std::byte> block);
 };
 
 bool CurlRemoteFile::Open(FtpReplies& replies) {
@@ -114,34 +108,23 @@ bool CurlRemoteFile::Open(FtpReplies& replies) {
     return true;
 }
 
-std::optional<uint64_t> CurlRemoteFile::BytesAcknowledged() const {
-    return acknowledgedAtWrite_ ? acknowledgedAtWrite_ : AcknowledgedNow();
-}
-
-std::optional<uint64_t> CurlRemoteFile::AcknowledgedNow() const {
+StoreProgress CurlRemoteFile::Progress() const {
     // Once the transfer has ended its socket may be closed, and the number reused.
     if (!acknowledgedBefore_ || transfer_.Done() || transfer_.NewestSocket() != dataSocket_) {
-        return std::nullopt;
+        return {};
     }
+    StoreProgress progress;
     const auto acknowledged = TcpBytesAcknowledged(dataSocket_);
-    if (!acknowledged || *acknowledged < *acknowledgedBefore_) {
-        return std::nullopt;
+    if (acknowledged && *acknowledged >= *acknowledgedBefore_) {
+        progress.acknowledged = std::min(*acknowledged - *acknowledgedBefore_, accepted_);
     }
-    return std::min(*acknowledged - *acknowledgedBefore_, accepted_);
+    // The server closes the data connection once it has read the file to its end,
+    // which comes only after ours is closed (Close()).
+    progress.serverHasAll = endOfData_ && TcpPeerClosed(dataSocket_);
+    return progress;
 }
 
 WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
-    const WriteResult result = Stage(block);
-    // Taken as the write returns, just before the caller's pump, where a Stop comes.
-    if (const auto now = std::chrono::steady_clock::now();
-        now - acknowledgedTakenAt_ >= std::chrono::milliseconds(1)) {
-        acknowledgedAtWrite_ = AcknowledgedNow();
-        acknowledgedTakenAt_ = now;
-    }
-    return result;
-}
-
-WriteResult CurlRemoteFile::Stage(std::span<const std::byte> block) {
     if (transfer_.Done()) {
         return {false, 0};
     }
@@ -194,6 +177,7 @@ bool CurlRemoteFile::Close() {
         const curl_socket_t control = transfer_.NewestSocket(data);
         if (data != CURL_SOCKET_BAD && control != CURL_SOCKET_BAD) {
             ::shutdown(data, SHUT_WR);
+            endOfData_ = true;
             if (!transfer_.WaitReadable(control)) {
                 return false;
             }

@@ -4,6 +4,7 @@
 // byte counts. The two headers do not go together, so this file has only this one.
 #include <linux/tcp.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <cstddef>
@@ -21,6 +22,11 @@ std::optional<uint64_t> TcpBytesAcknowledged(int socket) {
         return std::nullopt;
     }
     return info.tcpi_bytes_acked;
+}
+
+bool TcpPeerClosed(int socket) {
+    pollfd entry{socket, POLLRDHUP, 0};
+    return ::poll(&entry, 1, 0) == 1 && (entry.revents & (POLLRDHUP | POLLHUP)) != 0;
 }
 
 }  // namespace quindle::curl

@@ -11,4 +11,8 @@ namespace quindle::curl {
 // a reading before sending and count from there.
 std::optional<uint64_t> TcpBytesAcknowledged(int socket);
 
+// Whether the peer has closed its side of the connection (its FIN has come), without
+// waiting.
+bool TcpPeerClosed(int socket);
+
 }  // namespace quindle::curl

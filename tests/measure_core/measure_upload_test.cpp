@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -130,25 +131,116 @@ TEST_F(MeasureUploadTest, StalledWriteIsGivenUpAtTheTimeLimit) {
     EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
 }
 
-// The server takes 4 s to answer the store: a confirmation counts its wait; without
-// one the rate is that of the 147 writes of 10 ms, and the user is warned.
-TEST_F(MeasureUploadTest, ConfirmationCountsItsWaitAndItsAbsenceWarns) {
-    net.onTransfer = [this] { clock.Advance(net.log.back() == "close-file" ? 4000 : 10); };
-    for (const bool confirmed : {true, false}) {
-        SCOPED_TRACE(confirmed);
-        net.log.clear();
+// The 147 writes take 10 ms each and the close 10 more, so the wait for the server's
+// answer begins 1480 ms into the test; it goes in slices of 50 ms, in which the server
+// acknowledges the file evenly over serverMs and answers once it has it all (or never).
+// The wait is part of the test: the countdown goes on, the bar follows what the server
+// took, and the time limit or a Stop click ends it.
+TEST_F(MeasureUploadTest, TheWaitForTheConfirmationIsPartOfTheTest) {
+    struct Case {
+        const char* name;
+        int32_t limit;
+        uint32_t serverMs;
+        bool answers, refuses;
+        std::optional<int> stopAtSlice;
+        uint64_t bytes;  // counted
+        uint32_t ms;     // the time the rate is taken over
+        bool warned;
+        bool givenUp;       // the store abandoned rather than confirmed
+        uint32_t waitedMs;  // how long the wait lasted
+    };
+    const Case cases[] = {
+        {"slow server, confirmed in time",
+         30,
+         8000,
+         true,
+         false,
+         {},
+         600000,
+         9480,
+         false,
+         false,
+         8000},
+        // At 3030 ms the server has taken 1550 of its 8000 ms; the closing allowance of
+        // 5 s then follows, in which it answers (5000) or not (8000).
+        {"limit in the wait, answered after",
+         3,
+         5000,
+         true,
+         false,
+         {},
+         186000,
+         3030,
+         false,
+         false,
+         5000},
+        {"limit in the wait, never answered",
+         3,
+         8000,
+         true,
+         false,
+         {},
+         116250,
+         3030,
+         false,
+         true,
+         6600},
+        {"everything read, no answer", 3, 1000, false, false, {}, 600000, 3030, true, true, 1550},
+        {"refused at the end", 30, 1000, true, true, {}, 600000, 2480, true, false, 1000},
+        {"stop in the wait", 30, 8000, true, false, 20, 75000, 2480, false, true, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net = {};
+        view = {};
         notifier.events.clear();
-        net.closeFileFails = !confirmed;
+        CancelTest = false;
+        TestSettings.MaxTestTime = c.limit;
+        net.onTransfer = [this] { clock.Advance(10); };
+        net.bytesAcknowledged = 0;
+        int slices = 0;
+        net.onWait = [&] {
+            clock.Advance(50);
+            ++slices;
+            const uint64_t taken = std::min<uint64_t>(600000, 600000ULL * slices * 50 / c.serverMs);
+            net.bytesAcknowledged = taken;
+            net.serverHasAll = taken == 600000;
+        };
+        net.serverAnswered = [&] {
+            return c.answers && slices * 50 >= static_cast<int>(c.serverMs);
+        };
+        net.closeFileFails = c.refuses;
+        view.onPump = [&] {
+            CancelTest = CancelTest || (c.stopAtSlice && slices == *c.stopAtSlice);
+        };
+
         const TransferResult result = Measure();
-        if (confirmed) {
-            EXPECT_EQ(result, (TransferResult{600000 * 8 / 5470, 600000 / 5470}));
-            EXPECT_TRUE(notifier.events.empty());
-        } else {
-            EXPECT_EQ(result, (TransferResult{600000 * 8 / 1470, 600000 / 1470}));
-            EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
-        }
-        EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+        EXPECT_EQ(result, (TransferResult{static_cast<uint32_t>(c.bytes * 8 / c.ms),
+                                          static_cast<int32_t>(c.bytes / c.ms)}));
+        const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
+        EXPECT_EQ(notifier.events, c.warned ? warning : std::vector<std::string>{});
+        EXPECT_EQ(slices * 50, static_cast<int>(c.waitedMs));
+        EXPECT_EQ(std::count(net.log.begin(), net.log.end(), "abandon-file"), c.givenUp ? 1 : 0);
+        EXPECT_EQ(net.log.end()[-3], "delete:quindle");  // after the store has ended
+        // The countdown counted through the wait, and the bar followed the server.
+        EXPECT_EQ(view.timeLeft.back(),
+                  std::max<int64_t>(0, c.limit - (1480 + slices * 50) / 1000));
+        EXPECT_TRUE(std::is_sorted(view.progress.begin(), view.progress.end()));
+        EXPECT_EQ(view.progress.back(), c.bytes * 100 / 600000);
     }
+}
+
+// With a size set, that many bytes go under the program file's name, whether or not
+// the file itself can be read; the file is not what is sent.
+TEST_F(MeasureUploadTest, ASizeSendsThatManyBytesUnderTheProgramsName) {
+    TestSettings.UploadSize = 10000;
+    std::filesystem::remove(Path());
+    const TransferResult result = Measure();
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"write:4096", "write:4096", "write:1808"}));
+    EXPECT_EQ(result, (TransferResult{10000 * 8 / 40, 10000 / 40}));  // 3 writes and the close
+    EXPECT_EQ(view.progress.back(), 100u);
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_THAT(net.log, ::testing::IsSupersetOf({"open-file:quindle", "delete:quindle"}));
 }
 
 // A transfer cut short counts what the server's end acknowledged, never more than

@@ -137,6 +137,16 @@ TEST_F(MeasureUploadCurlTest, WholeFileIsStoredWhereAskedAndDeleted) {
     fs::remove_all(present);
 }
 
+TEST_F(MeasureUploadCurlTest, ASizeStoresThatManyBytesAndDeletesThem) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    UseServers(servers, servers.ftpPort);
+    TestSettings.UploadSize = 30000000;
+    EXPECT_GT(Measure().kbps, 0u);
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_EQ(StoresLogged(root / name, 30000000), 1);
+    EXPECT_FALSE(fs::exists(root / name));
+}
+
 TEST_F(MeasureUploadCurlTest, PortAbove65535KeepsItsLow16Bits) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     UseServers(servers, servers.ftpPort);
@@ -246,11 +256,12 @@ TEST_F(MeasureUploadCurlTest, FailuresBeforeTheTransferSayWhy) {
 }
 
 // The fixture reads the whole file at once; then it confirms a second later, or
-// never, or refuses the file. Unconfirmed, the rate is that of the writes (a few
-// milliseconds on loopback), not of the wait, and the user is warned.
-TEST_F(MeasureUploadCurlTest, StoreTheServerDoesNotConfirmWarnsAndCountsTheWrites) {
+// never, or refuses the file. The wait for the answer is part of the test: one that
+// never comes is given up at the time limit (3 s) with the warning, the rate that of
+// what the server took over that time; a refusal warns at once.
+TEST_F(MeasureUploadCurlTest, AStoreTheServerDoesNotConfirmWarnsByTheTimeLimit) {
     const double pause = FaultServer::kPauseMs / 1000.0;
-    const double closingAllowance = TransferMeter::kClosingAllowanceMs / 1000.0;
+    const double limit = TestSettings.MaxTestTime;
     struct Case {
         Fault fault;
         bool warned;
@@ -259,7 +270,7 @@ TEST_F(MeasureUploadCurlTest, StoreTheServerDoesNotConfirmWarnsAndCountsTheWrite
     };
     const Case cases[] = {
         {Fault::FtpConfirmsLate, false, 600 / (pause + 0.5), 600 / pause, pause + 1},
-        {Fault::FtpNeverConfirms, true, 600 / 0.5, 1e9, closingAllowance + 1},
+        {Fault::FtpNeverConfirms, true, 600 / (limit + 0.5), 600 / limit, limit + 1},
         {Fault::FtpFailsAtEnd, true, 600 / 0.5, 1e9, 1},
     };
     for (const auto& c : cases) {
@@ -275,6 +286,44 @@ TEST_F(MeasureUploadCurlTest, StoreTheServerDoesNotConfirmWarnsAndCountsTheWrite
         EXPECT_EQ(notifier.events, c.warned ? warning : std::vector<std::string>{});
         EXPECT_EQ(server.BytesStored(), 600000u);
         EXPECT_THAT(server.Commands(), ::testing::Contains("DELE " + name));
+    }
+}
+
+// A server slower than the socket buffers are large (64 KiB/s: the 600 000 bytes take
+// 9.2 s, the writes a few milliseconds): the test lasts until the server confirms, and
+// the delete comes only once it has stored the whole file. With a limit of 30 s that
+// is a complete test at the server's own rate; with 5 s the limit passes while the
+// server still takes the file, a time-limited test without a box, and the closing
+// allowance gives the server the time to finish before the delete.
+TEST_F(MeasureUploadCurlTest, AServerSlowerThanItsBuffersIsWaitedFor) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    if (servers.ftpSlowerPort == 0) {
+        GTEST_SKIP() << "no slower FTP port";
+    }
+    const double rate = TestServers::kSlowerFtpBytesPerSecond / 1000.0;
+    struct Case {
+        int32_t limit;
+        double lowestKBps, highestKBps;
+        std::chrono::milliseconds longest;
+    };
+    const Case cases[] = {
+        {30, rate * 0.98, rate * 1.02, 11000ms},
+        {5, rate * 0.95, 600 / 5.0, 11000ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        UseServers(servers, servers.ftpSlowerPort);
+        TestSettings.MaxTestTime = c.limit;
+        notifier.events.clear();
+        const TransferResult result = Measure();
+        EXPECT_TRUE(notifier.events.empty());
+        EXPECT_GE(result.KBps, c.lowestKBps);
+        EXPECT_LE(result.KBps, c.highestKBps);
+        EXPECT_LT(took, c.longest);
+        EXPECT_EQ(StoresLogged(root / name, 600000), c.limit == 30 ? 1 : 2);
+        EXPECT_FALSE(fs::exists(root / name));
+        // The countdown went on while the server took its time.
+        EXPECT_LE(view.timeLeft.back(), c.limit == 30 ? 21 : 0);
     }
 }
 

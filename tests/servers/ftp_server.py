@@ -1,4 +1,7 @@
-"""The test FTP servers: one account on two ports, the second storing at a known rate.
+"""The test FTP servers: one account on several ports, all but the first storing at a known rate.
+
+A throttled port reads the data connection at its rate; a slow-disk port reads it as
+fast as it comes and confirms the store only once a disk of that rate would have it.
 
 Reads the password from QUINDLE_FTP_PASS (never from the command line, where every
 user could read it) and writes its own pid file, then serves until SIGTERM.
@@ -11,7 +14,7 @@ import signal
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import FTPServer
 
@@ -41,7 +44,36 @@ class SteadyThrottledDTPHandler(ThrottledDTPHandler):
         self._throttler = self.ioloop.call_later(delay, wake, _errback=self.handle_error)
 
 
-def handler_class(authorizer, read_limit):
+class SlowDiskDTPHandler(DTPHandler):
+    """Receives at once; answers the end of a store when disk_rate would have stored it."""
+
+    disk_rate = 0
+    _first_byte_at = None
+
+    def handle_read(self):
+        if self._first_byte_at is None:
+            self._first_byte_at = time.monotonic()
+        super().handle_read()
+
+    handle_read_event = handle_read  # the base class binds its own method to this name
+
+    def handle_close(self):
+        if self.receive and not self._closed and self._first_byte_at is not None:
+            due = self._first_byte_at + self.tot_bytes_received / self.disk_rate
+            if due > time.monotonic():
+                self.del_channel()  # the closed socket would report itself again and again
+
+                def finish():
+                    self.add_channel(events=self.ioloop.READ)
+                    DTPHandler.handle_close(self)
+
+                self._first_byte_at = None
+                self.ioloop.call_later(due - time.monotonic(), finish, _errback=self.handle_error)
+                return
+        super().handle_close()
+
+
+def handler_class(authorizer, read_limit=0, disk_rate=0):
     class Handler(FTPHandler):
         pass
 
@@ -55,14 +87,22 @@ def handler_class(authorizer, read_limit):
 
         SlowDTP.read_limit = read_limit
         Handler.dtp_handler = SlowDTP
+    if disk_rate:
+        class SlowDiskDTP(SlowDiskDTPHandler):
+            pass
+
+        SlowDiskDTP.disk_rate = disk_rate
+        Handler.dtp_handler = SlowDiskDTP
     return Handler
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, required=True)
-    parser.add_argument("--slow-port", type=int, required=True)
-    parser.add_argument("--slow-rate", type=int, required=True, help="bytes per second")
+    parser.add_argument("--throttled", action="append", default=[], metavar="PORT:RATE",
+                        help="a port whose stores go at RATE bytes per second")
+    parser.add_argument("--slow-disk", action="append", default=[], metavar="PORT:RATE",
+                        help="a port whose stores are confirmed at RATE bytes per second")
     parser.add_argument("--user", required=True)
     parser.add_argument("--root", required=True)
     parser.add_argument("--pid-file", required=True)
@@ -75,11 +115,12 @@ def main():
     authorizer.add_user(args.user, password, args.root, perm="elradfmwMT")
 
     ioloop = IOLoop()
-    servers = [
-        FTPServer(("127.0.0.1", args.port), handler_class(authorizer, 0), ioloop=ioloop),
-        FTPServer(("127.0.0.1", args.slow_port),
-                  handler_class(authorizer, args.slow_rate), ioloop=ioloop),
-    ]
+    servers = [FTPServer(("127.0.0.1", args.port), handler_class(authorizer), ioloop=ioloop)]
+    for option, kind in ((args.throttled, "read_limit"), (args.slow_disk, "disk_rate")):
+        for port_and_rate in option:
+            port, rate = (int(part) for part in port_and_rate.split(":"))
+            handler = handler_class(authorizer, **{kind: rate})
+            servers.append(FTPServer(("127.0.0.1", port), handler, ioloop=ioloop))
     for server in servers:
         server.max_cons = 64
 

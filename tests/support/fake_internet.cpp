@@ -74,14 +74,24 @@ class FakeRemoteFile final : public RemoteFile {
     }
 
     bool Close() override {
-        closed_ = true;
         net_.log.push_back("close-file");
         if (net_.onTransfer) {
             net_.onTransfer();
         }
+        // Bounded: a test that forgets to end the wait still ends.
+        for (int slice = 0; net_.serverAnswered && !net_.serverAnswered(); ++slice) {
+            if (net_.onWait) {
+                net_.onWait();
+            }
+            if (slice == 100000 || !keepWaiting_()) {
+                net_.log.push_back("close-given-up");
+                return false;  // the destructor abandons the store
+            }
+        }
+        closed_ = true;
         return !net_.closeFileFails;
     }
-    std::optional<uint64_t> BytesAcknowledged() const override { return net_.bytesAcknowledged; }
+    StoreProgress Progress() const override { return {net_.bytesAcknowledged, net_.serverHasAll}; }
 
   private:
     FakeInternet& net_;

@@ -34,7 +34,11 @@ class FakeInternet final : public InternetClient {
     std::optional<uint64_t> writeFailsAt;   // a write that would pass this offset fails
     std::optional<uint64_t> writeStallsAt;  // a write at this offset waits until given up
     bool closeFileFails = false;
+    // When set, closing the file waits in slices (onWait, then the caller's KeepWaiting)
+    // until this says the server has answered, or the wait is given up.
+    std::function<bool()> serverAnswered;
     std::optional<uint64_t> bytesAcknowledged;  // what the remote file says its peer acknowledged
+    bool serverHasAll = false;                  // ... and that the peer has read it all
 
     // Runs on every read and write (a test moves its clock or clicks Stop here), and on
     // every wait slice of a stall.

@@ -24,9 +24,11 @@ struct TestServers {
     uint16_t httpsPort = 0;
     std::string tlsCert;  // the HTTPS server's own certificate, to trust
     uint16_t proxyPort = 0;
-    std::string proxyLog;  // tinyproxy's log: the request line of every request
+    std::string proxyLog;        // tinyproxy's log: the request line of every request
+    uint16_t ftpSlowerPort = 0;  // stores at kSlowerFtpBytesPerSecond
 
     static constexpr uint64_t kSlowFtpBytesPerSecond = 256 * 1024;
+    static constexpr uint64_t kSlowerFtpBytesPerSecond = 64 * 1024;
 
     std::string Http(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(httpPort) + path;
@@ -67,12 +69,13 @@ struct TestServers {
         auto port = [&](const char* name) {
             return static_cast<uint16_t>(std::strtoul(text(name).c_str(), nullptr, 10));
         };
-        TestServers servers{port("QUINDLE_TEST_HTTP_PORT"),     port("QUINDLE_TEST_FTP_PORT"),
-                            port("QUINDLE_TEST_FTP_SLOW_PORT"), text("QUINDLE_TEST_FTP_USER"),
-                            text("QUINDLE_TEST_FTP_PASS"),      text("QUINDLE_TEST_FTP_ROOT"),
-                            text("QUINDLE_TEST_HTTP_ROOT"),     port("QUINDLE_TEST_HTTPS_PORT"),
-                            text("QUINDLE_TEST_TLS_CERT"),      port("QUINDLE_TEST_PROXY_PORT"),
-                            text("QUINDLE_TEST_PROXY_LOG")};
+        TestServers servers{
+            port("QUINDLE_TEST_HTTP_PORT"),     port("QUINDLE_TEST_FTP_PORT"),
+            port("QUINDLE_TEST_FTP_SLOW_PORT"), text("QUINDLE_TEST_FTP_USER"),
+            text("QUINDLE_TEST_FTP_PASS"),      text("QUINDLE_TEST_FTP_ROOT"),
+            text("QUINDLE_TEST_HTTP_ROOT"),     port("QUINDLE_TEST_HTTPS_PORT"),
+            text("QUINDLE_TEST_TLS_CERT"),      port("QUINDLE_TEST_PROXY_PORT"),
+            text("QUINDLE_TEST_PROXY_LOG"),     port("QUINDLE_TEST_FTP_SLOWER_PORT")};
         if (servers.httpPort == 0 || servers.ftpPort == 0 || servers.ftpRoot.empty()) {
             return std::nullopt;
         }
