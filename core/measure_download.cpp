@@ -7,7 +7,7 @@
 namespace quindle {
 
 TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView& view,
-                               const std::string& url, uint32_t expectedBytes,
+                               const std::string& url, uint64_t expectedBytes,
                                TransferReport* report) {
     std::vector<std::byte> buffer(kBlockSize);
     TransferMeter meter(platform.clock, view, expectedBytes, TestSettings.MaxKbps,
@@ -25,7 +25,9 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         return {};
     }
 
-    meter.Start();
+    // The clock runs from the request, so the bytes that came with the answer's
+    // headers carry their time; the connection's set-up stays out.
+    meter.Start(file->MicrosecondsSinceRequest().value_or(0));
     for (;;) {
         // Only the count matters here, so the block is not copied out of the client.
         const ReadResult read = file->ReadDiscarding(buffer);

@@ -35,6 +35,15 @@ struct WriteResult {
     size_t bytes = 0;  // ok with fewer bytes than given: the wait was given up
 };
 
+// What the far end of a store has taken so far, as the system tells.
+struct StoreProgress {
+    // Bytes of the file its end of the connection acknowledged (never more than were
+    // written), or nothing when the system does not say.
+    std::optional<uint64_t> acknowledged;
+    // It has read the file to its end and closed its side of the data connection.
+    bool serverHasAll = false;
+};
+
 // A remote file being stored. Destroying it without Close() abandons the store
 // at once, leaving whatever the server has received.
 class RemoteFile {
@@ -43,10 +52,7 @@ class RemoteFile {
     virtual WriteResult Write(std::span<const std::byte> block) = 0;
     // Finishes the file and waits until the server has confirmed it.
     virtual bool Close() = 0;
-    // The bytes of the file the server's end of the connection had acknowledged by
-    // the last write (never more than were written), or nothing when the system does
-    // not say.
-    virtual std::optional<uint64_t> BytesAcknowledged() const { return std::nullopt; }
+    virtual StoreProgress Progress() const { return {}; }
 };
 
 // A logged-in FTP connection; transfers are passive and binary.
@@ -73,6 +79,9 @@ class UrlHandle {
     // them into scratch.
     virtual ReadResult ReadDiscarding(std::span<std::byte> scratch) { return Read(scratch); }
     virtual ConnectionFigures Figures() const { return {}; }
+    // How long ago the request went out on its open connection (the connection's
+    // set-up done), or nothing when the client cannot tell.
+    virtual std::optional<uint64_t> MicrosecondsSinceRequest() const { return std::nullopt; }
 };
 
 struct FtpLogin {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "adapters/curl/curl_figures.h"
+#include "adapters/curl/curl_setup.h"
 #include "core/ascii_text.h"
 
 namespace quindle::curl {
@@ -24,7 +26,6 @@ constexpr long kReceiveBufferBytes = 256 * 1024;
 // socket read: curl is driven only once the reader has emptied it, so a read never
 // pauses halfway (curl would keep a copy of the rest).
 constexpr size_t kBodyBufferBytes = kReceiveBufferBytes;
-constexpr long kMaxRedirects = 10;
 
 struct UrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
@@ -32,25 +33,6 @@ struct UrlDeleter {
 struct CurlTextDeleter {
     void operator()(char* text) const { curl_free(text); }
 };
-
-// The address as a browser fetches what was typed: blanks around it dropped, and
-// spaces in its path, query or fragment percent-encoded (curl refuses them).
-std::string WithSpacesEncoded(std::string_view typed) {
-    constexpr std::string_view kBlanks = " \t\r\n";
-    const size_t first = typed.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    typed = typed.substr(first, typed.find_last_not_of(kBlanks) - first + 1);
-    const size_t scheme = typed.find("://");
-    const size_t authority = scheme == std::string_view::npos ? 0 : scheme + 3;
-    const size_t path = std::min(typed.find_first_of("/?#", authority), typed.size());
-    std::string url(typed.substr(0, path));
-    for (const char c : typed.substr(path)) {
-        url += c == ' ' ? std::string_view("%20") : std::string_view(&c, 1);
-    }
-    return url;
-}
 
 // Whether curl will fetch the address over FTP (a scheme it guesses included).
 bool IsFtpAddress(const std::string& url) {
@@ -63,13 +45,6 @@ bool IsFtpAddress(const std::string& url) {
     }
     const std::unique_ptr<char, CurlTextDeleter> owned(scheme);
     return EqualsIgnoringAsciiCase(scheme, "ftp");
-}
-
-// The certificate authorities to trust: the system's, or the file that SSL_CERT_FILE
-// names instead, as OpenSSL's own programs take it.
-bool SetCertificateAuthorities(CURL* easy) {
-    const char* file = std::getenv("SSL_CERT_FILE");
-    return !file || *file == '\0' || curl_easy_setopt(easy, CURLOPT_CAINFO, file) == CURLE_OK;
 }
 
 class CurlUrlHandle final : public UrlHandle {
@@ -85,12 +60,14 @@ class CurlUrlHandle final : public UrlHandle {
     ConnectionFigures Figures() const override {
         return FiguresOf(transfer_.Easy(), FirstByteSeconds(transfer_.Easy()));
     }
+    std::optional<uint64_t> MicrosecondsSinceRequest() const override;
 
   private:
     // The next block of at most buffer.size() bytes, copied into buffer when asked.
     ReadResult Take(std::span<std::byte> buffer, bool copy);
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    static int OnRequest(void* self, char*, char*, int, int);
     void NoteHeaderLine(std::string_view line);
     size_t Available() const { return end_ - begin_; }
     bool Ready() const { return headersDone_ || Available() > 0; }
@@ -106,10 +83,12 @@ class CurlUrlHandle final : public UrlHandle {
     bool inHttpHeaders_ = false;
     bool redirecting_ = false;
     int status_ = 0;
+    // The last request (a redirect's next one included) went out here.
+    std::optional<std::chrono::steady_clock::time_point> requestSentAt_;
 };
 
 bool CurlUrlHandle::Open(const std::string& typed, const std::string& agent) {
-    requestHeaders_ = MakeSlist({"Cache-Control: no-cache", "Pragma: no-cache"});
+    requestHeaders_ = NoCacheHeaders();
     CURL* easy = transfer_.Easy();
     if (!easy || !requestHeaders_) {
         return false;
@@ -138,6 +117,8 @@ bool CurlUrlHandle::Open(const std::string& typed, const std::string& agent) {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlUrlHandle::OnHeader) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlUrlHandle::OnRequest) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, this) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes) == CURLE_OK;
     if (!configured || !transfer_.Begin()) {
         return false;
@@ -185,6 +166,20 @@ size_t CurlUrlHandle::OnBody(char* data, size_t size, size_t count, void* self) 
     std::memcpy(handle.buffer_.data() + handle.end_, data, bytes);
     handle.end_ += bytes;
     return bytes;
+}
+
+std::optional<uint64_t> CurlUrlHandle::MicrosecondsSinceRequest() const {
+    if (!requestSentAt_) {
+        return std::nullopt;
+    }
+    const auto age = std::chrono::steady_clock::now() - *requestSentAt_;
+    return std::chrono::duration_cast<std::chrono::microseconds>(age).count();
+}
+
+// Called once the connection is made (or reused), just before the request goes out.
+int CurlUrlHandle::OnRequest(void* self, char*, char*, int, int) {
+    static_cast<CurlUrlHandle*>(self)->requestSentAt_ = std::chrono::steady_clock::now();
+    return CURL_PREREQFUNC_OK;
 }
 
 size_t CurlUrlHandle::OnHeader(char* data, size_t size, size_t count, void* self) {

@@ -41,7 +41,7 @@ class MeasureDownloadCurlTest : public ::testing::Test {
     }
     void TearDown() override { CancelTest = false; }
 
-    TransferResult Measure(const std::string& url, uint32_t expected) {
+    TransferResult Measure(const std::string& url, uint64_t expected) {
         const auto started = Clock::now();
         const TransferResult result =
             MeasureDownload({client, clock, notifier}, view, url, expected);
@@ -125,6 +125,17 @@ TEST_F(MeasureDownloadCurlTest, NoTimeAllowedReadsOneBlock) {
         EXPECT_TRUE(notifier.events.empty());
         EXPECT_LT(took, 1000ms + std::chrono::milliseconds(FaultServer::kPauseMs));
     }
+}
+
+// The server answers a second after the request, its whole body in the same packets
+// as the headers: those bytes took that second to come, not no time at all.
+TEST_F(MeasureDownloadCurlTest, BytesThatCameWithTheHeadersCarryTheirTime) {
+    FaultServer server(Fault::AnswerAfterAPause);
+    const TransferResult result = Measure(server.HttpUrl(), FaultServer::kPartBytes);
+    const double pause = FaultServer::kPauseMs / 1000.0;
+    EXPECT_LE(result.KBps, FaultServer::kPartBytes / 1000 / pause);
+    EXPECT_GE(result.KBps, FaultServer::kPartBytes / 1000 / (pause + 0.5));
+    EXPECT_TRUE(notifier.events.empty());
 }
 
 TEST_F(MeasureDownloadCurlTest, AddressesThatCannotBeOpenedSayWhy) {

@@ -263,6 +263,10 @@ void FaultServer::ServeHttp(int fd) {
             bodyBytesSent_ += kBodyBytes;  // before: the client may have read it all first
             SendAll(fd, std::string(kBodyBytes, 'b'), stopping_);
             break;
+        case Fault::AnswerAfterAPause:
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+            SendAll(fd, HttpHeaders(kPartBytes) + part, stopping_);
+            break;
         case Fault::GzipTransferCoded: {
             const std::string body = GzipChunkedZeros(kDecodedBytes);
             SendAll(fd,

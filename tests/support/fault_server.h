@@ -25,6 +25,7 @@ enum class Fault {
     Drip,               // a 200 and its body a byte at a time, one a millisecond
     HugeHeaders,        // a 200 with more header than any client keeps
     BodyAfterAPause,    // a 200, then the body after kPauseMs
+    AnswerAfterAPause,  // after kPauseMs, a 200 and its body of kPartBytes at once
     GzipTransferCoded,  // a 200 whose body is gzip and chunked transfer coded, many times
                         // larger decoded than sent; the connection stays open after it
     // FTP dialogues; anything not named works like a plain server.
