@@ -27,6 +27,10 @@ class ProgressView {
     // The bytes moved so far; a view without a place for them ignores them.
     virtual void ShowBytes(uint64_t /*bytes*/) {}
 
+    // Applies the held values at once, without running events: a transfer's last
+    // figures, which no later pump would show.
+    virtual void Flush() {}
+
     // Applies the held values and runs all pending window events, then returns.
     // A Stop click is handled inside this call.
     virtual void Pump() = 0;

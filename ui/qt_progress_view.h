@@ -31,6 +31,7 @@ class QtProgressView final : public ProgressView {
     void ShowProgress(uint64_t percent) override { progress_ = percent; }
     void ShowSpeed(uint64_t kbps) override { speed_ = kbps; }
     void ShowTimeLeft(int64_t seconds) override { timeLeft_ = seconds; }
+    void Flush() override { ApplyHeldValues(); }
     void Pump() override;
 
     // Values reach the widgets at most this often: a repaint of the bars costs far

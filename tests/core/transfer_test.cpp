@@ -114,6 +114,21 @@ TEST_F(TransferMeterTest, EndTickNeverEqualsTheStart) {
     EXPECT_EQ(meter.Result(), (TransferResult{32768, 4096}));  // timed as 1 ms
 }
 
+// A transfer over before the first millisecond showed no speed while it ran; its
+// final figures are shown, and handed to the widgets, as it stops.
+TEST_F(TransferMeterTest, AShortTransferShowsItsLastFigures) {
+    TransferMeter meter(clock, view, 8192, 100000, 10);
+    meter.Start();
+    meter.AddBlock(4096);
+    clock.AdvanceMicroseconds(500);
+    meter.AddBlock(4096);
+    ASSERT_TRUE(view.speed.empty());
+    meter.Stop();
+    EXPECT_EQ(view.speed, std::vector<uint64_t>{100000});  // 131 072 kbps, capped at the scale
+    EXPECT_EQ(view.progress.back(), 100u);
+    EXPECT_EQ(view.flushes, 1);
+}
+
 TEST_F(TransferMeterTest, RatesAreTimedInMicroseconds) {
     TransferMeter meter(clock, view, 10'000'000, 1000, 10);
     meter.Start();

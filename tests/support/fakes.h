@@ -44,6 +44,7 @@ class RecordingView final : public ProgressView {
     void ShowProgress(uint64_t percent) override { progress.push_back(percent); }
     void ShowSpeed(uint64_t kbps) override { speed.push_back(kbps); }
     void ShowTimeLeft(int64_t seconds) override { timeLeft.push_back(seconds); }
+    void Flush() override { ++flushes; }
     void Pump() override {
         ++pumps;
         if (onPump) {
@@ -57,6 +58,7 @@ class RecordingView final : public ProgressView {
     std::vector<uint64_t> speed;
     std::vector<int64_t> timeLeft;
     int pumps = 0;
+    int flushes = 0;
     std::function<void()> onPump;
 };
 

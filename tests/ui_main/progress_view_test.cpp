@@ -62,6 +62,19 @@ TEST_F(ProgressViewTest, AValueHeldBackWithinAFrameIsShownByALaterPump) {
     EXPECT_EQ(timeLeft.text(), QStringLiteral("4"));
 }
 
+// The last figures of a transfer reach the widgets at once, within the frame.
+TEST_F(ProgressViewTest, FlushShowsTheHeldValuesAtOnce) {
+    view.PrepareProgress();
+    view.PrepareSpeedScale(1000);
+    view.ShowSpeed(100);
+    view.Pump();
+    view.ShowSpeed(700);
+    view.ShowProgress(100);
+    view.Flush();
+    EXPECT_EQ(speed.value(), 700);
+    EXPECT_EQ(progress.value(), 100);
+}
+
 // A Stop click empties the bars inside a pump; what the stopped transfer still
 // counts while its connection closes must not fill them again at a later pump.
 TEST_F(ProgressViewTest, NothingHeldIsShownAfterAStop) {
