@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quindle {
 
@@ -12,5 +13,12 @@ std::string BitRateText(uint32_t kbps, const std::string& decimalSeparator);
 
 // "153 KBytes/sec".
 std::string ByteRateText(int32_t KBps);
+
+// The ways a speed bar's full scale of kbps can be written, longest first: the decimal
+// digits, then from 1000 kbps the megabits ("M") or from 1 000 000 the gigabits ("G")
+// with one decimal, without the space, without the decimal. Cut, never rounded, so
+// that no form says more than the setting: 99999999 gives "99999999", "99.9 G",
+// "99.9G", "99 G", "99G"; 10000000 gives "10000000", "10 G", "10G".
+std::vector<std::string> FullScaleTexts(int32_t kbps, const std::string& decimalSeparator);
 
 }  // namespace quindle

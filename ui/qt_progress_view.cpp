@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "ui/accessible_values.h"
+#include "ui/scale_label.h"
 
 namespace quindle {
 
@@ -38,7 +39,7 @@ void QtProgressView::PrepareProgress() {
 void QtProgressView::PrepareSpeedScale(int32_t maxKbps) {
     maxKbps_ = maxKbps;
     SetSpeedBarScale(speedBar_, maxKbps);
-    scaleLabel_.setText(QString::number(maxKbps));
+    ShowFullScale(scaleLabel_, maxKbps);
     speedBar_.repaint();
     sinceApplied_.invalidate();
 }

@@ -26,6 +26,7 @@
 #include "ui/accessible_values.h"
 #include "ui/options/font_zoom.h"
 #include "ui/qt_progress_view.h"
+#include "ui/scale_label.h"
 #include "ui_tfrm_main.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
@@ -228,9 +229,9 @@ void TfrmMain::LoadOptions(bool applyPosition) {
 
 void TfrmMain::ShapeWindow() {
     SetSpeedBarScale(*ui_->UpSpeedBar, TestSettings.MaxKbps);
-    ui_->UpMaxLbl->setText(QString::number(TestSettings.MaxKbps));
+    ShowFullScale(*ui_->UpMaxLbl, TestSettings.MaxKbps);
     SetSpeedBarScale(*ui_->DownSpeedBar, TestSettings.MaxKbps);
-    ui_->DownMaxLbl->setText(QString::number(TestSettings.MaxKbps));
+    ShowFullScale(*ui_->DownMaxLbl, TestSettings.MaxKbps);
     ui_->TestTimeLbl->clear();
 
     ui_->DownGroup->setVisible(TestSettings.DoDownloadTest);

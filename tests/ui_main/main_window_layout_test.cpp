@@ -61,13 +61,16 @@ TEST_F(MainWindowLayoutTest, TheTestsSwitchedOnShapeTheWindow) {
     }
 }
 
+// A scale too wide for its label is shortened there; the exact figure stays at hand.
 TEST_F(MainWindowLayoutTest, BothSpeedBarsTakeTheirScaleFromMaxKbps) {
     struct Case {
         const char* value;
         int barMaximum;
         const char* label;
+        const char* toolTip;
     };
-    for (const Case& c : {Case{"2000", 2000, "2000"}, Case{"0", 1, "0"}}) {
+    for (const Case& c : {Case{"2000", 2000, "2000", ""}, Case{"0", 1, "0", ""},
+                          Case{"10000000", 10000000, "10 G", "10000000 kbps"}}) {
         SCOPED_TRACE(c.value);
         WriteSettings(std::string("[Misc]\nMaxKbps=") + c.value + "\n[Upload]\nDoTest=1\n");
         OpenWindow();
@@ -75,8 +78,10 @@ TEST_F(MainWindowLayoutTest, BothSpeedBarsTakeTheirScaleFromMaxKbps) {
             EXPECT_EQ(Widget<QProgressBar>(bar).maximum(), c.barMaximum) << bar;
             EXPECT_EQ(Widget<QProgressBar>(bar).value(), 0) << bar;
         }
-        EXPECT_EQ(Text("DownMaxLbl"), c.label);
-        EXPECT_EQ(Text("UpMaxLbl"), c.label);
+        for (const char* scale : {"DownMaxLbl", "UpMaxLbl"}) {
+            EXPECT_EQ(Text(scale), c.label) << scale;
+            EXPECT_EQ(Label(scale).toolTip().toStdString(), c.toolTip) << scale;
+        }
     }
 }
 

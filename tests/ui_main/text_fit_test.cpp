@@ -15,6 +15,7 @@
 #include "help/engine/help_window.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/options/tfrm_options.h"
+#include "ui/scale_label.h"
 
 namespace quindle::test {
 namespace {
@@ -52,6 +53,31 @@ TEST_F(TextFitTest, TheMainWindowShowsEveryTextWhole) {
     // The status line is centred under the progress bar.
     EXPECT_NEAR(Label("lblStatus").geometry().center().x(),
                 Widget<QProgressBar>("ProgressBar").geometry().center().x(), 1);
+}
+
+// A full scale of 100 Gbit/s less a kilobit: cut short to what its label holds,
+// wherever the label's width falls.
+TEST_F(TextFitTest, AFullScaleTooWideForItsLabelIsShortenedToFit) {
+    WriteSettings("[Download]\nDoTest=1\n[Upload]\nDoTest=1\n[Misc]\nMaxKbps=99999999\n");
+    OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(Faults(*window), "");
+    EXPECT_EQ(Text("DownMaxLbl"), "99.9 G");
+    EXPECT_EQ(Text("UpMaxLbl"), "99.9 G");
+
+    QLabel& scale = Label("UpMaxLbl");
+    const struct {
+        int width;
+        const char* text;
+    } cases[] = {{80, "99999999"}, {29, "99.9 G"}, {20, "99 G"}, {4, "99G"}};
+    for (const auto& c : cases) {
+        scale.resize(c.width, scale.height());
+        ShowFullScale(scale, 99999999);
+        EXPECT_EQ(scale.text().toStdString(), c.text) << c.width;
+        if (c.width > 4) {  // the narrowest holds nothing whole; it gets the shortest form
+            EXPECT_EQ(Faults(scale), "") << c.width;
+        }
+    }
 }
 
 TEST_F(TextFitTest, TheConfigureDialogShowsEveryTextWhole) {
