@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/curl/content_length.h"
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "adapters/steady_tick_counter.h"
@@ -64,7 +65,7 @@ int RunApplication(int& argc, char** argv, const quindle::CommandLine& line) {
     quindle::SettingsFile settings(files.settingsFile, protector, !files.besideProgram);
 
     quindle::TfrmMain frmMain({client, clock, notifier, shell, settings, programFile, files});
-    quindle::TfrmOptions frmOptions(settings, notifier, &frmMain);
+    quindle::TfrmOptions frmOptions(settings, notifier, &frmMain, &quindle::FetchContentLength);
     frmMain.SetOptionsDialog(&frmOptions);
     QObject::connect(
         &frmOptions, &quindle::TfrmOptions::HelpRequested, &frmOptions,

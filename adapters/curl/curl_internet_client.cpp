@@ -2,6 +2,7 @@
 
 #include "adapters/curl/curl_download.h"
 #include "adapters/curl/curl_ftp.h"
+#include "adapters/curl/curl_setup.h"
 #include "adapters/curl/curl_transfer.h"
 
 namespace quindle {
@@ -24,23 +25,17 @@ class CurlSession final : public InternetSession {
     curl::SessionContext context_;
 };
 
-bool GlobalInitDone() {
-    // Once per process, before the first handle; curl's global state lives until exit.
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return done;
-}
-
 }  // namespace
 
 CurlInternetClient::CurlInternetClient() {
-    GlobalInitDone();
+    curl::CurlGlobalInitDone();
 }
 
 CurlInternetClient::~CurlInternetClient() = default;
 
 std::unique_ptr<InternetSession> CurlInternetClient::OpenSession(const std::string& agent,
                                                                  KeepWaiting keepWaiting) {
-    if (!GlobalInitDone()) {
+    if (!curl::CurlGlobalInitDone()) {
         return nullptr;
     }
     curl::MultiPtr multi(curl_multi_init());

@@ -42,11 +42,11 @@ const DialogInput kInputs[] = {
     {"ZerosEverywhere", "0", "0", "0", "0", false, kZeroRate, kZeroRate},
     // No time: the download reads one block and the upload sends nothing.
     {"NoTimeAndNoScale", "1000000", kServersPort, "0", "0", false, kAnyRate, kZeroRate},
-    {"LongestValues", "99999999", kServersPort, "9999", "99", true, kAnyRate, kAnyRate},
+    {"LongestValues", "999999999999", kServersPort, "99999999", "99", true, kAnyRate, kAnyRate},
     // Text that is no number: size and scale 0, the time limit 10 s.
     {"PastedJunk", "12abc", kServersPort, "x", "abc", false, kZeroRate, kAnyRate},
-    // The box keeps its first 8 characters.
-    {"PastedPastTheLength", "1234567890123", kServersPort, "99999", "123", true, kAnyRate,
+    // Each box keeps as many characters as it takes by typing.
+    {"PastedPastTheLength", "1234567890123", kServersPort, "999999999", "123", true, kAnyRate,
      kAnyRate},
 };
 

@@ -136,7 +136,7 @@ TEST_F(DesktopTest, HelpFromConfigureLeavesTheDialogInSightAndEscClosesIt) {
                 << ", help at " << helpFrame.x() << "+" << helpFrame.width();
         }
     }
-    EXPECT_EQ(controls, 14);
+    EXPECT_EQ(controls, 15);  // ten boxes, three check boxes, two buttons
 
     help->activateWindow();
     QTest::keyClick(help, Qt::Key_Escape);

@@ -11,7 +11,8 @@
 namespace quindle::test {
 namespace {
 
-constexpr const char* kNumberBoxes[] = {"DownloadSize", "FTPPort", "MaxKbps", "MaxTestTime"};
+constexpr const char* kNumberBoxes[] = {"DownloadSize", "FTPPort", "MaxKbps", "MaxTestTime",
+                                        "UploadSize"};
 
 TEST(NumericKeyFilterTest, DigitsAndBackspacePassEverythingElseBeepsAndBecomesNull) {
     struct Case {
@@ -76,12 +77,17 @@ TEST_F(NumberBoxTypingTest, EachBoxStopsAtItsLength) {
     const struct {
         const char* name;
         int length;
-    } cases[] = {{"DownloadSize", 8}, {"FTPPort", 5}, {"MaxKbps", 4}, {"MaxTestTime", 2}};
+    } cases[] = {{"DownloadSize", 12},
+                 {"FTPPort", 5},
+                 {"MaxKbps", 8},
+                 {"MaxTestTime", 2},
+                 {"UploadSize", 12}};
+    const QString digits = QStringLiteral("12345678901234567890");
     for (const auto& c : cases) {
         QLineEdit* box = Box(c.name);
         box->clear();
-        QTest::keyClicks(box, QStringLiteral("1234567890"));
-        EXPECT_EQ(box->text(), QStringLiteral("1234567890").left(c.length)) << c.name;
+        QTest::keyClicks(box, digits);
+        EXPECT_EQ(box->text(), digits.left(c.length)) << c.name;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -28,6 +30,7 @@ TestSettingsRecord StoredSettings() {
     s.FTPUser = "tester";
     s.FTPPass = "pa ss";
     s.FTPDir = "incoming";
+    s.UploadSize = 5000000000;
     s.MaxKbps = 2000;
     s.MaxTestTime = 7;
     s.DoDownloadTest = true;
@@ -44,6 +47,16 @@ TestSettingsRecord ReadBack(const std::string& path) {
     const TestSettingsRecord read = TestSettings;
     TestSettings = kept;
     return read;
+}
+
+// The width a line edit draws its text in: inside its frame and its own margin of 2
+// pixels each side.
+int TextRoom(const QLineEdit& box) {
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box);
+    const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    return contents.width() - box.textMargins().left() - box.textMargins().right() - 2 * 2;
 }
 
 class TfrmOptionsTest : public OptionsDialogTest {
@@ -84,6 +97,7 @@ TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
     EXPECT_EQ(Box("FTPPass")->text(), QStringLiteral("pa ss"));
     EXPECT_EQ(Box("FTPPass")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Box("FTPDir")->text(), QStringLiteral("incoming"));
+    EXPECT_EQ(Box("UploadSize")->text(), QStringLiteral("5000000000"));
     EXPECT_EQ(Box("MaxKbps")->text(), QStringLiteral("2000"));
     EXPECT_EQ(Box("MaxTestTime")->text(), QStringLiteral("7"));
     EXPECT_TRUE(Check("chkDownload")->isChecked());
@@ -108,6 +122,7 @@ TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
         Retype("FTPUser", QStringLiteral("tester"));
         Retype("FTPPass", QStringLiteral("pa ss"));
         Retype("FTPDir", QStringLiteral("incoming"));
+        Retype("UploadSize", QStringLiteral("5000000000"));
         Retype("MaxKbps", QStringLiteral("2000"));
         Retype("MaxTestTime", QStringLiteral("7"));
         QTest::mouseClick(Check("chkDownload"), Qt::LeftButton);
@@ -121,20 +136,44 @@ TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
     EXPECT_EQ(Beeps(), 0);
 }
 
+int64_t MaxTestTimeOf(const TestSettingsRecord& s) {
+    return s.MaxTestTime;
+}
+int64_t MaxKbpsOf(const TestSettingsRecord& s) {
+    return s.MaxKbps;
+}
+int64_t FTPPortOf(const TestSettingsRecord& s) {
+    return s.FTPPort;
+}
+int64_t DownloadFileSizeOf(const TestSettingsRecord& s) {
+    return s.DownloadFileSize;
+}
+int64_t UploadSizeOf(const TestSettingsRecord& s) {
+    return s.UploadSize;
+}
+
 // Pasted text reaches the boxes unfiltered; what does not convert takes its fallback.
+// The two byte counts read as the settings file reads them: past 32 bits, and a
+// 32-bit value as its unsigned count.
 TEST_F(TfrmOptionsTest, NumberBoxesThatDoNotConvertSaveTheirFallbacks) {
     const struct {
         const char* box;
         const char* text;
-        int32_t TestSettingsRecord::*field;
-        int32_t saved;
+        int64_t (*field)(const TestSettingsRecord&);
+        int64_t saved;
     } cases[] = {
-        {"MaxTestTime", "", &TestSettingsRecord::MaxTestTime, 10},
-        {"MaxKbps", "", &TestSettingsRecord::MaxKbps, 0},
-        {"FTPPort", "", &TestSettingsRecord::FTPPort, 0},
-        {"DownloadSize", "12abc", &TestSettingsRecord::DownloadFileSize, 0},
-        {"DownloadSize", "$1F", &TestSettingsRecord::DownloadFileSize, 31},
-        {"FTPPort", "021", &TestSettingsRecord::FTPPort, 21},
+        {"MaxTestTime", "", MaxTestTimeOf, 10},
+        {"MaxKbps", "", MaxKbpsOf, 0},
+        {"FTPPort", "", FTPPortOf, 0},
+        {"DownloadSize", "12abc", DownloadFileSizeOf, 0},
+        {"DownloadSize", "$1F", DownloadFileSizeOf, 31},
+        {"FTPPort", "021", FTPPortOf, 21},
+        {"DownloadSize", "", DownloadFileSizeOf, 0},
+        {"DownloadSize", "999999999999", DownloadFileSizeOf, 999999999999},
+        {"DownloadSize", "-1", DownloadFileSizeOf, 4294967295},
+        {"UploadSize", "", UploadSizeOf, 0},
+        {"UploadSize", "12abc", UploadSizeOf, 0},
+        {"UploadSize", "999999999999", UploadSizeOf, 999999999999},
     };
     for (const auto& c : cases) {
         TestSettings = StoredSettings();
@@ -145,8 +184,8 @@ TEST_F(TfrmOptionsTest, NumberBoxesThatDoNotConvertSaveTheirFallbacks) {
         ASSERT_EQ(Box(c.box)->text(), QString::fromLatin1(c.text));
         QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
         EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.box << " " << c.text;
-        EXPECT_EQ(TestSettings.*(c.field), c.saved) << c.box << " " << c.text;
-        EXPECT_EQ(ReadBack(SettingsPath()).*(c.field), c.saved) << c.box << " " << c.text;
+        EXPECT_EQ(c.field(TestSettings), c.saved) << c.box << " " << c.text;
+        EXPECT_EQ(c.field(ReadBack(SettingsPath())), c.saved) << c.box << " " << c.text;
     }
 }
 
@@ -154,23 +193,26 @@ TEST_F(TfrmOptionsTest, NumberBoxesThatDoNotConvertSaveTheirFallbacks) {
 // shown whole and saved unchanged; the next showing limits typing again.
 TEST_F(TfrmOptionsTest, LongerStoredNumbersSurviveOk) {
     TestSettings = StoredSettings();
-    TestSettings.DownloadFileSize = 104857600;
-    TestSettings.MaxKbps = 100000;
+    TestSettings.DownloadFileSize = 1099511627776;
+    TestSettings.UploadSize = 10000000000000;
+    TestSettings.MaxKbps = 1000000000;
     TestSettings.MaxTestTime = 120;
     TestSettings.FTPPort = -1;
     dialog->show();
-    EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("104857600"));
+    EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("1099511627776"));
+    EXPECT_EQ(Box("UploadSize")->text(), QStringLiteral("10000000000000"));
     QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
     const TestSettingsRecord saved = ReadBack(SettingsPath());
-    EXPECT_EQ(saved.DownloadFileSize, 104857600);
-    EXPECT_EQ(saved.MaxKbps, 100000);
+    EXPECT_EQ(saved.DownloadFileSize, 1099511627776);
+    EXPECT_EQ(saved.UploadSize, 10000000000000);
+    EXPECT_EQ(saved.MaxKbps, 1000000000);
     EXPECT_EQ(saved.MaxTestTime, 120);
     EXPECT_EQ(saved.FTPPort, -1);
 
     TestSettings.DownloadFileSize = 0;
     dialog->show();
-    Retype("DownloadSize", QStringLiteral("1234567890"));
-    EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("12345678"));
+    Retype("DownloadSize", QStringLiteral("12345678901234"));
+    EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("123456789012"));
 }
 
 // Enter in any box confirms, a number box included (its filter lets Enter by).
@@ -327,9 +369,9 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 1000));
     const std::vector<std::string> expected = {
-        "DownloadURL", "DownloadSize",   "chkDownload", "FTPHost",   "FTPPort",
-        "FTPUser",     "FTPPass",        "FTPDir",      "chkUpload", "MaxKbps",
-        "MaxTestTime", "chkSaveResults", "OKBtn",       "CancelBtn", "DownloadURL"};
+        "DownloadURL", "DownloadSize", "chkDownload", "FTPHost",    "FTPPort",     "FTPUser",
+        "FTPPass",     "FTPDir",       "chkUpload",   "MaxKbps",    "MaxTestTime", "chkSaveResults",
+        "UploadSize",  "OKBtn",        "CancelBtn",   "DownloadURL"};
     std::vector<std::string> visited;
     for (size_t i = 0; i < expected.size() && QApplication::focusWidget() != nullptr; ++i) {
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
@@ -341,8 +383,9 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
 
 TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Configure"));
-    EXPECT_EQ(dialog->minimumSize(), QSize(370, 405));
-    EXPECT_EQ(dialog->maximumSize(), QSize(370, 405));
+    // 54 pixels higher than the 405 it was: the Larger Tests group below the others.
+    EXPECT_EQ(dialog->minimumSize(), QSize(370, 459));
+    EXPECT_EQ(dialog->maximumSize(), QSize(370, 459));
     const QFontInfo font(dialog->font());
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(font.pixelSize(), 11);
@@ -355,6 +398,11 @@ TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
     for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
         const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
         EXPECT_LT(textWidth, button->width() - 8) << button->text().toStdString();
+    }
+    for (const char* name : {"DownloadSize", "FTPPort", "MaxKbps", "MaxTestTime", "UploadSize"}) {
+        const QLineEdit& box = *Box(name);
+        const QString longest(box.maxLength(), u'0');
+        EXPECT_LE(box.fontMetrics().horizontalAdvance(longest), TextRoom(box)) << name;
     }
     EXPECT_TRUE(Button("OKBtn")->isDefault());
 }

@@ -40,6 +40,10 @@ int32_t ToInteger(const QLineEdit* box, int32_t fallback) {
     return ParseSettingsInteger(ToSetting(box), fallback);
 }
 
+int64_t ToByteCount(const QLineEdit* box) {
+    return ParseSettingsByteCount(ToSetting(box), 0);
+}
+
 // The platform's sans at the pixel height the layout was drawn for. Its regular face is
 // wider than the one the positions were made for; the semi-condensed face fits them.
 QFont DialogFont(qreal zoom) {
@@ -51,12 +55,14 @@ QFont DialogFont(qreal zoom) {
 
 }  // namespace
 
-TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* parent)
+TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* parent,
+                         ContentLengthLookup lookup)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TfrmOptions>()),
       settings_(settings),
-      notifier_(notifier) {
+      notifier_(notifier),
+      lookup_(std::move(lookup)) {
     ui_->setupUi(this);
     const qreal zoom = DesktopFontZoom();
     ZoomChildren(*this, zoom);
@@ -65,7 +71,8 @@ TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* pa
     numberBoxes_ = {NumberBox{ui_->DownloadSize, ui_->DownloadSize->maxLength()},
                     NumberBox{ui_->FTPPort, ui_->FTPPort->maxLength()},
                     NumberBox{ui_->MaxKbps, ui_->MaxKbps->maxLength()},
-                    NumberBox{ui_->MaxTestTime, ui_->MaxTestTime->maxLength()}};
+                    NumberBox{ui_->MaxTestTime, ui_->MaxTestTime->maxLength()},
+                    NumberBox{ui_->UploadSize, ui_->UploadSize->maxLength()}};
     auto* digitsOnly = new NumericBoxGuard(notifier, this);
     for (const NumberBox& number : numberBoxes_) {
         digitsOnly->Watch(number.box);
@@ -73,18 +80,31 @@ TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* pa
     PairLabelsWithBoxes();
     connect(ui_->OKBtn, &QPushButton::clicked, this, &TfrmOptions::OKBtnClick);
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &TfrmOptions::CancelBtnClick);
+    // The server is asked once typing pauses rather than when the box is left: the
+    // size is then mostly there by the time the user looks below, and a half-typed
+    // address is not asked for at every key.
+    urlSettled_.setSingleShot(true);
+    urlSettled_.setInterval(kSizeLookupDelay);
+    connect(&urlSettled_, &QTimer::timeout, this, &TfrmOptions::AskServerForSize);
+    connect(ui_->DownloadURL, &QLineEdit::textEdited, this, &TfrmOptions::DownloadURLEdited);
 }
 
-TfrmOptions::~TfrmOptions() = default;
+// The lookup has ended before the dialog goes, so nothing it posts outlives it.
+TfrmOptions::~TfrmOptions() {
+    AbandonSizeLookup();
+    if (sizeLookup_.joinable()) {
+        sizeLookup_.join();
+    }
+}
 
 // Each label names its box, for a screen reader too, and a click on it goes to the box.
 void TfrmOptions::PairLabelsWithBoxes() {
     const std::pair<QLabel*, QLineEdit*> pairs[] = {
-        {ui_->Label1, ui_->DownloadURL}, {ui_->Label2, ui_->DownloadSize},
-        {ui_->Label3, ui_->FTPHost},     {ui_->Label4, ui_->FTPPort},
-        {ui_->Label5, ui_->FTPUser},     {ui_->Label6, ui_->FTPPass},
-        {ui_->Label7, ui_->FTPDir},      {ui_->Label8, ui_->MaxKbps},
-        {ui_->Label10, ui_->MaxTestTime}};
+        {ui_->Label1, ui_->DownloadURL},  {ui_->Label2, ui_->DownloadSize},
+        {ui_->Label3, ui_->FTPHost},      {ui_->Label4, ui_->FTPPort},
+        {ui_->Label5, ui_->FTPUser},      {ui_->Label6, ui_->FTPPass},
+        {ui_->Label7, ui_->FTPDir},       {ui_->Label8, ui_->MaxKbps},
+        {ui_->Label10, ui_->MaxTestTime}, {ui_->Label12, ui_->UploadSize}};
     for (const auto& [label, box] : pairs) {
         label->setBuddy(box);
         label->installEventFilter(this);
@@ -92,6 +112,8 @@ void TfrmOptions::PairLabelsWithBoxes() {
     ui_->MaxKbps->setAccessibleDescription(QStringLiteral("Full scale of the speed bars, in kbps"));
     ui_->MaxTestTime->setAccessibleDescription(
         QStringLiteral("Time limit of each test, in seconds"));
+    ui_->UploadSize->setAccessibleDescription(
+        QStringLiteral("Bytes of data the upload test sends; 0 sends the program file"));
     ui_->chkDownload->setAccessibleDescription(QStringLiteral("Perform the downstream test"));
     ui_->chkUpload->setAccessibleDescription(QStringLiteral("Perform the upstream test"));
 }
@@ -110,6 +132,8 @@ bool TfrmOptions::eventFilter(QObject* watched, QEvent* event) {
 void TfrmOptions::setVisible(bool visible) {
     if (visible) {
         setAttribute(Qt::WA_Moved, false);
+    } else {
+        AbandonSizeLookup();  // the next showing fills the boxes afresh
     }
     QDialog::setVisible(visible);
 }
@@ -140,6 +164,7 @@ void TfrmOptions::FormActivate() {
     ui_->FTPUser->setText(ToText(s.FTPUser));
     ui_->FTPPass->setText(ToText(s.FTPPass));
     ui_->FTPDir->setText(ToText(s.FTPDir));
+    ShowNumber(ui_->UploadSize, s.UploadSize);
     ShowNumber(ui_->MaxKbps, s.MaxKbps);
     ShowNumber(ui_->MaxTestTime, s.MaxTestTime);
     ui_->chkDownload->setChecked(s.DoDownloadTest);
@@ -148,8 +173,8 @@ void TfrmOptions::FormActivate() {
 }
 
 // The length limit is for typing: a longer value from the file (a download of
-// 100 MB, a full scale of 100000 kbps) is shown whole, so OK does not cut it short.
-void TfrmOptions::ShowNumber(QLineEdit* box, int32_t value) {
+// 1 TB, a full scale of 1 Tbit/s) is shown whole, so OK does not cut it short.
+void TfrmOptions::ShowNumber(QLineEdit* box, int64_t value) {
     const QString text = QString::number(value);
     for (const NumberBox& number : numberBoxes_) {
         if (number.box == box) {
@@ -157,6 +182,59 @@ void TfrmOptions::ShowNumber(QLineEdit* box, int32_t value) {
         }
     }
     box->setText(text);
+}
+
+// Every change abandons the question about the address before it.
+void TfrmOptions::DownloadURLEdited() {
+    AbandonSizeLookup();
+    if (lookup_ && !ui_->DownloadURL->text().trimmed().isEmpty()) {
+        urlSettled_.start();
+    }
+}
+
+// Text that does not convert (pasted) is the user's, not left for the server to fill.
+bool TfrmOptions::DownloadSizeUnset() const {
+    const std::string text = ToSetting(ui_->DownloadSize);
+    return text.empty() || ReadSettingsByteCount(text) == 0;
+}
+
+// The question runs on a thread of its own, so the dialog stays live while the server
+// takes its time. Replacing a finished or abandoned lookup joins it, which is at once.
+void TfrmOptions::AskServerForSize() {
+    const QString url = ui_->DownloadURL->text();
+    if (!lookup_ || url.trimmed().isEmpty() || !DownloadSizeUnset()) {
+        return;
+    }
+    sizeLookup_ = std::jthread([this, lookup = lookup_, url](std::stop_token stop) {
+        const std::optional<uint64_t> size = lookup(url.toStdString(), kSizeLookupTimeout, stop);
+        if (size && !stop.stop_requested()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, url, size = *size, stop] {
+                    if (!stop.stop_requested()) {
+                        ShowServerSize(url, size);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+// An answer for an address since changed, or one that comes after the box got a value,
+// is dropped. A focused box has the figure selected, so that typing replaces it.
+void TfrmOptions::ShowServerSize(const QString& url, uint64_t size) {
+    if (size == 0 || url != ui_->DownloadURL->text() || !DownloadSizeUnset()) {
+        return;
+    }
+    ShowNumber(ui_->DownloadSize, static_cast<int64_t>(size));
+    if (ui_->DownloadSize->hasFocus()) {
+        ui_->DownloadSize->selectAll();
+    }
+}
+
+void TfrmOptions::AbandonSizeLookup() {
+    urlSettled_.stop();
+    sizeLookup_.request_stop();
 }
 
 // A refused write shows the error box and keeps the dialog open; TestSettings keep the
@@ -191,12 +269,13 @@ void TfrmOptions::CancelBtnClick() {
 void TfrmOptions::StoreBoxesInTestSettings() {
     TestSettingsRecord& s = TestSettings;
     StoreText(ui_->DownloadURL, s.DownloadFileURL);
-    s.DownloadFileSize = ToInteger(ui_->DownloadSize, 0);
+    s.DownloadFileSize = ToByteCount(ui_->DownloadSize);
     StoreText(ui_->FTPHost, s.FTPHost);
     s.FTPPort = ToInteger(ui_->FTPPort, 0);
     StoreText(ui_->FTPUser, s.FTPUser);
     StoreText(ui_->FTPPass, s.FTPPass);
     StoreText(ui_->FTPDir, s.FTPDir);
+    s.UploadSize = ToByteCount(ui_->UploadSize);
     s.MaxKbps = ToInteger(ui_->MaxKbps, 0);
     s.MaxTestTime = ToInteger(ui_->MaxTestTime, 10);
     s.DoDownloadTest = ui_->chkDownload->isChecked();

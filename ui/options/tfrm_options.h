@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
 
 class QLineEdit;
 
@@ -16,9 +23,15 @@ namespace quindle {
 class Notifier;
 class SettingsFile;
 
+// Asks the server at url for the size of its file; nothing when it gives none. It
+// blocks until the answer, the timeout or a request to stop.
+using ContentLengthLookup = std::function<std::optional<uint64_t>(
+    const std::string& url, std::chrono::milliseconds timeout, std::stop_token abandon)>;
+
 // The Configure dialog. Each showing fills it from TestSettings; OK stores the boxes in
 // TestSettings and the settings file and ends with Accepted; Cancel, Esc and the close
-// box end with Rejected and change nothing.
+// box end with Rejected and change nothing. With a lookup, an address typed while the
+// download size is empty or 0 has that size filled in from the server.
 class TfrmOptions : public QDialog {
     Q_OBJECT
 
@@ -30,7 +43,13 @@ class TfrmOptions : public QDialog {
         "must be a private file of your own). Without a password the upload test is "
         "skipped.";
 
-    TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* parent);
+    // How long after the last change to the address the server is asked, and how long
+    // its answer is awaited.
+    static constexpr std::chrono::milliseconds kSizeLookupDelay{600};
+    static constexpr std::chrono::milliseconds kSizeLookupTimeout{5000};
+
+    TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* parent,
+                ContentLengthLookup lookup = {});
     ~TfrmOptions() override;
 
     void setVisible(bool visible) override;
@@ -51,7 +70,12 @@ class TfrmOptions : public QDialog {
     void CancelBtnClick();
     void StoreBoxesInTestSettings();
     void WarnPasswordLeftOut();
-    void ShowNumber(QLineEdit* box, int32_t value);
+    void ShowNumber(QLineEdit* box, int64_t value);
+    void DownloadURLEdited();
+    void AskServerForSize();
+    void ShowServerSize(const QString& url, uint64_t size);
+    void AbandonSizeLookup();
+    bool DownloadSizeUnset() const;
 
     // A digits-only box and the most characters the user may type into it.
     struct NumberBox {
@@ -62,8 +86,11 @@ class TfrmOptions : public QDialog {
     std::unique_ptr<Ui::TfrmOptions> ui_;
     SettingsFile& settings_;
     Notifier& notifier_;
-    std::array<NumberBox, 4> numberBoxes_;
+    std::array<NumberBox, 5> numberBoxes_;
     bool toldPasswordLeftOut_ = false;
+    ContentLengthLookup lookup_;
+    QTimer urlSettled_;
+    std::jthread sizeLookup_;
 };
 
 }  // namespace quindle
