@@ -435,6 +435,23 @@ class Bench:
             self.row("", "our rate / the configured rate", vs_limit, loads)
             self.row("", "our rate / what nginx logged it sent", vs_served, loads)
 
+    def small_downloads(self):
+        """Files that cross loopback in a blink: the clock runs from the request, so the
+        bytes that come with the answer's headers carry their time. curl's clock also
+        holds the connection's set-up, which ours leaves out."""
+        for size in (1000, 100_000, 600_000, 1 << 20):
+            name = "small-%d.bin" % size
+            url = self.serve(name, size)
+            self.ours_download(url, size)
+            ratio, loads = [], []
+            for _ in range(ROUNDS):
+                loads.append(load())
+                ratio.append(self.ours_download(url, size)["rate"] /
+                             self.curl("-o", "/dev/null", url)["down"])
+                loads.append(load())
+            os.remove(os.path.join(self.files, name))
+            self.row("Small file, %d bytes" % size, "our rate / curl's", ratio, loads, "≤ 1.5")
+
     def served(self, uri):
         """nginx's own account of a request: body bytes per second of request time."""
         log = os.path.join(self.env["QUINDLE_TEST_HTTP_ROOT"], "..", "nginx-timing.log")
@@ -632,7 +649,7 @@ def main():
         print()
         print("| Case | Figure | Median | Spread | Goal | Load (1 min) |")
         print("|---|---|---|---|---|---|", flush=True)
-        only = os.environ.get("QUINDLE_BENCH_CASES", "123456")
+        only = os.environ.get("QUINDLE_BENCH_CASES", "1234567")
         if "1" in only:
             bench.start_up_costs()
             bench.ceiling_download("1 GiB", "1g.bin", GIB)
@@ -647,6 +664,8 @@ def main():
             bench.shaped_links()
         if "6" in only:
             bench.system_calls()
+        if "7" in only:
+            bench.small_downloads()
         bench.clean_up()
 
 
