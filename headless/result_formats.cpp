@@ -14,7 +14,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Where the host part of an address starts and ends (after "scheme://").
+// Where the host part of an address starts and ends: after "scheme://", or from the
+// start of an address typed without a scheme (curl fetches "me:pw@host/f" too).
 struct Authority {
     size_t begin = 0;
     size_t end = 0;
@@ -22,10 +23,7 @@ struct Authority {
 
 Authority AuthorityOf(const std::string& url) {
     const size_t scheme = url.find("://");
-    if (scheme == std::string::npos) {
-        return {0, 0};
-    }
-    const size_t begin = scheme + 3;
+    const size_t begin = scheme == std::string::npos ? 0 : scheme + 3;
     const size_t end = url.find_first_of("/?#", begin);
     return {begin, end == std::string::npos ? url.size() : end};
 }
@@ -192,8 +190,11 @@ std::string DirectionGauges(const char* direction, const DirectionOutcome& outco
 
 std::string WithoutPassword(const std::string& url) {
     const Authority authority = AuthorityOf(url);
-    const size_t at = url.rfind('@', authority.end == 0 ? 0 : authority.end - 1);
-    if (authority.end == 0 || at == std::string::npos || at < authority.begin) {
+    if (authority.end == authority.begin) {
+        return url;
+    }
+    const size_t at = url.rfind('@', authority.end - 1);
+    if (at == std::string::npos || at < authority.begin) {
         return url;
     }
     const size_t colon = url.find(':', authority.begin);
@@ -223,7 +224,7 @@ RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::stri
     record.version = version;
     record.downloadUrl = WithoutPassword(TestSettings.DownloadFileURL);
     record.ftpHost = TestSettings.FTPHost;
-    record.ftpPort = TestSettings.FTPPort;
+    record.ftpPort = static_cast<uint16_t>(TestSettings.FTPPort);  // the port connected to
     record.ftpFolder = TestSettings.FTPDir;
     record.ftpUser = TestSettings.FTPUser;
     record.outcome = outcome;

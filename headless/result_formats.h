@@ -15,7 +15,7 @@ struct RunRecord {
     std::string version;
     std::string downloadUrl;  // without a password it may carry
     std::string ftpHost;
-    int32_t ftpPort = 0;
+    int32_t ftpPort = 0;  // the low 16 bits of the setting, as the connection takes them
     std::string ftpFolder;
     std::string ftpUser;
     RunOutcome outcome;
@@ -25,7 +25,7 @@ struct RunRecord {
 RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::string& version);
 
 // The address without the password of its user part: "http://me:secret@host/" reads
-// "http://me@host/".
+// "http://me@host/", and "me:secret@host/f" (no scheme) "me@host/f".
 std::string WithoutPassword(const std::string& url);
 
 // The host an address names, without user, port or brackets.

@@ -3,12 +3,15 @@
 
 #include "headless/result_formats.h"
 
+#include "core/globals.h"
+
 #include <gmock/gmock.h>
 
 namespace quindle::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(ResultFormats, AnAddressLosesOnlyThePasswordOfItsUserPart) {
     const struct {
@@ -25,12 +28,30 @@ TEST(ResultFormats, AnAddressLosesOnlyThePasswordOfItsUserPart) {
         {"http://host?x=a:b@c", "http://host?x=a:b@c", "host"},
         {"http://me:p@ss:w@host/", "http://me@host/", "host"},
         {"https://u:p@[::1]:8443/x", "https://u@[::1]:8443/x", "::1"},
-        {"no address", "no address", ""},
+        // Typed without a scheme, as curl still fetches it.
+        {"alice:SECRET@host/f", "alice@host/f", "host"},
+        {"host:8080/a:b@c", "host:8080/a:b@c", "host"},
+        {"", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WithoutPassword(c.url), c.shown) << c.url;
         EXPECT_EQ(HostOf(c.url), c.host) << c.url;
     }
+}
+
+// The record names what the run used: the port the connection took (only the low 16
+// bits of the setting reach it) and an address without its password.
+TEST(ResultFormats, TheRecordNamesWhatWasUsed) {
+    TestSettings = {};
+    TestSettings.FTPPort = 65536 + 48373;
+    TestSettings.DownloadFileURL = "alice:SECRET@127.0.0.1/f";
+    RunOutcome outcome;
+    outcome.download.performed = true;
+    const RunRecord record = RecordOf(outcome, 0, "0");
+    EXPECT_EQ(record.ftpPort, 48373);
+    EXPECT_THAT(JsonLine(record), Not(HasSubstr("SECRET")));
+    EXPECT_THAT(PrometheusText(record), HasSubstr("host=\"127.0.0.1\""));
+    TestSettings = {};
 }
 
 TEST(ResultFormats, CsvQuotesWhatNeedsItAndPrometheusEscapesItsLabels) {
