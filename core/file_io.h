@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +48,21 @@ inline size_t WriteAll(int fd, std::string_view data) {
         written += static_cast<size_t>(count);
     }
     return written;
+}
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that the program was started
+// without, so that no file or pipe opened later takes its number and receives what
+// was meant for it. Returns which were missing: bit 1 << fd.
+inline int OpenMissingStandardDescriptors() {
+    int missing = 0;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            missing |= 1 << fd;
+            // The lowest free number is fd itself: those below it are open by now.
+            open("/dev/null", O_RDWR);
+        }
+    }
+    return missing;
 }
 
 }  // namespace quindle

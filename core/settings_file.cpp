@@ -88,13 +88,17 @@ class SettingsReader {
 // The password a stored value reads as. A protected value that no longer opens reads
 // as no password, never as its stored text. The limit on text applies to the
 // password, not to its longer protected form.
-std::string PasswordOf(std::string_view storedView, SecretProtector& protector) {
+std::string PasswordOf(std::string_view storedView, SecretProtector& protector,
+                       bool* unreadable = nullptr) {
     const std::string stored(storedView);
     if (!protector.IsProtected(stored)) {
         return std::string(CutSettingText(stored, kMaxTextLength));
     }
-    const std::string password = protector.Unprotect(stored).value_or(std::string());
-    return std::string(CutSettingText(password, kMaxTextLength));
+    const std::optional<std::string> password = protector.Unprotect(stored);
+    if (unreadable) {
+        *unreadable = !password;
+    }
+    return std::string(CutSettingText(password.value_or(std::string()), kMaxTextLength));
 }
 
 // One change of the settings file: read it, change values in memory, then replace it
@@ -142,7 +146,7 @@ class SettingsUpdate {
         }
     }
     PasswordWrite Password(const std::string& password, SecretProtector& protector);
-    void ProtectClearPassword(SecretProtector& protector);
+    bool ProtectClearPassword(SecretProtector& protector);
     void Commit() const;
 
   private:
@@ -186,14 +190,17 @@ PasswordWrite SettingsUpdate::Password(const std::string& password, SecretProtec
 
 // A password typed into the file by hand is protected by whichever write comes next.
 // Without a usable key it stays as the user wrote it: dropping it would lose it.
-void SettingsUpdate::ProtectClearPassword(SecretProtector& protector) {
+// True when it did.
+bool SettingsUpdate::ProtectClearPassword(SecretProtector& protector) {
     const auto stored = ini_.Find("Upload", "FTPPass");
     if (!stored || stored->empty() || protector.IsProtected(std::string(*stored))) {
-        return;
+        return false;
     }
     if (const auto sealed = protector.Protect(PasswordOf(*stored, protector))) {
         ini_.Set("Upload", "FTPPass", *sealed);
+        return true;
     }
+    return false;
 }
 
 // Opening the file for writing first makes a read-only file or a directory refuse the
@@ -349,6 +356,7 @@ void SettingsFile::PrepareFolder() const {
 }
 
 WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
+    passwordUnreadable_ = false;
     const IniFile ini(ReadSettingsText(path_));
     const SettingsReader reader(ini);
     TestSettingsRecord& s = TestSettings;
@@ -357,7 +365,7 @@ WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
     s.FTPHost = reader.Text("Upload", "FTPHost");
     s.FTPPort = reader.Integer("Upload", "FTPPort", 21);
     s.FTPUser = reader.Text("Upload", "FTPUser");
-    s.FTPPass = PasswordOf(reader.Raw("Upload", "FTPPass"), protector_);
+    s.FTPPass = PasswordOf(reader.Raw("Upload", "FTPPass"), protector_, &passwordUnreadable_);
     s.FTPDir = reader.Text("Upload", "FTPDir");
     s.UploadSize = reader.ByteCount("Upload", "UploadSize");
     s.MaxKbps = reader.Integer("Misc", "MaxKbps", 1000);
@@ -390,6 +398,13 @@ PasswordWrite SettingsFile::WriteTestSettings() {
     update.Boolean("Misc", "SaveResults", s.SaveResults);
     update.Commit();
     return password;
+}
+
+void SettingsFile::ProtectClearPassword() {
+    SettingsUpdate update(path_);
+    if (update.ProtectClearPassword(protector_)) {
+        update.Commit();
+    }
 }
 
 void SettingsFile::WriteWindowPosition(int32_t left, int32_t top) {

@@ -71,8 +71,18 @@ class SettingsFile {
     // file in the clear. Throws SettingsWriteError.
     void WriteWindowPosition(int32_t left, int32_t top);
 
+    // Protects a password typed into the file in the clear, changing no other byte.
+    // Throws SettingsWriteError.
+    void ProtectClearPassword();
+
+    // The last read found a protected password that does not open (the key file is
+    // not a private file of the user's, or belongs to another user): it read as none.
+    bool PasswordUnreadable() const { return passwordUnreadable_; }
+
   private:
     void PrepareFolder() const;
+
+    bool passwordUnreadable_ = false;
 
     std::string path_;
     SecretProtector& protector_;

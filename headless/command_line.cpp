@@ -53,6 +53,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (!*prometheus || prometheus->value().empty()) {
                 line.error = "--prometheus needs a file";
             }
+        } else if (auto output = ValueOption(arguments, i, "--output")) {
+            line.outputFile = *output;
+            if (!*output || output->value().empty()) {
+                line.error = "--output needs a file";
+            }
         } else if (line.run) {
             line.error = "unknown option \"" + argument + "\"";
         }
@@ -63,8 +68,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (!line.run && line.csvHeader && !line.json && !line.prometheusFile) {
         return line;  // the header alone, as the first line of a file that runs append to
     }
-    if (!line.run && (line.json || line.csv || line.prometheusFile)) {
-        line.error = "--json, --csv and --prometheus go with --run";
+    if (!line.run && (line.json || line.csv || line.prometheusFile || line.outputFile)) {
+        line.error = "--json, --csv, --prometheus and --output go with --run";
     } else if (line.json && line.csv) {
         line.error = "--json and --csv cannot be used together";
     }
@@ -74,7 +79,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageText() {
     return "Usage: quindle [--settings FILE]\n"
            "       quindle --run [--settings FILE] [--json | --csv | --csv-header]\n"
-           "                     [--prometheus FILE]\n"
+           "                     [--output FILE] [--prometheus FILE]\n"
            "       quindle --csv-header\n"
            "\n"
            "Without --run, opens the window. With --run, performs the configured tests\n"
@@ -86,8 +91,10 @@ std::string UsageText() {
            "  --csv              print the results as one CSV line (RFC 4180)\n"
            "  --csv-header       the same, after a line with the field names; without\n"
            "                     --run, only that line\n"
+           "  --output FILE      append the results to FILE instead of printing them,\n"
+           "                     each run's whole or not at all\n"
            "  --prometheus FILE  also write the figures for node_exporter's textfile\n"
-           "                     collector to FILE (replaced in one step)\n"
+           "                     collector to FILE (a regular file, replaced in one step)\n"
            "  --help             print this help\n"
            "  --version          print the version\n"
            "\n"

@@ -16,6 +16,7 @@ struct CommandLine {
     bool csvHeader = false;  // without run: print only the header
     std::optional<std::string> settingsFile;
     std::optional<std::string> prometheusFile;
+    std::optional<std::string> outputFile;  // the record appended here, whole or not at all
     // A usage error, shown as "quindle: <error>" and answered with status 2.
     std::string error;
 };

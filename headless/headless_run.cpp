@@ -1,14 +1,19 @@
 #include "headless/headless_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
-#include <fstream>
+#include <optional>
 
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "adapters/steady_tick_counter.h"
 #include "adapters/stop_signals.h"
+#include "core/append_file.h"
 #include "core/file_io.h"
 #include "core/globals.h"
 #include "core/program_paths.h"
@@ -24,8 +29,48 @@ namespace quindle {
 
 namespace {
 
-bool Readable(const std::string& path) {
-    return std::ifstream(path).good();
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+// What keeps a settings file from being read, or nothing. Opened without blocking, so
+// a FIFO in its place cannot hold the program before a signal could end it.
+std::optional<std::string> SettingsFileProblem(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
+        return "the settings file " + Quoted(path) + " could not be read (" + std::strerror(errno) +
+               ")";
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "the settings file " + Quoted(path) + " is not a regular file";
+    }
+    return std::nullopt;
+}
+
+bool SameFile(const struct stat& a, const std::string& path) {
+    struct stat b {};
+    return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The Prometheus file replaces only a regular file of its own, or nothing: never a
+// device, a folder, or a file of the program's that it would destroy.
+std::optional<std::string> PrometheusFileProblem(const std::string& path, const FilePlaces& files) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;  // nothing there yet
+    }
+    const std::string named = "--prometheus " + Quoted(path);
+    if (!S_ISREG(info.st_mode)) {
+        return named + " is not a regular file";
+    }
+    if (SameFile(info, files.settingsFile)) {
+        return named + " is the settings file";
+    }
+    if (SameFile(info, files.logFile)) {
+        return named + " is the results log";
+    }
+    return std::nullopt;
 }
 
 bool SomethingToTest() {
@@ -47,9 +92,45 @@ std::string ResultsText(const CommandLine& line, const RunRecord& record) {
     return ResultLines(record);
 }
 
+// The results where they were asked for: appended whole to --output, or on stdout.
+bool WriteResults(const CommandLine& line, const std::string& results, bool stdoutClosed,
+                  ConsoleTerminal& terminal) {
+    if (line.outputFile) {
+        if (AppendWhole(*line.outputFile, results)) {
+            return true;
+        }
+        terminal.Message("the results could not be written to " + Quoted(*line.outputFile) + " (" +
+                         std::strerror(errno) + "); nothing of them was left there");
+        return false;
+    }
+    if (stdoutClosed) {
+        terminal.Message("the results could not be written: standard output is closed");
+        return false;
+    }
+    if (WriteAll(STDOUT_FILENO, results) != results.size()) {
+        terminal.Message(std::string("the results could not be written to standard output (") +
+                         std::strerror(errno) + ")");
+        return false;
+    }
+    return true;
+}
+
+// In one step, so the collector never reads half a file; readable by the collector's
+// own user whatever the umask.
+bool WritePrometheusFile(const std::string& path, const RunRecord& record,
+                         ConsoleTerminal& terminal) {
+    if (ReplaceFileWhole(path, PrometheusText(record), 0644,
+                         [](int fd) { return ::fchmod(fd, 0644) == 0; })) {
+        return true;
+    }
+    terminal.Message("the figures could not be written to " + Quoted(path) + " (" +
+                     std::strerror(errno) + ")");
+    return false;
+}
+
 }  // namespace
 
-int RunHeadless(const CommandLine& line, const std::string& version) {
+int RunHeadless(const CommandLine& line, const std::string& version, bool stdoutClosed) {
     // First, so that a signal from here on waits for the run to stop cleanly.
     StopSignals stopSignals;
     ConsoleTerminal terminal(::isatty(STDERR_FILENO) == 1);
@@ -58,18 +139,36 @@ int RunHeadless(const CommandLine& line, const std::string& version) {
     const std::string programFile = ProgramFile();
     FilePlaces files = ChooseFilePlaces(programFile);
     if (line.settingsFile) {
-        if (!Readable(*line.settingsFile)) {
-            terminal.Message("the settings file \"" + *line.settingsFile + "\" could not be read");
+        if (const auto problem = SettingsFileProblem(*line.settingsFile)) {
+            terminal.Message(*problem);
             return kUsageError;
         }
         files.settingsFile = *line.settingsFile;
     }
+    if (line.prometheusFile) {
+        if (const auto problem = PrometheusFileProblem(*line.prometheusFile, files)) {
+            terminal.Message(*problem);
+            return kUsageError;
+        }
+    }
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settings(files.settingsFile, protector, !files.besideProgram);
     settings.ReadSettings({0, 0});
-    if (!SomethingToTest()) {
-        terminal.Message("nothing is configured to test in \"" + files.settingsFile + "\"");
+    if (!SomethingToTest() && !settings.PasswordUnreadable()) {
+        terminal.Message("nothing is configured to test in " + Quoted(files.settingsFile));
         return kUsageError;
+    }
+    // A password typed in by hand is protected, as the window's next write would.
+    try {
+        settings.ProtectClearPassword();
+    } catch (const SettingsWriteError&) {
+        // Not ours to write (another user's file, a folder we may not change): it stays.
+    }
+    const bool passwordLost = TestSettings.DoUploadTest && settings.PasswordUnreadable();
+    if (passwordLost) {
+        terminal.Message("the upload test cannot run: the FTP password in " +
+                         Quoted(files.settingsFile) +
+                         " cannot be opened (its key file must be a private file of your own)");
     }
 
     CurlInternetClient client;
@@ -86,19 +185,15 @@ int RunHeadless(const CommandLine& line, const std::string& version) {
         stopSignals.Received() != 0 ? stopSignals.Received() : stopSignals.Take();
 
     const RunRecord record = RecordOf(outcome, startedAt, version);
-    const std::string results = ResultsText(line, record);
-    bool failed = WriteAll(STDOUT_FILENO, results) != results.size();
-    if (line.prometheusFile && !outcome.cancelled &&
-        // In one step, so the collector never reads half a file; readable by the
-        // collector's own user.
-        !ReplaceFileWhole(*line.prometheusFile, PrometheusText(record), 0644)) {
-        terminal.Message("the figures could not be written to \"" + *line.prometheusFile + "\"");
-        failed = true;
+    bool failed = !WriteResults(line, ResultsText(line, record), stdoutClosed, terminal);
+    if (line.prometheusFile && !outcome.cancelled) {
+        failed = !WritePrometheusFile(*line.prometheusFile, record, terminal) || failed;
     }
     if (stopSignal != 0) {
         return kStoppedBase + stopSignal;
     }
-    failed = failed || outcome.logFailed || Failed(outcome.download) || Failed(outcome.upload);
+    failed = failed || passwordLost || outcome.logFailed || Failed(outcome.download) ||
+             Failed(outcome.upload);
     return failed ? kRunFailed : kRunComplete;
 }
 

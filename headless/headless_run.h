@@ -15,6 +15,8 @@ inline constexpr int kStoppedBase = 128;  // + the signal that stopped it
 // `quindle --run`: the configured tests with the window's rules and no window (no GUI
 // object, no GUI plugin), the results on stdout in the format asked for, the boxes'
 // texts on stderr, the log entry as the window writes it. Returns the exit status.
-int RunHeadless(const CommandLine& line, const std::string& version);
+// stdoutClosed: the program was started without a standard output (its results
+// would be lost).
+int RunHeadless(const CommandLine& line, const std::string& version, bool stdoutClosed = false);
 
 }  // namespace quindle

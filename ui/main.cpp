@@ -13,6 +13,7 @@
 #include "adapters/steady_tick_counter.h"
 #include "adapters/stop_signals.h"
 #include "core/abandoned_upload.h"
+#include "core/file_io.h"
 #include "core/program_paths.h"
 #include "core/settings_file.h"
 #include "headless/command_line.h"
@@ -82,6 +83,8 @@ int RunApplication(int& argc, char** argv, const quindle::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file (the signal pipe included).
+    const int missingDescriptors = quindle::OpenMissingStandardDescriptors();
     const quindle::CommandLine line =
         quindle::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
@@ -101,7 +104,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line.run) {
-        return quindle::RunHeadless(line, QUINDLE_VERSION);
+        return quindle::RunHeadless(line, QUINDLE_VERSION,
+                                    (missingDescriptors & (1 << STDOUT_FILENO)) != 0);
     }
     quindle::help::HtmlHelpStartup();
     const int status = RunApplication(argc, argv, line);

@@ -47,6 +47,11 @@ class TfrmMain : public QWidget {
 
   public:
     static constexpr int kHelpContext = 1000;
+    // The warning when the stored FTP password cannot be opened (no usable key).
+    static constexpr const char* kPasswordUnreadableText =
+        "The FTP password cannot be opened: the key file that protects it must be a private "
+        "file of your own. The upload test is skipped until the password is typed again in "
+        "Configure.";
 
     explicit TfrmMain(const MainWindowDeps& deps, QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -95,6 +100,7 @@ class TfrmMain : public QWidget {
     void CopyRightPanelMouseMove();
 
     void RunTests();
+    void WarnIfPasswordUnreadable();
     void RunBothTests();
     void StopRun(bool tellUser);
     void SetToolsEnabled(bool enabled);
@@ -117,6 +123,7 @@ class TfrmMain : public QWidget {
     QtUserLocale locale_;
     State state_ = State::Idle;
     bool closeWhenIdle_ = false;
+    bool toldPasswordUnreadable_ = false;
     qreal zoom_ = 1.0;
     bool footerLit_ = true;
     bool refocusStart_ = false;

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/run_controller.h"
+#include "core/settings_file.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
 #include "ui/qt_progress_view.h"
@@ -98,7 +99,20 @@ void TfrmMain::StartBtnClick() {
     }
 }
 
+// Said once a session, before the first run it concerns: otherwise the upload is
+// skipped without a word.
+void TfrmMain::WarnIfPasswordUnreadable() {
+    if (toldPasswordUnreadable_ || !TestSettings.DoUploadTest ||
+        !deps_.settings.PasswordUnreadable()) {
+        return;
+    }
+    toldPasswordUnreadable_ = true;
+    deps_.notifier.Beep(BeepKind::Exclamation);
+    deps_.notifier.ShowMessage(BoxKind::Warning, kPasswordUnreadableText);
+}
+
 void TfrmMain::RunTests() {
+    WarnIfPasswordUnreadable();
     WaitCursor hourglass;
     SetToolsEnabled(false);
     state_ = State::Running;

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -65,12 +66,20 @@ class HeadlessRunTest : public ProgramCopyTest {
     std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& arguments) {
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return StartCommand(argv);
+    }
+    std::unique_ptr<ChildProcess> StartCommand(const std::vector<std::string>& argv) {
         return std::make_unique<ChildProcess>(argv, Environment(), dir.File("out"),
                                               dir.File("err"));
     }
 
     Finished Run(const std::vector<std::string>& arguments) {
-        auto child = Start(arguments);
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return RunCommand(argv);
+    }
+    Finished RunCommand(const std::vector<std::string>& argv) {
+        auto child = StartCommand(argv);
         const auto status = child->Wait(30s);
         EXPECT_TRUE(status.has_value()) << "still running after 30 s";
         return Collect(status);
@@ -232,18 +241,32 @@ TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
 
 TEST_F(HeadlessRunTest, UsageAndSettingsErrorsEndWithStatus2) {
     WriteText(SettingsPath(), Settings("DoTest=1", "DoTest=1\nFTPHost=127.0.0.1"));
+    // A FIFO nobody writes would hold a blocking open for ever.
+    ASSERT_EQ(::mkfifo(dir.File("fifo.ini").c_str(), 0600), 0);
+    const std::string before = ReadText(SettingsPath());
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
         {{"--run"}, "quindle: nothing is configured to test in \"" + SettingsPath() + "\"\n"},
         {{"--run", "--settings", dir.File("none.ini")},
-         "quindle: the settings file \"" + dir.File("none.ini") + "\" could not be read\n"},
+         "quindle: the settings file \"" + dir.File("none.ini") +
+             "\" could not be read (No such file or directory)\n"},
+        {{"--run", "--settings", dir.File("fifo.ini")},
+         "quindle: the settings file \"" + dir.File("fifo.ini") + "\" is not a regular file\n"},
+        {{"--run", "--settings", dir.Path()},
+         "quindle: the settings file \"" + dir.Path() + "\" is not a regular file\n"},
+        // The Prometheus file replaces only a regular file that is not one of ours.
+        {{"--run", "--prometheus", "/dev/null"},
+         "quindle: --prometheus \"/dev/null\" is not a regular file\n"},
+        {{"--run", "--prometheus", SettingsPath()},
+         "quindle: --prometheus \"" + SettingsPath() + "\" is the settings file\n"},
         {{"--run", "--jsn"}, "quindle: unknown option \"--jsn\"\nTry 'quindle --help'.\n"},
         {{"--run", "--json", "--csv"},
          "quindle: --json and --csv cannot be used together\nTry 'quindle --help'.\n"},
         {{"--json"},
-         "quindle: --json, --csv and --prometheus go with --run\nTry 'quindle --help'.\n"},
+         "quindle: --json, --csv, --prometheus and --output go with --run\nTry 'quindle "
+         "--help'.\n"},
         {{"--run", "--settings"}, "quindle: --settings needs a file\nTry 'quindle --help'.\n"},
     };
     for (const Case& c : cases) {
@@ -252,6 +275,10 @@ TEST_F(HeadlessRunTest, UsageAndSettingsErrorsEndWithStatus2) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
     }
+    EXPECT_EQ(ReadText(SettingsPath()), before);
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
 }
 
 // On a terminal (script(1) gives it one), one line redrawn in place: direction,
@@ -340,6 +367,79 @@ TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
     for (const char* secret : {"urlsecret", "pa\"ss", "wo'rd", "line2"}) {
         EXPECT_THAT(everything, Not(HasSubstr(secret)));
     }
+}
+
+// --output appends each record whole, run after run, and says when it cannot; a run
+// started without a standard output says so rather than losing its record, and the
+// record still reaches --output. (AppendWhole on a really full disk: the results log's
+// test in tests/reliability.)
+TEST_F(HeadlessRunTest, RecordsGoWholeWhereAskedOrTheRunSaysWhy) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings(Download(servers), "DoTest=0"));
+    const std::string results = dir.File("results.jsonl");
+    for (int run = 0; run < 2; ++run) {
+        const Finished finished = Run({"--run", "--json", "--output", results});
+        EXPECT_EQ(finished.status, 0) << finished.err;
+        EXPECT_EQ(finished.out, "");
+    }
+    const std::string lines = ReadText(results);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
+    ExpectValidJson(lines);
+
+    const std::string missing = dir.File("no/folder/results.jsonl");
+    const Finished refused = Run({"--run", "--json", "--output", missing});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "quindle: the results could not be written to \"" + missing +
+                               "\" (No such file or directory); nothing of them was left there\n");
+
+    // stdin and stdout closed: nothing may take their numbers (the signal pipe did).
+    const auto closed = [&](const std::string& more) {
+        return RunCommand(
+            {"/bin/sh", "-c", "exec \"$0\" --run --json " + more + " <&- >&-", program});
+    };
+    const Finished noStdout = closed("");
+    EXPECT_EQ(noStdout.status, 1);
+    EXPECT_EQ(noStdout.err,
+              "quindle: the results could not be written: standard output is closed\n");
+    EXPECT_EQ(closed("--output " + results).status, 0);
+    const std::string after = ReadText(results);
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 3);
+}
+
+// A password that cannot be opened (its key file no longer private) fails the run
+// with its reason, while the download still runs. A password typed in the clear is
+// protected by --run, as by the window's next write, and no other byte changes.
+TEST_F(HeadlessRunTest, PasswordsTheRunCannotOpenOrFindsInTheClear) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    const std::string keyFile = dir.File("data") + "/quindle/secret.key";
+    SodiumSecretProtector protector(keyFile);
+    const std::string sealed = protector.Protect(servers.ftpPassword).value();
+    const std::string upload =
+        "DoTest=1\nFTPHost=127.0.0.1\nFTPPort=" + std::to_string(servers.ftpPort) +
+        "\nFTPUser=" + servers.ftpUser;
+    WriteText(SettingsPath(), Settings(Download(servers), upload + "\nFTPPass=" + sealed));
+    ASSERT_EQ(::chmod(keyFile.c_str(), 0644), 0);
+    const Finished lost = Run({"--run", "--json"});
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.err, "quindle: the upload test cannot run: the FTP password in \"" +
+                            SettingsPath() +
+                            "\" cannot be opened (its key file must be a private file of your "
+                            "own)\n");
+    const Json object = Json::parse(lost.out, nullptr, false);
+    EXPECT_TRUE(object["download"]["complete"]) << lost.out;
+    EXPECT_FALSE(object["upload"]["performed"]);
+
+    ASSERT_EQ(::chmod(keyFile.c_str(), 0600), 0);
+    const std::string typed =
+        Settings(Download(servers), upload + "\nFTPPass=" + servers.ftpPassword);
+    WriteText(SettingsPath(), typed);
+    const Finished clear = Run({"--run"});
+    EXPECT_EQ(clear.status, 0) << clear.err;
+    const std::string now = ReadText(SettingsPath());
+    EXPECT_THAT(now, Not(HasSubstr(servers.ftpPassword)));
+    EXPECT_EQ(now.substr(0, now.find("FTPPass=")), typed.substr(0, typed.find("FTPPass=")));
+    EXPECT_EQ(now.substr(now.find('\n', now.find("FTPPass="))),
+              typed.substr(typed.find('\n', typed.find("FTPPass="))));
 }
 
 // Ctrl+C or a kill during an upload: stopped as by Stop, the partial remote file

@@ -12,6 +12,7 @@ namespace quindle::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(SystemdUnits, PassSystemdAnalyzeVerifyAndRunHourlyOnceEnabled) {
     const std::string analyze = "/usr/bin/systemd-analyze";
@@ -41,11 +42,13 @@ TEST(SystemdUnits, PassSystemdAnalyzeVerifyAndRunHourlyOnceEnabled) {
     // Warnings (an unknown key, a bad value) leave the status at 0: none may come.
     EXPECT_EQ(ReadText(dir.File("out")) + ReadText(dir.File("err")), "");
 
-    EXPECT_THAT(service, HasSubstr("\nExecStart=" QUINDLE_PROGRAM " --run --json --prometheus "
-                                   "%S/quindle/quindle.prom\n"));
-    EXPECT_THAT(service, HasSubstr("\nStandardOutput=append:%S/quindle/results.jsonl\n"));
+    // The record goes to a file the program appends whole, not to a shell's append.
+    EXPECT_THAT(service, HasSubstr("\nExecStart=" QUINDLE_PROGRAM
+                                   " --run --json --output %S/quindle/results.jsonl "
+                                   "--prometheus %S/quindle/quindle.prom\n"));
+    EXPECT_THAT(service, Not(HasSubstr("StandardOutput=append")));
     // Only the timer is enabled, and nothing enables it but the user.
-    EXPECT_THAT(service, ::testing::Not(HasSubstr("[Install]")));
+    EXPECT_THAT(service, Not(HasSubstr("[Install]")));
     EXPECT_THAT(timer, HasSubstr("\nOnCalendar=hourly\n"));
     EXPECT_THAT(timer, HasSubstr("\n[Install]\nWantedBy=timers.target\n"));
 }

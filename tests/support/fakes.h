@@ -84,8 +84,12 @@ class PrefixProtector final : public SecretProtector {
         return stored.starts_with("protected:");
     }
     std::optional<std::string> Unprotect(const std::string& stored) override {
+        if (!opens) {
+            return std::nullopt;  // as with a key that is no longer usable
+        }
         return stored.substr(std::string("protected:").size());
     }
+    bool opens = true;
 };
 
 }  // namespace quindle::test

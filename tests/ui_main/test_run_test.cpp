@@ -166,6 +166,20 @@ TEST_F(TestRunTest, ACompleteRunShowsAndLogsItsRates) {
     }
 }
 
+// A stored password that no longer opens is said once, before the first run; the
+// upload is then skipped, as without a password.
+TEST_F(TestRunTest, APasswordThatCannotBeOpenedIsSaidOnce) {
+    protector.opens = false;
+    Configure("DoTest=0\n", "DoTest=1\nFTPHost=127.0.0.1\nFTPUser=u\nFTPPass=protected:pw\n");
+    OpenWindow();
+    Click("StartBtn");
+    Click("StartBtn");
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation",
+                                                         std::string("box:warning:") +
+                                                             TfrmMain::kPasswordUnreadableText}));
+    EXPECT_TRUE(net.log.empty());
+}
+
 TEST_F(TestRunTest, TheFirstEntryCreatesTheLogAndTheSecondIsAppendedBelowTheRule) {
     Configure(kDownload, "DoTest=0\n");
     net.bodySize = 312500;
