@@ -28,13 +28,15 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
     // The clock runs from the request, so the bytes that came with the answer's
     // headers carry their time; the connection's set-up stays out.
     meter.Start(file->MicrosecondsSinceRequest().value_or(0));
+    bool dataEnded = false;
     for (;;) {
         // Only the count matters here, so the block is not copied out of the client.
         const ReadResult read = file->ReadDiscarding(buffer);
         meter.AddBlock(read.ok ? read.bytes : 0);
+        dataEnded = read.ok && read.bytes == 0;
         // A failed read ends the loop at once: retrying a broken connection only
         // spins until the time limit.
-        if (CancelTest || !read.ok || read.bytes == 0 || meter.Count() >= expectedBytes) {
+        if (CancelTest || !read.ok || dataEnded || meter.Count() >= expectedBytes) {
             break;
         }
         if (!meter.WithinTimeLimit()) {
@@ -43,7 +45,7 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
     }
     meter.Stop();
     if (report) {
-        *report = meter.Report();
+        *report = meter.Report(dataEnded);
         report->connection = file->Figures();
     }
     file.reset();

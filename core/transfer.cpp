@@ -237,11 +237,23 @@ TransferResult TransferMeter::Result() const {
     return ComputeRates(count_, RatedMicroseconds(startUs_, endUs_));
 }
 
-TransferReport TransferMeter::Report() const {
+TransferReport TransferMeter::Report(bool dataEnded) const {
     if (!Started()) {
         return {};
     }
-    return {count_, RatedMicroseconds(startUs_, endUs_), !Incomplete(), {}};
+    EndedBy endedBy = EndedBy::Size;
+    if (CancelTest) {
+        endedBy = EndedBy::Stop;
+    } else if (!Incomplete()) {
+        endedBy = EndedBy::Size;
+    } else if (dataEnded) {
+        endedBy = EndedBy::EndOfFile;
+    } else if (WarningDue()) {
+        endedBy = EndedBy::Failure;
+    } else {
+        endedBy = EndedBy::TimeLimit;
+    }
+    return {count_, RatedMicroseconds(startUs_, endUs_), !Incomplete(), endedBy, {}};
 }
 
 bool TransferMeter::WarningDue() const {

@@ -24,11 +24,16 @@ struct TransferResult {
     bool operator==(const TransferResult&) const = default;
 };
 
+// How a transfer ended: every byte asked for moved (the size), the data ended first,
+// the time limit, a Stop, or a failure (before the transfer or in it).
+enum class EndedBy { Size, EndOfFile, TimeLimit, Stop, Failure };
+
 // What a transfer measured besides its rates, for the machine-readable results.
 struct TransferReport {
     uint64_t bytes = 0;
     uint64_t microseconds = 0;  // the time the rates are taken over
     bool complete = false;
+    EndedBy endedBy = EndedBy::Failure;  // a report never filled in: failed before the transfer
     ConnectionFigures connection;
 };
 
@@ -109,9 +114,10 @@ class TransferMeter {
     bool Started() const { return phase_ != Phase::Opening; }
     uint32_t LastElapsedMs() const { return lastElapsedMs_; }
     TransferResult Result() const;
-    // The bytes, the time the rates are taken over and whether it was complete; the
-    // connection figures are the caller's to add.
-    TransferReport Report() const;
+    // The bytes, the time the rates are taken over, whether it was complete, and how it
+    // ended (the data's end is the caller's to tell, dataEnded); the connection figures
+    // are the caller's to add.
+    TransferReport Report(bool dataEnded = false) const;
 
     static constexpr uint32_t kOpeningAllowanceMs = 10000;
     static constexpr uint32_t kClosingAllowanceMs = 5000;

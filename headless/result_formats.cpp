@@ -50,6 +50,25 @@ Json TextOrNull(const std::string& text) {
     return text.empty() ? Json(nullptr) : Json(text);
 }
 
+Json EndedByName(const DirectionOutcome& outcome) {
+    if (!outcome.performed) {
+        return nullptr;
+    }
+    switch (outcome.report.endedBy) {
+        case EndedBy::Size:
+            return "size";
+        case EndedBy::EndOfFile:
+            return "end_of_file";
+        case EndedBy::TimeLimit:
+            return "time_limit";
+        case EndedBy::Stop:
+            return "stop";
+        case EndedBy::Failure:
+            break;
+    }
+    return "failure";
+}
+
 double Milliseconds(const TransferReport& report) {
     return static_cast<double>(report.microseconds) / 1000.0;
 }
@@ -61,6 +80,7 @@ void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* reply
     object["kbps"] = outcome.rates.kbps;
     object["KBps"] = outcome.rates.KBps;
     object["complete"] = outcome.performed && outcome.report.complete;
+    object["ended_by"] = EndedByName(outcome);
     object["message"] = TextOrNull(outcome.message);
     object["connect_seconds"] = Figure(outcome.report.connection.connectSeconds);
     object[replyName] = Figure(outcome.report.connection.replySeconds);

@@ -169,6 +169,7 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
         const Json& outcome = object[direction];
         EXPECT_TRUE(outcome["performed"]) << direction;
         EXPECT_TRUE(outcome["complete"]) << direction;
+        EXPECT_EQ(outcome["ended_by"], "size") << direction;
         EXPECT_GT(outcome["bytes"].get<uint64_t>(), 0u) << direction;
         EXPECT_GT(outcome["kbps"].get<uint64_t>(), 0u) << direction;
         EXPECT_TRUE(outcome["message"].is_null()) << direction;
@@ -207,7 +208,7 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     EXPECT_EQ(rows[0]["download_bytes"], "1000000");
     EXPECT_EQ(rows[0]["upload_user"], servers.ftpUser);
     EXPECT_EQ(rows[0]["upload_peer_ip"], "127.0.0.1");
-    EXPECT_EQ(rows[0].size(), 28u);
+    EXPECT_EQ(rows[0].size(), 30u);
     // Without the header, one record; runs append.
     const Finished bare = Run({"--run", "--csv"});
     EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;
@@ -218,13 +219,13 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
 TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     struct Case {
-        std::string download, upload, message;
+        std::string download, upload, message, endedBy;
     } cases[] = {
-        {"DoTest=0", Upload(servers, 1), "Unable to connect to 127.0.0.1"},
+        {"DoTest=0", Upload(servers, 1), "Unable to connect to 127.0.0.1", "failure"},
         {Download(servers, "/files/1m.bin", 2000000), "DoTest=0",
-         "Unable to download entire file. Results may be inaccurate."},
+         "Unable to download entire file. Results may be inaccurate.", "end_of_file"},
         {"DoTest=1\nDownloadFileURL=http://127.0.0.1:1/\nDownloadFileSize=1000", "DoTest=0",
-         "Unable to locate download file."},
+         "Unable to locate download file.", "failure"},
     };
     for (const Case& c : cases) {
         WriteText(SettingsPath(), Settings(c.download, c.upload));
@@ -236,6 +237,7 @@ TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
         const char* direction = c.download == "DoTest=0" ? "upload" : "download";
         EXPECT_EQ(object[direction]["message"], c.message);
         EXPECT_FALSE(object[direction]["complete"]) << c.message;
+        EXPECT_EQ(object[direction]["ended_by"], c.endedBy) << c.message;
     }
 }
 
@@ -464,6 +466,7 @@ TEST_P(StoppedHeadlessRunTest, LeavesNothingOnTheServer) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("quindle.log")));
     const Json object = Json::parse(run.out, nullptr, false);
     EXPECT_TRUE(object["stopped"]) << run.out;
+    EXPECT_EQ(object["upload"]["ended_by"], "stop");
     EXPECT_GT(object["upload"]["bytes"].get<uint64_t>(), 0u);
 }
 

@@ -3,9 +3,9 @@
 
 #include "headless/result_formats.h"
 
-#include "core/globals.h"
-
 #include <gmock/gmock.h>
+
+#include "core/globals.h"
 
 namespace quindle::test {
 namespace {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/globals.h"
 #include "core/measure.h"
 #include "tests/support/fake_internet.h"
@@ -54,6 +56,40 @@ TEST_F(MeasureDownloadTest, StopsAtTheBlockThatReachesTheExpectedSize) {
     EXPECT_EQ(net.log, order);
     EXPECT_EQ(view.progress.back(), 122u);  // past 100 on the last block; the bar shows full
     EXPECT_EQ(view.speedScale, 1000);
+}
+
+// The record says how each download ended.
+TEST_F(MeasureDownloadTest, TheReportSaysHowItEnded) {
+    constexpr uint64_t kHuge = 1 << 30;
+    const struct {
+        const char* name;
+        uint64_t body, expected;
+        std::optional<uint64_t> readFailsAt;
+        bool stop, urlFails;
+        int32_t limit;
+        EndedBy endedBy;
+    } cases[] = {
+        {"size", 100000, 10000, {}, false, false, 10, EndedBy::Size},
+        {"end of file", 6000, 10000, {}, false, false, 10, EndedBy::EndOfFile},
+        {"time limit", kHuge, kHuge, {}, false, false, 1, EndedBy::TimeLimit},
+        {"stop", kHuge, kHuge, {}, true, false, 10, EndedBy::Stop},
+        {"broken", kHuge, kHuge, 8192, false, false, 10, EndedBy::Failure},
+        {"not opened", 0, 10000, {}, false, true, 10, EndedBy::Failure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net = {};
+        net.onTransfer = [this] { clock.Advance(10); };
+        net.bodySize = c.body;
+        net.readFailsAt = c.readFailsAt;
+        net.urlFails = c.urlFails;
+        CancelTest = false;
+        view.onPump = [&] { CancelTest = c.stop; };
+        TestSettings.MaxTestTime = c.limit;
+        TransferReport report;
+        MeasureDownload({net, clock, notifier}, view, "http://127.0.0.1/file", c.expected, &report);
+        EXPECT_EQ(report.endedBy, c.endedBy);
+    }
 }
 
 TEST_F(MeasureDownloadTest, FileThatEndsEarlyWarnsAndGivesTheRateOfWhatCame) {
