@@ -1,12 +1,12 @@
 // The data a sized upload sends: nothing on the way can make it smaller, and no two
 // uploads send the same bytes.
 
+#include "core/incompressible_data.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <vector>
-
-#include "core/incompressible_data.h"
 
 namespace quindle {
 namespace {
