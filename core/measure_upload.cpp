@@ -1,9 +1,11 @@
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/abandoned_upload.h"
@@ -109,6 +111,28 @@ void SendBlocks(UploadSource& source, RemoteFile& remote, TransferMeter& meter) 
     }
 }
 
+// A server may refuse to delete a file it is still storing (the end of a store cut
+// short reaches it late): the delete is tried again until the closing allowance is
+// spent. Through a proxy the first answer to SIZE is the server's count of the store.
+DeleteOutcome DeleteRemoteFile(FtpConnection& connection, const std::string& name,
+                               TransferMeter& meter) {
+    constexpr int kAttempts = 10;
+    constexpr int kPauseSlices = 50;  // of 5 ms: a quarter of a second between attempts
+    DeleteOutcome outcome = connection.DeleteFile(name);
+    const std::optional<uint64_t> stored = outcome.storedBytes;
+    for (int attempt = 1; outcome.left && attempt < kAttempts; ++attempt) {
+        for (int slice = 0; slice < kPauseSlices; ++slice) {
+            if (!meter.KeepWaiting()) {
+                return {true, stored};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        outcome = connection.DeleteFile(name);
+    }
+    outcome.storedBytes = stored;
+    return outcome;
+}
+
 }  // namespace
 
 TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& view,
@@ -165,19 +189,28 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         // kernel's account.
         meter.CountOnlyAcknowledged();
     }
+    const bool cutShort = meter.Count() < meter.Expected() || CancelTest;
     meter.Stop();
+    remote.reset();
+    const DeleteOutcome deleted = DeleteRemoteFile(*connection, remoteName, meter);
+    if (cutShort && connection->ThroughProxy()) {
+        meter.CountWhatTheServerHolds(deleted.storedBytes);
+    }
     if (report) {
         *report = meter.Report();
         report->connection = figures;
     }
-    remote.reset();
-    connection->DeleteFile(remoteName);
     connection.reset();
     session.reset();
     source.Close();
 
     WarnIfIncomplete(meter, platform.notifier,
                      "Unable to upload entire file. Results may be inaccurate.");
+    if (deleted.left) {
+        platform.notifier.Beep(BeepKind::Exclamation);
+        platform.notifier.ShowMessage(BoxKind::Warning, "Unable to delete " + remoteName + " on " +
+                                                            TestSettings.FTPHost + ".");
+    }
     return meter.Result();
 }
 

@@ -113,6 +113,15 @@ void TransferMeter::CountOnlyAcknowledged() {
     LimitCount(fixedEndUs_ ? lastAcknowledged_ : storeProgress_().acknowledged);
 }
 
+void TransferMeter::CountWhatTheServerHolds(std::optional<uint64_t> stored) {
+    if (stored) {
+        LimitCount(stored);
+    } else {
+        unconfirmed_ = true;
+        unanswered_ = true;  // warned whatever the time limit says
+    }
+}
+
 void TransferMeter::LimitCount(std::optional<uint64_t> bytes) {
     if (bytes) {
         count_ = std::min(count_, *bytes);

@@ -83,6 +83,10 @@ class TransferMeter {
     // A transfer cut short (time limit, Stop) counts what the far end acknowledged by
     // then: bytes still queued in the network have not crossed the link.
     void CountOnlyAcknowledged();
+    // After the transfer: the server's own count of a store cut short, where the far
+    // end's acknowledgements were not the server's (a proxy's tunnel); without one the
+    // count cannot be vouched for, and the user is warned.
+    void CountWhatTheServerHolds(std::optional<uint64_t> stored);
     // Takes the end time; a transfer that ran at all never measures zero time (equal
     // readings count as one millisecond, as equal ticks always did). A transfer
     // stopped by the user ends at the pump in which the Stop click came, so the time

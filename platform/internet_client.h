@@ -55,6 +55,14 @@ class RemoteFile {
     virtual StoreProgress Progress() const { return {}; }
 };
 
+// What a delete found on the server.
+struct DeleteOutcome {
+    // The file is still there (the server refused the delete, or could not be asked).
+    bool left = false;
+    // Its size as the server gave it before the delete, where it answered SIZE.
+    std::optional<uint64_t> storedBytes;
+};
+
 // A logged-in FTP connection; transfers are passive and binary.
 class FtpConnection {
   public:
@@ -63,10 +71,13 @@ class FtpConnection {
     virtual void SetCurrentDirectory(const std::string& dir) = 0;
     // A new remote file of that name in the working directory, or null.
     virtual std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) = 0;
-    // Removes a file from the directory the last store went to; result not reported.
-    virtual void DeleteFile(const std::string& name) = 0;
+    // Removes a file from the directory the last store went to.
+    virtual DeleteOutcome DeleteFile(const std::string& name) = 0;
     // Of the login.
     virtual ConnectionFigures Figures() const { return {}; }
+    // The connection goes through a proxy's tunnel: what its end acknowledges of a
+    // store is the proxy's count, not the server's.
+    virtual bool ThroughProxy() const { return false; }
 };
 
 // The body of a fetched address.

@@ -34,12 +34,19 @@ struct FtpReplies {
     bool storeAccepted = false;
     std::string lastDirectory;
     std::optional<std::chrono::steady_clock::time_point> loggedInAt;  // the 230 reply
+    std::optional<uint64_t> fileSize;                                 // a 213 reply to SIZE
+    int lastRefusal = 0;  // the code of the last 4xx or 5xx reply
 
     static size_t OnLine(char* data, size_t size, size_t count, void* self) {
         const std::string_view line(data, size * count);
         auto& replies = *static_cast<FtpReplies*>(self);
         const int code = FtpReplyCode(line);
-        if (code == 125 || code == 150) {
+        if (code >= 400) {
+            replies.lastRefusal = code;
+        }
+        if (code == 213) {
+            replies.fileSize = SizeOfSizeReply(line);
+        } else if (code == 125 || code == 150) {
             replies.storeAccepted = true;  // the server is ready to receive the file
         } else if (auto directory = DirectoryOfPwdReply(line)) {
             replies.lastDirectory = *directory;
@@ -235,6 +242,14 @@ std::vector<std::string> CommandsIn(const std::string& directory, std::string co
     return commands;
 }
 
+// A SIZE after a change to directory; in binary mode, as servers answer SIZE only in
+// that mode (a new login starts in ASCII).
+std::vector<std::string> SizeCommandsIn(const std::string& directory, std::string size) {
+    std::vector<std::string> commands = CommandsIn(directory, "*TYPE I");
+    commands.push_back(std::move(size));
+    return commands;
+}
+
 class CurlFtpConnection final : public FtpConnection {
   public:
     CurlFtpConnection(SessionContext& session, const FtpLogin& login)
@@ -245,11 +260,15 @@ class CurlFtpConnection final : public FtpConnection {
     bool LogIn();
     void SetCurrentDirectory(const std::string& dir) override;
     std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) override;
-    void DeleteFile(const std::string& name) override;
+    DeleteOutcome DeleteFile(const std::string& name) override;
     ConnectionFigures Figures() const override { return loginFigures_; }
+    bool ThroughProxy() const override { return throughProxy_; }
 
   private:
     bool SetRequest(const std::string& url, bool upload, curl_slist* prequote, curl_slist* quote);
+    // Sends the commands on the connection (logging in again if it is gone); false
+    // when a command without "*" was refused or the request failed.
+    bool RunCommands(const std::vector<std::string>& commands);
 
     const FtpLogin login_;
     const std::string baseUrl_;
@@ -260,6 +279,7 @@ class CurlFtpConnection final : public FtpConnection {
     FtpReplies replies_;
     CurlTransfer transfer_;
     ConnectionFigures loginFigures_;
+    bool throughProxy_ = false;
 };
 
 bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_slist* prequote,
@@ -301,6 +321,11 @@ bool CurlFtpConnection::LogIn() {
         replySeconds = std::chrono::duration<double>(*replies_.loggedInAt - begun).count();
     }
     loginFigures_ = FiguresOf(transfer_.Easy(), replySeconds);
+    // A proxy's CONNECT answer: the connection runs through its tunnel.
+    long connectCode = 0;
+    throughProxy_ =
+        curl_easy_getinfo(transfer_.Easy(), CURLINFO_HTTP_CONNECTCODE, &connectCode) == CURLE_OK &&
+        connectCode != 0;
     transfer_.Detach();
     return loggedIn;
 }
@@ -339,20 +364,40 @@ std::unique_ptr<RemoteFile> CurlFtpConnection::OpenFileForWrite(const std::strin
     return file;
 }
 
-void CurlFtpConnection::DeleteFile(const std::string& name) {
+bool CurlFtpConnection::RunCommands(const std::vector<std::string>& commands) {
+    transfer_.Detach();
+    quote_ = MakeSlist(commands);
+    if (!quote_ || !SetRequest(baseUrl_, false, nullptr, quote_.get()) || !transfer_.Begin()) {
+        return false;
+    }
+    const bool done = transfer_.RunToEnd();
+    transfer_.Detach();
+    return done;
+}
+
+DeleteOutcome CurlFtpConnection::DeleteFile(const std::string& name) {
     if (!IsUsableName(name)) {
-        return;
+        return {true, std::nullopt};
     }
     // After an abandoned store curl logs in afresh, in the login directory; the
     // absolute directory of the store finds the file from there.
     const std::string& directory = storeDirectory_.empty() ? directory_ : storeDirectory_;
-    transfer_.Detach();
-    quote_ = MakeSlist(CommandsIn(directory, "DELE " + name));
-    if (!quote_ || !SetRequest(baseUrl_, false, nullptr, quote_.get()) || !transfer_.Begin()) {
-        return;
+    DeleteOutcome outcome;
+    if (throughProxy_) {
+        // What the server holds: through a tunnel, the only true count of a store.
+        replies_.fileSize.reset();
+        RunCommands(SizeCommandsIn(directory, "*SIZE " + name));
+        outcome.storedBytes = replies_.fileSize;
     }
-    transfer_.RunToEnd();
-    transfer_.Detach();
+    if (RunCommands(CommandsIn(directory, "DELE " + name))) {
+        return outcome;
+    }
+    // Refused: a file that no longer exists (a server that drops what it did not
+    // get whole) is not left behind.
+    replies_.lastRefusal = 0;
+    outcome.left =
+        RunCommands(SizeCommandsIn(directory, "SIZE " + name)) || replies_.lastRefusal != 550;
+    return outcome;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace quindle::curl {
 
@@ -86,6 +87,19 @@ int FtpReplyCode(std::string_view line) {
         return 0;
     }
     return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+}
+
+std::optional<uint64_t> SizeOfSizeReply(std::string_view reply) {
+    if (FtpReplyCode(reply) != 213) {
+        return std::nullopt;
+    }
+    const std::string_view digits = reply.substr(4, reply.find_first_of("\r\n") - 4);
+    uint64_t size = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return size;
 }
 
 }  // namespace quindle::curl

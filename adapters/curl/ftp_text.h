@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +23,8 @@ std::optional<std::string> DirectoryOfPwdReply(std::string_view reply);
 
 // The reply code of an FTP reply line ("150 Opening" -> 150), or 0.
 int FtpReplyCode(std::string_view line);
+
+// The size in a reply to SIZE ("213 600000"), or nothing when it holds none.
+std::optional<uint64_t> SizeOfSizeReply(std::string_view reply);
 
 }  // namespace quindle::curl

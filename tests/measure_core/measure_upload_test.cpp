@@ -276,6 +276,44 @@ TEST_F(MeasureUploadTest, CutShortCountsWhatThePeerAcknowledged) {
     }
 }
 
+// A delete the server refuses (a file it is still storing) is tried again; a file it
+// keeps is said, never left without a word.
+TEST_F(MeasureUploadTest, ARefusedDeleteIsTriedAgainAndAFileLeftIsSaid) {
+    for (const int refusals : {3, 100}) {
+        SCOPED_TRACE(refusals);
+        net.log.clear();
+        notifier.events.clear();
+        net.deletesRefused = refusals;
+        Measure();
+        const auto deletes = std::count(net.log.begin(), net.log.end(), "delete:quindle");
+        EXPECT_EQ(deletes, refusals == 3 ? 4 : 10);
+        const std::vector<std::string> said{"beep:exclamation",
+                                            "box:warning:Unable to delete quindle on 127.0.0.1."};
+        EXPECT_EQ(notifier.events, refusals == 3 ? std::vector<std::string>{} : said);
+    }
+}
+
+// Through a proxy's tunnel the acknowledgements are the proxy's: a store cut short
+// counts what the server says it holds, and without its word the user is warned.
+TEST_F(MeasureUploadTest, ThroughAProxyTheServersOwnCountStands) {
+    TestSettings.MaxTestTime = 1;
+    net.onTransfer = [this] { clock.Advance(100); };
+    net.throughProxy = true;
+    net.bytesAcknowledged = 40960;  // the proxy took everything written
+    const std::optional<uint64_t> answers[] = {8000, std::nullopt};
+    for (const std::optional<uint64_t>& stored : answers) {
+        SCOPED_TRACE(stored.has_value());
+        notifier.events.clear();
+        net.storedBytes = stored;
+        const TransferResult result = Measure();
+        const uint64_t counted = stored.value_or(40960);
+        EXPECT_EQ(result, (TransferResult{static_cast<uint32_t>(counted * 8 / 1000),
+                                          static_cast<int32_t>(counted / 1000)}));
+        const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
+        EXPECT_EQ(notifier.events, stored ? std::vector<std::string>{} : warning);
+    }
+}
+
 TEST_F(MeasureUploadTest, FailuresBeforeTheTransfer) {
     const struct {
         const char* name;

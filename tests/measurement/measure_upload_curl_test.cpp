@@ -8,12 +8,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/steady_tick_counter.h"
 #include "core/globals.h"
 #include "core/measure.h"
+#include "tests/curl/scoped_env.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/files.h"
@@ -81,6 +83,19 @@ class MeasureUploadCurlTest : public ::testing::Test {
             stores += line.find(store) != std::string::npos ? 1 : 0;
         }
         return stores;
+    }
+    // The bytes the FTP server logged for the last store at that place, if any.
+    std::optional<uint64_t> LastStoreLogged(const fs::path& remote) const {
+        std::ifstream log(root.parent_path() / "ftp.log");
+        const std::string store = "STOR " + fs::weakly_canonical(remote).string() + " completed=";
+        std::optional<uint64_t> bytes;
+        for (std::string line; std::getline(log, line);) {
+            const size_t at = line.find(store);
+            if (at != std::string::npos) {
+                bytes = std::stoull(line.substr(line.find("bytes=", at) + 6));
+            }
+        }
+        return bytes;
     }
     // Notes, while the test runs, whether the file is being stored at that place.
     void WatchFor(const fs::path& remote) {
@@ -189,6 +204,29 @@ TEST_F(MeasureUploadCurlTest, TimeLimitCountsWhatLeftAndDeletesThePartialFile) {
     const double rate = TestServers::kSlowFtpBytesPerSecond / 1000.0;
     EXPECT_GT(result.KBps, rate * 0.95);
     EXPECT_LT(result.KBps, rate * 1.4);
+}
+
+// Through a real HTTP proxy (tinyproxy) the data connection's acknowledgements are the
+// proxy's, which takes far more than the slow server reads by the time limit: the
+// count is what the server says it holds (SIZE before the delete), never more than it
+// stored.
+TEST_F(MeasureUploadCurlTest, ThroughAProxyACutShortUploadCountsWhatTheServerStored) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    UseServers(servers, servers.ftpSlowPort);
+    const std::string proxy = servers.Proxy();
+    test::ScopedEnv named("ftp_proxy", proxy.c_str());
+    test::ScopedEnv noProxy("no_proxy", nullptr);
+    TestSettings.MaxTestTime = 2;
+    MakeLocalFile(20000000);
+    TransferReport report;
+    MeasureUpload({client, clock, notifier}, view, LocalPath(), &report);
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_FALSE(fs::exists(root / name));
+    const auto stored = LastStoreLogged(root / name);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_GT(report.bytes, 0u);
+    EXPECT_LE(report.bytes, *stored);
+    EXPECT_EQ(report.endedBy, EndedBy::TimeLimit);
 }
 
 TEST_F(MeasureUploadCurlTest, StopFromInsideThePumpEndsPromptlyAndCleansUp) {

@@ -15,6 +15,7 @@
 
 #include "core/program_paths.h"
 #include "core/results_log.h"
+#include "core/transfer.h"
 #include "help/help_system.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/files.h"
@@ -27,11 +28,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-enum class Box { None, NotFound, ConnectFailed, UploadFailed, Incomplete, Cancelled };
+enum class Box { None, NotFound, ConnectFailed, UploadFailed, Incomplete, Cancelled, NotDeleted };
 enum class Rates { Zero, Some };
 // Quick: well under the limit; TimeLimit: at the 2 s limit; AfterStop: soon after
-// the user's Stop click, which comes after kStopAfter.
-enum class Bound { Quick, TimeLimit, AfterStop };
+// the user's Stop click, which comes after kStopAfter; Retried: within the closing
+// allowance that a refused delete is tried again in.
+enum class Bound { Quick, TimeLimit, AfterStop, Retried };
 
 constexpr auto kStopAfter = 300ms;
 
@@ -55,6 +57,10 @@ std::vector<std::string> EventsOf(Box box, bool upload, const std::string& progr
                     "box:warning:Unable to " + what + " entire file. Results may be inaccurate."};
         case Box::Cancelled:
             return {"beep:asterisk", "box:information:The speed test was cancelled."};
+        case Box::NotDeleted:
+            return {"beep:exclamation", "box:warning:Unable to delete " +
+                                            programFile.substr(programFile.find_last_of('/') + 1) +
+                                            " on 127.0.0.1."};
     }
     return {};
 }
@@ -70,6 +76,9 @@ void ExpectWithin(Bound bound, std::chrono::milliseconds took) {
             break;
         case Bound::AfterStop:
             EXPECT_LT(took, kStopAfter + 700ms);
+            break;
+        case Bound::Retried:
+            EXPECT_LT(took, std::chrono::milliseconds(TransferMeter::kClosingAllowanceMs) + 1s);
             break;
     }
 }
@@ -239,7 +248,8 @@ const FtpFaultCase kFtpFaults[] = {
     {"DiskFullInMidStore", Fault::FtpDiskFull, "", Box::Incomplete, Rates::Some, Bound::Quick},
     {"DataConnectionClosedEarly", Fault::FtpDataClosedEarly, "", Box::Incomplete, Rates::Some,
      Bound::Quick},
-    {"DeleteRefused", Fault::FtpDeleteRefused, "", Box::None, Rates::Some, Bound::Quick},
+    // Tried again within the closing allowance, then said: the file is left there.
+    {"DeleteRefused", Fault::FtpDeleteRefused, "", Box::NotDeleted, Rates::Some, Bound::Retried},
     {"NoAnswerToQuit", Fault::FtpNoQuitReply, "", Box::None, Rates::Some, Bound::Quick},
 };
 

@@ -113,7 +113,13 @@ class FakeConnection final : public FtpConnection {
         }
         return std::make_unique<FakeRemoteFile>(net_, keepWaiting_);
     }
-    void DeleteFile(const std::string& name) override { net_.log.push_back("delete:" + name); }
+    DeleteOutcome DeleteFile(const std::string& name) override {
+        net_.log.push_back("delete:" + name);
+        const bool left = net_.deletesRefused > 0;
+        net_.deletesRefused -= left ? 1 : 0;
+        return {left, net_.storedBytes};
+    }
+    bool ThroughProxy() const override { return net_.throughProxy; }
 
   private:
     FakeInternet& net_;

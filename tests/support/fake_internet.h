@@ -39,6 +39,9 @@ class FakeInternet final : public InternetClient {
     std::function<bool()> serverAnswered;
     std::optional<uint64_t> bytesAcknowledged;  // what the remote file says its peer acknowledged
     bool serverHasAll = false;                  // ... and that the peer has read it all
+    int deletesRefused = 0;                     // the first so many deletes leave the file
+    bool throughProxy = false;
+    std::optional<uint64_t> storedBytes;  // the server's answer to SIZE at the delete
 
     // Runs on every read and write (a test moves its clock or clicks Stop here), and on
     // every wait slice of a stall.
