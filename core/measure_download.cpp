@@ -21,7 +21,8 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
     }
     auto file = session->OpenUrl(url);
     if (!file) {
-        ReportFailure(platform.notifier, "Unable to locate download file.");
+        ReportFailure(platform.notifier,
+                      WithReason("Unable to locate download file.", session->FailureReason()));
         return {};
     }
 

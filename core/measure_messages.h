@@ -18,4 +18,12 @@ inline void ReportFailure(Notifier& notifier, const std::string& text) {
     }
 }
 
+// A message and, after it, the cause the client named, where it named one.
+inline std::string WithReason(const std::string& message, const std::string& reason) {
+    if (reason.empty()) {
+        return message;
+    }
+    return message + (message.ends_with('.') ? " " : ". ") + reason;
+}
+
 }  // namespace quindle

@@ -158,7 +158,8 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
                          TestSettings.FTPUser, TestSettings.FTPPass};
     auto connection = session->ConnectFtp(login);
     if (!connection) {
-        ReportFailure(platform.notifier, "Unable to connect to " + TestSettings.FTPHost);
+        ReportFailure(platform.notifier, WithReason("Unable to connect to " + TestSettings.FTPHost,
+                                                    session->FailureReason()));
         return {};
     }
     const ConnectionFigures figures = connection->Figures();

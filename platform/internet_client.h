@@ -109,6 +109,9 @@ class InternetSession {
     virtual std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) = 0;
     // Null when the server cannot be reached or refuses the login.
     virtual std::unique_ptr<FtpConnection> ConnectFtp(const FtpLogin& login) = 0;
+    // Why the last OpenUrl or ConnectFtp gave null, as a sentence for the user
+    // ("The server refused the user name or password."); empty when unknown.
+    virtual std::string FailureReason() const { return {}; }
 };
 
 // The internet client: sessions use the system's proxy settings. Handles must be

@@ -15,10 +15,12 @@ std::optional<uint64_t> FetchContentLength(const std::string& url,
     // The transfer waits in short slices and asks between them, so an abandoned or
     // overdue request ends within a slice, a name lookup still running included.
     const auto giveUpAt = std::chrono::steady_clock::now() + timeout;
-    curl::SessionContext session{{}, curl::MultiPtr(curl_multi_init()), kAgentName, [&] {
-                                     return !abandon.stop_requested() &&
-                                            std::chrono::steady_clock::now() < giveUpAt;
-                                 }};
+    curl::SessionContext session{
+        {},
+        curl::MultiPtr(curl_multi_init()),
+        kAgentName,
+        [&] { return !abandon.stop_requested() && std::chrono::steady_clock::now() < giveUpAt; },
+        {}};
     const curl::Slist headers = curl::NoCacheHeaders();
     if (!session.multi || !headers) {
         return std::nullopt;

@@ -61,6 +61,7 @@ class CurlUrlHandle final : public UrlHandle {
         return FiguresOf(transfer_.Easy(), FirstByteSeconds(transfer_.Easy()));
     }
     std::optional<uint64_t> MicrosecondsSinceRequest() const override;
+    std::string FailureReason() const { return transfer_.FailureReason(); }
 
   private:
     // The next block of at most buffer.size() bytes, copied into buffer when asked.
@@ -213,6 +214,7 @@ void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
 std::unique_ptr<UrlHandle> OpenCurlUrl(SessionContext& session, const std::string& url) {
     auto handle = std::make_unique<CurlUrlHandle>(session);
     if (!handle->Open(url, session.agent)) {
+        session.lastFailure = handle->FailureReason();
         return nullptr;
     }
     return handle;

@@ -258,6 +258,7 @@ class CurlFtpConnection final : public FtpConnection {
           transfer_(session) {}
 
     bool LogIn();
+    std::string FailureReason() const { return transfer_.FailureReason(); }
     void SetCurrentDirectory(const std::string& dir) override;
     std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) override;
     DeleteOutcome DeleteFile(const std::string& name) override;
@@ -404,10 +405,13 @@ DeleteOutcome CurlFtpConnection::DeleteFile(const std::string& name) {
 
 std::unique_ptr<FtpConnection> ConnectCurlFtp(SessionContext& session, const FtpLogin& login) {
     if (!IsPlainHost(login.host) || login.port == 0) {
+        session.lastFailure =
+            login.port == 0 ? "No port is given." : "The host is not a plain name or address.";
         return nullptr;
     }
     auto connection = std::make_unique<CurlFtpConnection>(session, login);
     if (!connection->LogIn()) {
+        session.lastFailure = connection->FailureReason();
         return nullptr;
     }
     return connection;

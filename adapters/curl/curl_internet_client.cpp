@@ -12,7 +12,7 @@ namespace {
 class CurlSession final : public InternetSession {
   public:
     CurlSession(curl::MultiPtr multi, const std::string& agent, KeepWaiting keepWaiting)
-        : context_{{}, std::move(multi), agent, std::move(keepWaiting)} {}
+        : context_{{}, std::move(multi), agent, std::move(keepWaiting), {}} {}
 
     std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) override {
         return curl::OpenCurlUrl(context_, url);
@@ -20,6 +20,7 @@ class CurlSession final : public InternetSession {
     std::unique_ptr<FtpConnection> ConnectFtp(const FtpLogin& login) override {
         return curl::ConnectCurlFtp(context_, login);
     }
+    std::string FailureReason() const override { return context_.lastFailure; }
 
   private:
     curl::SessionContext context_;

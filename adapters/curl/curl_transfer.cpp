@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "adapters/curl/curl_failure.h"
+
 namespace quindle::curl {
 
 namespace {
@@ -64,6 +66,7 @@ CurlTransfer::CurlTransfer(SessionContext& session)
     CURL* easy = easy_.get();
     const bool configured =
         curl_easy_setopt(easy, CURLOPT_PRIVATE, this) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_) == CURLE_OK &&
         // One thread, many handles: no signals for timeouts.
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
         // A name lookup still running when the request is dropped is left to finish on
@@ -99,6 +102,7 @@ bool CurlTransfer::Begin() {
     paused_ = false;
     done_ = false;
     result_ = CURLE_OK;
+    errorText_[0] = '\0';
     lastReturn_ = std::chrono::steady_clock::now();
     if (!easy_ || curl_multi_add_handle(session_.multi.get(), easy_.get()) != CURLM_OK) {
         return false;
@@ -120,6 +124,10 @@ void CurlTransfer::Detach() {
 void CurlTransfer::EndWithFailure() {
     done_ = true;
     result_ = CURLE_FAILED_INIT;
+}
+
+std::string CurlTransfer::FailureReason() const {
+    return done_ ? FailureReasonOf(result_, errorText_) : kNoAnswerInTime;
 }
 
 void CurlTransfer::Perform() {

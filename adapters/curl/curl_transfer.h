@@ -56,6 +56,7 @@ struct SessionContext {
     MultiPtr multi;
     std::string agent;
     KeepWaiting keepWaiting;
+    std::string lastFailure;  // why the last address or login could not be opened
 };
 
 // One easy handle on the session's multi handle, used for one request after another.
@@ -100,6 +101,9 @@ class CurlTransfer {
 
     bool Done() const { return done_; }
     bool Succeeded() const { return done_ && result_ == CURLE_OK; }
+    // Why the request failed, for the user: curl's own cause, or that the wait for it
+    // was given up. Empty after a success.
+    std::string FailureReason() const;
 
     // The longest wait between two questions to KeepWaiting, which pumps the window:
     // a click on a stalled test waits at most this long to be seen.
@@ -119,6 +123,7 @@ class CurlTransfer {
     bool paused_ = false;
     bool done_ = false;
     CURLcode result_ = CURLE_OK;
+    char errorText_[CURL_ERROR_SIZE] = {};
     std::chrono::steady_clock::time_point lastReturn_;
 };
 

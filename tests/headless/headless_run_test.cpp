@@ -221,11 +221,14 @@ TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
     struct Case {
         std::string download, upload, message, endedBy;
     } cases[] = {
-        {"DoTest=0", Upload(servers, 1), "Unable to connect to 127.0.0.1", "failure"},
+        {"DoTest=0", Upload(servers, 1),
+         "Unable to connect to 127.0.0.1. Nothing accepted the connection at 127.0.0.1 port 1.",
+         "failure"},
         {Download(servers, "/files/1m.bin", 2000000), "DoTest=0",
          "Unable to download entire file. Results may be inaccurate.", "end_of_file"},
         {"DoTest=1\nDownloadFileURL=http://127.0.0.1:1/\nDownloadFileSize=1000", "DoTest=0",
-         "Unable to locate download file.", "failure"},
+         "Unable to locate download file. Nothing accepted the connection at 127.0.0.1 port 1.",
+         "failure"},
     };
     for (const Case& c : cases) {
         WriteText(SettingsPath(), Settings(c.download, c.upload));
@@ -356,7 +359,9 @@ TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
     for (const auto& arguments : formats) {
         const Finished run = Run(arguments);
         EXPECT_EQ(run.status, 1) << run.err;  // the login is refused
-        EXPECT_EQ(run.err, "quindle: Unable to connect to 127.0.0.1\n");
+        EXPECT_EQ(run.err,
+                  "quindle: Unable to connect to 127.0.0.1. The server refused the user name or "
+                  "password.\n");
         everything += run.out + run.err;
         csv = run.out;  // the last
     }

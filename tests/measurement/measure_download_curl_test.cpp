@@ -140,14 +140,22 @@ TEST_F(MeasureDownloadCurlTest, BytesThatCameWithTheHeadersCarryTheirTime) {
 
 TEST_F(MeasureDownloadCurlTest, AddressesThatCannotBeOpenedSayWhy) {
     QUINDLE_NEED_TEST_SERVERS(servers);
-    const uint16_t closedPort = test::ClosedPort();
-    for (const std::string& url :
-         {"http://127.0.0.1:" + std::to_string(closedPort) + "/",
-          std::string("file:///etc/hostname"), servers.Http("/redirect-ftp")}) {
-        SCOPED_TRACE(url);
+    const std::string closedPort = std::to_string(test::ClosedPort());
+    const std::string untrusted = servers.Https("/files/1m.bin");  // its certificate not named
+    const struct {
+        std::string url, reason;
+    } cases[] = {
+        {"http://127.0.0.1:" + closedPort + "/",
+         "Nothing accepted the connection at 127.0.0.1 port " + closedPort + "."},
+        {"file:///etc/hostname", "The scheme \"file\" is not supported here."},
+        {servers.Http("/redirect-ftp"), "The scheme \"ftp\" is not supported here."},
+        {untrusted, "The server's certificate is not trusted: self-signed certificate."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
         notifier.events.clear();
-        EXPECT_EQ(Measure(url, 1000000), TransferResult{});
-        EXPECT_EQ(notifier.events, std::vector<std::string>{kNotFound});
+        EXPECT_EQ(Measure(c.url, 1000000), TransferResult{});
+        EXPECT_EQ(notifier.events, std::vector<std::string>{kNotFound + " " + c.reason});
     }
 }
 

@@ -278,8 +278,12 @@ TEST_F(MeasureUploadCurlTest, FailuresBeforeTheTransferSayWhy) {
         std::string box;
     };
     const Case cases[] = {
-        {servers.ftpPort, "wrong", "box:plain:Unable to connect to 127.0.0.1"},
-        {refusesLogin.Port(), "secret", "box:plain:Unable to connect to 127.0.0.1"},
+        {servers.ftpPort, "wrong",
+         "box:plain:Unable to connect to 127.0.0.1. The server refused the user name or "
+         "password."},
+        {refusesLogin.Port(), "secret",
+         "box:plain:Unable to connect to 127.0.0.1. The server refused the user name or "
+         "password."},
         {refusesStore.Port(), "secret", "box:plain:Unable to upload " + LocalPath()},
     };
     for (const auto& c : cases) {

@@ -41,15 +41,17 @@ constexpr auto kStopAfter = 300ms;
 const std::string kEarlier =
     FormatLogEntry({"1/1/26", "1:00:00 AM", true, "1 Kbits/sec", "0 KBytes/sec", false, "", ""});
 
-std::vector<std::string> EventsOf(Box box, bool upload, const std::string& programFile) {
+std::vector<std::string> EventsOf(Box box, bool upload, const std::string& programFile,
+                                  const char* reason) {
     const std::string what = upload ? "upload" : "download";
+    const std::string cause = reason ? std::string(" ") + reason : "";
     switch (box) {
         case Box::None:
             return {};
         case Box::NotFound:
-            return {"box:plain:Unable to locate download file."};
+            return {"box:plain:Unable to locate download file." + cause};
         case Box::ConnectFailed:
-            return {"box:plain:Unable to connect to 127.0.0.1"};
+            return {"box:plain:Unable to connect to 127.0.0.1" + (reason ? "." + cause : "")};
         case Box::UploadFailed:
             return {"box:plain:Unable to upload " + programFile};
         case Box::Incomplete:
@@ -99,8 +101,9 @@ class WindowFaultTest : public RealWindowTest {
         return Run(kStopAfter, [this] { Click("StartBtn"); });
     }
 
-    void ExpectSeen(const VisibleOutcome& seen, Box box, Rates rates, bool upload) {
-        EXPECT_EQ(seen.events, EventsOf(box, upload, programFile));
+    void ExpectSeen(const VisibleOutcome& seen, Box box, Rates rates, bool upload,
+                    const char* reason = nullptr) {
+        EXPECT_EQ(seen.events, EventsOf(box, upload, programFile, reason));
         EXPECT_EQ(seen.status, box == Box::Cancelled ? "Test cancelled." : "Testing Complete.");
         const std::string& bits = upload ? seen.kbpsUp : seen.kbpsDown;
         const std::string& bytes = upload ? seen.KBsUp : seen.KBsDown;
@@ -154,6 +157,7 @@ struct HttpFaultCase {
     Box box;
     Rates rates;
     Bound bound;
+    const char* reason;  // the cause the box names after its text, or nullptr
 };
 
 void PrintTo(const HttpFaultCase& c, std::ostream* out) {
@@ -165,32 +169,36 @@ class HttpFaultTest : public WindowFaultTest,
 
 const HttpFaultCase kHttpFaults[] = {
     // Without a Stop the open gives up after the opening allowance (10 s).
-    {"NoAnswer", Fault::Silent, nullptr, 1000000, Box::Cancelled, Rates::Zero, Bound::AfterStop},
+    {"NoAnswer", Fault::Silent, nullptr, 1000000, Box::Cancelled, Rates::Zero, Bound::AfterStop,
+     nullptr},
     {"HeadersNeverFinished", Fault::HeadersUnfinished, nullptr, 1000000, Box::Cancelled,
-     Rates::Zero, Bound::AfterStop},
-    {"ClosesAtOnce", Fault::CloseAtOnce, nullptr, 1000000, Box::NotFound, Rates::Zero,
-     Bound::Quick},
+     Rates::Zero, Bound::AfterStop, nullptr},
+    {"ClosesAtOnce", Fault::CloseAtOnce, nullptr, 1000000, Box::NotFound, Rates::Zero, Bound::Quick,
+     "The server closed the connection without an answer."},
     {"EnormousHeaders", Fault::HugeHeaders, nullptr, 1000000, Box::NotFound, Rates::Zero,
-     Bound::Quick},
+     Bound::Quick, "Too large response headers: 307241 > 307200."},
     {"StallBeforeTheBody", Fault::HeadersThenStall, nullptr, 1000000, Box::None, Rates::Zero,
-     Bound::TimeLimit},
+     Bound::TimeLimit, nullptr},
     {"StallInMidBody", Fault::PartThenStall, nullptr, 1000000, Box::None, Rates::Some,
-     Bound::TimeLimit},
+     Bound::TimeLimit, nullptr},
     {"ResetInMidBody", Fault::PartThenReset, nullptr, 1000000, Box::Incomplete, Rates::Some,
-     Bound::Quick},
+     Bound::Quick, nullptr},
     {"BodyEndsEarly", Fault::ShortBody, nullptr, 1000000, Box::Incomplete, Rates::Some,
-     Bound::Quick},
-    {"OneByteAtATime", Fault::Drip, nullptr, 1000000, Box::None, Rates::Some, Bound::TimeLimit},
+     Bound::Quick, nullptr},
+    {"OneByteAtATime", Fault::Drip, nullptr, 1000000, Box::None, Rates::Some, Bound::TimeLimit,
+     nullptr},
     {"FarLargerThanExpected", std::nullopt, "/files/100m.bin", 1000, Box::None, Rates::Some,
-     Bound::Quick},
-    {"EmptyBody", std::nullopt, "/empty", 1000000, Box::Incomplete, Rates::Zero, Bound::Quick},
-    {"NotFoundPage", std::nullopt, "/missing", 1000000, Box::Incomplete, Rates::Some, Bound::Quick},
-    {"ServerErrorPage", std::nullopt, "/error", 1000000, Box::Incomplete, Rates::Some,
-     Bound::Quick},
+     Bound::Quick, nullptr},
+    {"EmptyBody", std::nullopt, "/empty", 1000000, Box::Incomplete, Rates::Zero, Bound::Quick,
+     nullptr},
+    {"NotFoundPage", std::nullopt, "/missing", 1000000, Box::Incomplete, Rates::Some, Bound::Quick,
+     nullptr},
+    {"ServerErrorPage", std::nullopt, "/error", 1000000, Box::Incomplete, Rates::Some, Bound::Quick,
+     nullptr},
     {"RedirectLoop", std::nullopt, "/redirect-loop", 1000000, Box::NotFound, Rates::Zero,
-     Bound::Quick},
+     Bound::Quick, "The address redirects too many times."},
     {"RedirectToFtp", std::nullopt, "/redirect-ftp", 1000000, Box::NotFound, Rates::Zero,
-     Bound::Quick},
+     Bound::Quick, "The scheme \"ftp\" is not supported here."},
 };
 
 TEST_P(HttpFaultTest, ShowsWhatHappenedWithinTheLimitAndLeavesNothingOpen) {
@@ -206,7 +214,7 @@ TEST_P(HttpFaultTest, ShowsWhatHappenedWithinTheLimitAndLeavesNothingOpen) {
     }
     DownloadOnly(url, c.expectedBytes);
     const VisibleOutcome seen = RunStoppingIf(c.bound);
-    ExpectSeen(seen, c.box, c.rates, false);
+    ExpectSeen(seen, c.box, c.rates, false, c.reason);
     ExpectWithin(c.bound, seen.took);
     server.reset();
     EXPECT_EQ(CurrentResources(), before);
@@ -222,6 +230,7 @@ struct FtpFaultCase {
     Box box;
     Rates rates;
     Bound bound;
+    const char* reason;  // the cause the box names after its text, or nullptr
 };
 
 void PrintTo(const FtpFaultCase& c, std::ostream* out) {
@@ -237,20 +246,25 @@ class FtpFaultTest : public WindowFaultTest, public ::testing::WithParamInterfac
 
 const FtpFaultCase kFtpFaults[] = {
     // Without a Stop the wait gives up after the opening allowance (10 s).
-    {"NoGreeting", Fault::Silent, "", Box::Cancelled, Rates::Zero, Bound::AfterStop},
+    {"NoGreeting", Fault::Silent, "", Box::Cancelled, Rates::Zero, Bound::AfterStop, nullptr},
     {"SilentAfterLogin", Fault::FtpSilentAfterLogin, "", Box::Cancelled, Rates::Zero,
-     Bound::AfterStop},
-    {"LoginRefused", Fault::FtpLoginRefused, "", Box::ConnectFailed, Rates::Zero, Bound::Quick},
-    {"DirectoryMissing", Fault::FtpCwdMissing, "missing", Box::None, Rates::Some, Bound::Quick},
-    {"StoreRefused", Fault::FtpStoreRefused, "", Box::UploadFailed, Rates::Zero, Bound::Quick},
+     Bound::AfterStop, nullptr},
+    {"LoginRefused", Fault::FtpLoginRefused, "", Box::ConnectFailed, Rates::Zero, Bound::Quick,
+     "The server refused the user name or password."},
+    {"DirectoryMissing", Fault::FtpCwdMissing, "missing", Box::None, Rates::Some, Bound::Quick,
+     nullptr},
+    {"StoreRefused", Fault::FtpStoreRefused, "", Box::UploadFailed, Rates::Zero, Bound::Quick,
+     nullptr},
     {"PassivePortNeverOpened", Fault::FtpPassiveNeverOpen, "", Box::UploadFailed, Rates::Zero,
-     Bound::Quick},
-    {"DiskFullInMidStore", Fault::FtpDiskFull, "", Box::Incomplete, Rates::Some, Bound::Quick},
+     Bound::Quick, nullptr},
+    {"DiskFullInMidStore", Fault::FtpDiskFull, "", Box::Incomplete, Rates::Some, Bound::Quick,
+     nullptr},
     {"DataConnectionClosedEarly", Fault::FtpDataClosedEarly, "", Box::Incomplete, Rates::Some,
-     Bound::Quick},
+     Bound::Quick, nullptr},
     // Tried again within the closing allowance, then said: the file is left there.
-    {"DeleteRefused", Fault::FtpDeleteRefused, "", Box::NotDeleted, Rates::Some, Bound::Retried},
-    {"NoAnswerToQuit", Fault::FtpNoQuitReply, "", Box::None, Rates::Some, Bound::Quick},
+    {"DeleteRefused", Fault::FtpDeleteRefused, "", Box::NotDeleted, Rates::Some, Bound::Retried,
+     nullptr},
+    {"NoAnswerToQuit", Fault::FtpNoQuitReply, "", Box::None, Rates::Some, Bound::Quick, nullptr},
 };
 
 TEST_P(FtpFaultTest, ShowsWhatHappenedWithinTheLimitAndLeavesNothingBehind) {
@@ -258,7 +272,7 @@ TEST_P(FtpFaultTest, ShowsWhatHappenedWithinTheLimitAndLeavesNothingBehind) {
     auto server = std::make_unique<FaultServer>(c.fault);
     UploadOnly(server->Port(), "tester", "secret", c.dir);
     const VisibleOutcome seen = RunStoppingIf(c.bound);
-    ExpectSeen(seen, c.box, c.rates, true);
+    ExpectSeen(seen, c.box, c.rates, true, c.reason);
     ExpectWithin(c.bound, seen.took);
 
     // A store the server began taking is deleted again afterwards.
@@ -385,7 +399,8 @@ TEST_F(WindowFaultTest, SecureAddressOnAPlainServerCannotBeLocated) {
     DownloadOnly("https://127.0.0.1:" + std::to_string(servers.httpPort) + "/files/1m.bin",
                  1000000);
     const VisibleOutcome seen = Run();
-    ExpectSeen(seen, Box::NotFound, Rates::Zero, false);
+    ExpectSeen(seen, Box::NotFound, Rates::Zero, false,
+               "The secure connection could not be made: wrong version number.");
     ExpectWithin(Bound::Quick, seen.took);
     EXPECT_EQ(CurrentResources(), before);
 }
