@@ -154,7 +154,10 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settings(files.settingsFile, protector, !files.besideProgram);
     settings.ReadSettings({0, 0});
-    if (!SomethingToTest() && !settings.PasswordUnreadable()) {
+    // An upload switched on whose password cannot be opened is a failure of the run,
+    // not a settings file with nothing in it.
+    const bool passwordLost = TestSettings.DoUploadTest && settings.PasswordUnreadable();
+    if (!SomethingToTest() && !passwordLost) {
         terminal.Message("nothing is configured to test in " + Quoted(files.settingsFile));
         return kUsageError;
     }
@@ -164,7 +167,6 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     } catch (const SettingsWriteError&) {
         // Not ours to write (another user's file, a folder we may not change): it stays.
     }
-    const bool passwordLost = TestSettings.DoUploadTest && settings.PasswordUnreadable();
     if (passwordLost) {
         terminal.Message("the upload test cannot run: the FTP password in " +
                          Quoted(files.settingsFile) +

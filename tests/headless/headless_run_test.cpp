@@ -435,6 +435,9 @@ TEST_F(HeadlessRunTest, PasswordsTheRunCannotOpenOrFindsInTheClear) {
     const Json object = Json::parse(lost.out, nullptr, false);
     EXPECT_TRUE(object["download"]["complete"]) << lost.out;
     EXPECT_FALSE(object["upload"]["performed"]);
+    // With the upload switched off, such a file has nothing to test.
+    WriteText(SettingsPath(), Settings("DoTest=0", "DoTest=0\nFTPHost=h\nFTPPass=" + sealed));
+    EXPECT_EQ(Run({"--run"}).status, 2);
 
     ASSERT_EQ(::chmod(keyFile.c_str(), 0600), 0);
     const std::string typed =
