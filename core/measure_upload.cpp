@@ -172,7 +172,7 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     const std::string remoteName = RemoteName(localPath);
     auto remote = connection->OpenFileForWrite(remoteName);
     if (!remote) {
-        ReportFailure(platform.notifier, uploadFailed);
+        ReportFailure(platform.notifier, WithReason(uploadFailed, connection->FailureReason()));
         return {};
     }
     const OpenRemoteFileNote note({login, TestSettings.FTPDir, remoteName});

@@ -71,6 +71,8 @@ class FtpConnection {
     virtual void SetCurrentDirectory(const std::string& dir) = 0;
     // A new remote file of that name in the working directory, or null.
     virtual std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) = 0;
+    // Why the last OpenFileForWrite gave null, as a sentence; empty when unknown.
+    virtual std::string FailureReason() const { return {}; }
     // Removes a file from the directory the last store went to.
     virtual DeleteOutcome DeleteFile(const std::string& name) = 0;
     // Of the login.

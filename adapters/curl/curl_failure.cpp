@@ -82,6 +82,14 @@ std::string FailureReasonOf(CURLcode code, std::string_view errorText) {
                 last == std::string_view::npos ? errorText : errorText.substr(last + 2);
             return Sentence("The secure connection could not be made: " + std::string(detail));
         }
+        case CURLE_UPLOAD_FAILED: {
+            // "Failed FTP upload: 553": the reply the server refused the store with.
+            const size_t colon = errorText.rfind(": ");
+            return colon == std::string_view::npos
+                       ? "The server refused to store the file."
+                       : "The server refused to store the file (" +
+                             std::string(errorText.substr(colon + 2)) + ").";
+        }
         case CURLE_LOGIN_DENIED:
             return "The server refused the user name or password.";
         case CURLE_REMOTE_ACCESS_DENIED:

@@ -258,7 +258,7 @@ class CurlFtpConnection final : public FtpConnection {
           transfer_(session) {}
 
     bool LogIn();
-    std::string FailureReason() const { return transfer_.FailureReason(); }
+    std::string FailureReason() const override { return transfer_.FailureReason(); }
     void SetCurrentDirectory(const std::string& dir) override;
     std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) override;
     DeleteOutcome DeleteFile(const std::string& name) override;

@@ -284,7 +284,9 @@ TEST_F(MeasureUploadCurlTest, FailuresBeforeTheTransferSayWhy) {
         {refusesLogin.Port(), "secret",
          "box:plain:Unable to connect to 127.0.0.1. The server refused the user name or "
          "password."},
-        {refusesStore.Port(), "secret", "box:plain:Unable to upload " + LocalPath()},
+        {refusesStore.Port(), "secret",
+         "box:plain:Unable to upload " + LocalPath() +
+             ". The server refused to store the file (553)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);

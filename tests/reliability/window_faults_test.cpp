@@ -53,7 +53,7 @@ std::vector<std::string> EventsOf(Box box, bool upload, const std::string& progr
         case Box::ConnectFailed:
             return {"box:plain:Unable to connect to 127.0.0.1" + (reason ? "." + cause : "")};
         case Box::UploadFailed:
-            return {"box:plain:Unable to upload " + programFile};
+            return {"box:plain:Unable to upload " + programFile + (reason ? "." + cause : "")};
         case Box::Incomplete:
             return {"beep:exclamation",
                     "box:warning:Unable to " + what + " entire file. Results may be inaccurate."};
@@ -101,9 +101,18 @@ class WindowFaultTest : public RealWindowTest {
         return Run(kStopAfter, [this] { Click("StartBtn"); });
     }
 
+    // A reason that ends in "port " is followed by a port the server chose.
     void ExpectSeen(const VisibleOutcome& seen, Box box, Rates rates, bool upload,
                     const char* reason = nullptr) {
-        EXPECT_EQ(seen.events, EventsOf(box, upload, programFile, reason));
+        if (reason && std::string_view(reason).ends_with("port ")) {
+            const std::string head = EventsOf(box, upload, programFile, reason).front();
+            ASSERT_EQ(seen.events.size(), 1u);
+            EXPECT_TRUE(seen.events[0].starts_with(head)) << seen.events[0];
+            const std::string port = seen.events[0].substr(head.size());
+            EXPECT_THAT(port, ::testing::MatchesRegex("[0-9]+\\.")) << seen.events[0];
+        } else {
+            EXPECT_EQ(seen.events, EventsOf(box, upload, programFile, reason));
+        }
         EXPECT_EQ(seen.status, box == Box::Cancelled ? "Test cancelled." : "Testing Complete.");
         const std::string& bits = upload ? seen.kbpsUp : seen.kbpsDown;
         const std::string& bytes = upload ? seen.KBsUp : seen.KBsDown;
@@ -254,9 +263,9 @@ const FtpFaultCase kFtpFaults[] = {
     {"DirectoryMissing", Fault::FtpCwdMissing, "missing", Box::None, Rates::Some, Bound::Quick,
      nullptr},
     {"StoreRefused", Fault::FtpStoreRefused, "", Box::UploadFailed, Rates::Zero, Bound::Quick,
-     nullptr},
+     "The server refused to store the file (553)."},
     {"PassivePortNeverOpened", Fault::FtpPassiveNeverOpen, "", Box::UploadFailed, Rates::Zero,
-     Bound::Quick, nullptr},
+     Bound::Quick, "Nothing accepted the connection at 127.0.0.1 port "},
     {"DiskFullInMidStore", Fault::FtpDiskFull, "", Box::Incomplete, Rates::Some, Bound::Quick,
      nullptr},
     {"DataConnectionClosedEarly", Fault::FtpDataClosedEarly, "", Box::Incomplete, Rates::Some,
