@@ -186,8 +186,9 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         meter.AwaitConfirmation();
         meter.EndConfirmation(remote->Close());
     } else if (CancelTest || !meter.TimeLeft()) {
-        // A failed write keeps its count: the connection is gone, and with it the
-        // kernel's account.
+        // Cut short: what left our socket but still sits in the network's queues has
+        // not crossed the link, so only what the far end acknowledged counts. (A failed
+        // write keeps its count: the connection is gone, and with it the kernel's account.)
         meter.CountOnlyAcknowledged();
     }
     const bool cutShort = meter.Count() < meter.Expected() || CancelTest;
