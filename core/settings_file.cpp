@@ -311,19 +311,21 @@ std::optional<SignedMagnitude> ReadSignedMagnitude(std::string_view text) {
     return number;
 }
 
+// The number as a signed 32-bit integer, when it is one.
+std::optional<int32_t> AsInt32(const SignedMagnitude& number) {
+    const uint64_t limit = number.negative ? uint64_t{INT32_MAX} + 1 : uint64_t{INT32_MAX};
+    if (number.magnitude > limit) {
+        return std::nullopt;
+    }
+    const auto value = static_cast<int64_t>(number.magnitude);
+    return static_cast<int32_t>(number.negative ? -value : value);
+}
+
 }  // namespace
 
 std::optional<int32_t> ReadSettingsInteger(std::string_view text) {
     const auto number = ReadSignedMagnitude(text);
-    if (!number) {
-        return std::nullopt;
-    }
-    const uint64_t limit = number->negative ? uint64_t{INT32_MAX} + 1 : uint64_t{INT32_MAX};
-    if (number->magnitude > limit) {
-        return std::nullopt;
-    }
-    const auto value = static_cast<int64_t>(number->magnitude);
-    return static_cast<int32_t>(number->negative ? -value : value);
+    return number ? AsInt32(*number) : std::nullopt;
 }
 
 int32_t ParseSettingsInteger(std::string_view text, int32_t fallback) {
@@ -331,11 +333,14 @@ int32_t ParseSettingsInteger(std::string_view text, int32_t fallback) {
 }
 
 std::optional<int64_t> ReadSettingsByteCount(std::string_view text) {
-    if (const auto small = ReadSettingsInteger(text)) {
+    const auto number = ReadSignedMagnitude(text);
+    if (!number) {
+        return std::nullopt;
+    }
+    if (const auto small = AsInt32(*number)) {
         return int64_t{static_cast<uint32_t>(*small)};
     }
-    const auto number = ReadSignedMagnitude(text);
-    if (!number || number->negative || number->magnitude > uint64_t{INT64_MAX}) {
+    if (number->negative || number->magnitude > uint64_t{INT64_MAX}) {
         return std::nullopt;
     }
     return static_cast<int64_t>(number->magnitude);
