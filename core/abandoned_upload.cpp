@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/agent_name.h"
 #include "core/measure_messages.h"
 #include "core/transfer.h"
 

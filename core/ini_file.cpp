@@ -1,6 +1,6 @@
 #include "core/ini_file.h"
 
-#include "core/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace quindle {
 namespace {

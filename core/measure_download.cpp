@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "base/agent_name.h"
 #include "core/globals.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/agent_name.h"
 #include "core/abandoned_upload.h"
 #include "core/globals.h"
 #include "core/incompressible_data.h"

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <random>
 
-#include "core/file_io.h"
-#include "core/program_paths.h"
+#include "base/file_io.h"
+#include "base/program_paths.h"
 
 namespace quindle {
 namespace {

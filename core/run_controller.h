@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/program_paths.h"
+#include "base/program_paths.h"
 #include "core/results_log.h"
 #include "core/transfer.h"
 #include "platform/internet_client.h"

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/file_io.h"
+#include "base/file_io.h"
+#include "base/program_paths.h"
 #include "core/globals.h"
 #include "core/ini_file.h"
-#include "core/program_paths.h"
 #include "core/replace_file.h"
 #include "core/setting_text.h"
 

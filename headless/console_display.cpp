@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "adapters/stop_signals.h"
+#include "adapters/posix/stop_signals.h"
 #include "core/globals.h"
 #include "core/rate_text.h"
 #include "platform/tick_counter.h"

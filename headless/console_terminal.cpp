@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "core/file_io.h"
+#include "base/file_io.h"
 
 namespace quindle {
 

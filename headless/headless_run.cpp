@@ -10,20 +10,20 @@
 #include <optional>
 
 #include "adapters/curl/curl_internet_client.h"
+#include "adapters/posix/steady_tick_counter.h"
+#include "adapters/posix/stop_signals.h"
+#include "adapters/qt_core/qt_user_locale.h"
 #include "adapters/sodium/sodium_secret_protector.h"
-#include "adapters/steady_tick_counter.h"
-#include "adapters/stop_signals.h"
+#include "base/file_io.h"
+#include "base/program_paths.h"
 #include "core/append_file.h"
-#include "core/file_io.h"
 #include "core/globals.h"
-#include "core/program_paths.h"
 #include "core/replace_file.h"
 #include "core/run_controller.h"
 #include "core/settings_file.h"
 #include "headless/console_display.h"
 #include "headless/console_terminal.h"
 #include "headless/result_formats.h"
-#include "ui/qt_user_locale.h"
 
 namespace quindle {
 

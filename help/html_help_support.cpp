@@ -5,7 +5,7 @@
 #include <exception>
 #include <memory>
 
-#include "core/program_paths.h"
+#include "base/program_paths.h"
 
 namespace quindle::help {
 namespace {

@@ -4,7 +4,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include "adapters/stop_signals.h"
+#include "adapters/posix/stop_signals.h"
 
 namespace quindle {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "adapters/qt_core/qt_user_locale.h"
 #include "core/rate_text.h"
-#include "ui/qt_user_locale.h"
 
 namespace quindle {
 

@@ -15,9 +15,9 @@
 #include <limits>
 #include <utility>
 
+#include "base/program_paths.h"
 #include "core/application_error.h"
 #include "core/globals.h"
-#include "core/program_paths.h"
 #include "core/settings_file.h"
 #include "help/engine/readable_colour.h"
 #include "help/help_system.h"

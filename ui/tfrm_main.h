@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "core/program_paths.h"
+#include "adapters/qt_core/qt_user_locale.h"
+#include "base/program_paths.h"
 #include "core/transfer.h"
-#include "ui/qt_user_locale.h"
 
 class QDialog;
 

@@ -2,7 +2,7 @@
 
 #include "adapters/curl/curl_setup.h"
 #include "adapters/curl/curl_transfer.h"
-#include "core/measure_messages.h"
+#include "base/agent_name.h"
 
 namespace quindle {
 

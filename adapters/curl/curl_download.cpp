@@ -10,7 +10,7 @@
 
 #include "adapters/curl/curl_figures.h"
 #include "adapters/curl/curl_setup.h"
-#include "core/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace quindle::curl {
 

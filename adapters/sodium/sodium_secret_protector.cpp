@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/program_paths.h"
+#include "base/file_io.h"
+#include "base/program_paths.h"
 
 namespace quindle {
 namespace {

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "core/ascii_text.h"
+#include "base/ascii_text.h"
 
 extern char** environ;
 

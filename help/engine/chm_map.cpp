@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace quindle::help::engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <map>
 
-#include "core/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace quindle::help::engine {
 namespace {

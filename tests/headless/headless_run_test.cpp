@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "adapters/qt_core/qt_user_locale.h"
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
@@ -19,7 +20,6 @@
 #include "tests/support/files.h"
 #include "tests/support/program_copy.h"
 #include "tests/support/test_servers.h"
-#include "ui/qt_user_locale.h"
 
 namespace quindle::test {
 namespace {

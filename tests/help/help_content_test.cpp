@@ -9,11 +9,11 @@
 #include <set>
 #include <string>
 
+#include "adapters/qt_core/log_clock_text.h"
 #include "core/results_log.h"
 #include "help/engine/chm_file.h"
 #include "help/engine/sitemap.h"
 #include "tests/support/files.h"
-#include "ui/log_clock_text.h"
 
 namespace quindle::help::engine {
 namespace {

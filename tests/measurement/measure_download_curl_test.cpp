@@ -8,7 +8,7 @@
 #include <string>
 
 #include "adapters/curl/curl_internet_client.h"
-#include "adapters/steady_tick_counter.h"
+#include "adapters/posix/steady_tick_counter.h"
 #include "core/globals.h"
 #include "core/measure.h"
 #include "tests/support/fakes.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "adapters/curl/curl_internet_client.h"
-#include "adapters/steady_tick_counter.h"
+#include "adapters/posix/steady_tick_counter.h"
 #include "core/globals.h"
 #include "core/measure.h"
 #include "tests/curl/scoped_env.h"

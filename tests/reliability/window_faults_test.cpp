@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/program_paths.h"
+#include "base/program_paths.h"
 #include "core/results_log.h"
 #include "core/transfer.h"
 #include "help/help_system.h"

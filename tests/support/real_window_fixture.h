@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "adapters/curl/curl_internet_client.h"
-#include "adapters/steady_tick_counter.h"
+#include "adapters/posix/steady_tick_counter.h"
 #include "tests/reliability/resources.h"
 #include "tests/support/main_window_fixture.h"
 

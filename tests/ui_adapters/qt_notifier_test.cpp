@@ -1,4 +1,4 @@
-#include "ui/adapters/qt_notifier.h"
+#include "adapters/qt_widgets/qt_notifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/adapters/qt_shell.h"
+#include "adapters/qt_widgets/qt_shell.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

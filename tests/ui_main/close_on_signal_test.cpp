@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <chrono>
 
-#include "adapters/stop_signals.h"
+#include "adapters/posix/stop_signals.h"
 #include "tests/support/files.h"
 #include "tests/support/main_window_fixture.h"
 

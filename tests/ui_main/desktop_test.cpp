@@ -10,11 +10,11 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "adapters/qt_widgets/qt_notifier.h"
 #include "help/engine/help_window.h"
 #include "help/engine/html_help_commands.h"
 #include "help/engine/html_help_engine.h"
 #include "tests/support/main_window_fixture.h"
-#include "ui/adapters/qt_notifier.h"
 #include "ui/options/tfrm_options.h"
 #include "ui/quindle_application.h"
 

@@ -1,7 +1,7 @@
 // The date and time at the head of a log entry, in locales whose long time formats
 // place the zone at the end, at the start, in brackets, or beside a day period.
 
-#include "ui/log_clock_text.h"
+#include "adapters/qt_core/log_clock_text.h"
 
 #include <gtest/gtest.h>
 

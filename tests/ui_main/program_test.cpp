@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "adapters/stop_signals.h"
+#include "adapters/posix/stop_signals.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/program_copy.h"

@@ -1,4 +1,4 @@
-#include "adapters/stop_signals.h"
+#include "adapters/posix/stop_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

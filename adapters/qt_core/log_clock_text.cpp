@@ -1,4 +1,4 @@
-#include "ui/log_clock_text.h"
+#include "adapters/qt_core/log_clock_text.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "ui/adapters/qt_notifier.h"
+#include "adapters/qt_widgets/qt_notifier.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "ui/adapters/canberra_sound.h"
+#include "adapters/qt_widgets/canberra_sound.h"
 
 namespace quindle {
 namespace {

@@ -1,9 +1,9 @@
-#include "ui/qt_user_locale.h"
+#include "adapters/qt_core/qt_user_locale.h"
 
 #include <QDateTime>
 #include <QLocale>
 
-#include "ui/log_clock_text.h"
+#include "adapters/qt_core/log_clock_text.h"
 
 namespace quindle {
 

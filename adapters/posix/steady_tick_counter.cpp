@@ -1,4 +1,4 @@
-#include "adapters/steady_tick_counter.h"
+#include "adapters/posix/steady_tick_counter.h"
 
 #include <chrono>
 

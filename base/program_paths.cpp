@@ -1,4 +1,4 @@
-#include "core/program_paths.h"
+#include "base/program_paths.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "ui/adapters/canberra_sound.h"
+#include "adapters/qt_widgets/canberra_sound.h"
 
 #include <canberra.h>
 

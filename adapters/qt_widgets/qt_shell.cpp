@@ -1,4 +1,4 @@
-#include "ui/adapters/qt_shell.h"
+#include "adapters/qt_widgets/qt_shell.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "core/file_io.h"
+#include "base/file_io.h"
 
 extern char** environ;
 
