@@ -1,28 +1,33 @@
 #include <vector>
 
 #include "base/agent_name.h"
-#include "core/globals.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"
 
 namespace quindle {
 
+DownloadTest DownloadTestOf(const TestSettingsRecord& settings) {
+    return {settings.DownloadFileURL,
+            static_cast<uint64_t>(settings.DownloadFileSize),
+            {settings.MaxKbps, settings.MaxTestTime}};
+}
+
 TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView& view,
-                               const std::string& url, uint64_t expectedBytes,
+                               const DownloadTest& test, const StopRequest& stop,
                                TransferReport* report) {
+    const uint64_t expectedBytes = test.expectedBytes;
     std::vector<std::byte> buffer(kBlockSize);
-    TransferMeter meter(platform.clock, view, expectedBytes, TestSettings.MaxKbps,
-                        TestSettings.MaxTestTime);
+    TransferMeter meter(platform.clock, view, stop, expectedBytes, test.limits);
     meter.Prepare();
 
     auto session = platform.client.OpenSession(kAgentName, [&] { return meter.KeepWaiting(); });
     if (!session) {
-        ReportFailure(platform.notifier, "Unable to connect to the internet");
+        ReportFailure(platform.notifier, stop, "Unable to connect to the internet");
         return {};
     }
-    auto file = session->OpenUrl(url);
+    auto file = session->OpenUrl(test.url);
     if (!file) {
-        ReportFailure(platform.notifier,
+        ReportFailure(platform.notifier, stop,
                       WithReason("Unable to locate download file.", session->FailureReason()));
         return {};
     }
@@ -38,7 +43,7 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         dataEnded = read.ok && read.bytes == 0;
         // A failed read ends the loop at once: retrying a broken connection only
         // spins until the time limit.
-        if (CancelTest || !read.ok || dataEnded || meter.Count() >= expectedBytes) {
+        if (stop.Requested() || !read.ok || dataEnded || meter.Count() >= expectedBytes) {
             break;
         }
         if (!meter.WithinTimeLimit()) {

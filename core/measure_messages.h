@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "core/globals.h"
+#include "core/stop_request.h"
 #include "platform/notifier.h"
 
 namespace quindle {
 
 // A failure before the transfer starts, in a plain box. After a Stop click the
 // user has already been told the test was cancelled, so nothing more is shown.
-inline void ReportFailure(Notifier& notifier, const std::string& text) {
-    if (!CancelTest) {
+inline void ReportFailure(Notifier& notifier, const StopRequest& stop, const std::string& text) {
+    if (!stop.Requested()) {
         notifier.ShowMessage(BoxKind::Plain, text);
     }
 }

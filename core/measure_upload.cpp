@@ -10,7 +10,6 @@
 
 #include "base/agent_name.h"
 #include "core/abandoned_upload.h"
-#include "core/globals.h"
 #include "core/incompressible_data.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"
@@ -106,7 +105,7 @@ void SendBlocks(UploadSource& source, RemoteFile& remote, TransferMeter& meter) 
         }
         pending = pending.subspan(written.bytes);
         meter.AddBlock(written.bytes);
-        if (CancelTest) {
+        if (meter.StopRequested()) {
             return;
         }
     }
@@ -136,63 +135,73 @@ DeleteOutcome DeleteRemoteFile(FtpConnection& connection, const std::string& nam
 
 }  // namespace
 
+UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& programFile) {
+    // Only the low 16 bits of the port setting reach the connection.
+    return {{settings.FTPHost, static_cast<uint16_t>(settings.FTPPort), settings.FTPUser,
+             settings.FTPPass},
+            settings.FTPDir,
+            programFile,
+            settings.UploadSize,
+            {settings.MaxKbps, settings.MaxTestTime}};
+}
+
 TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& view,
-                             const std::string& localPath, TransferReport* report) {
+                             const UploadTest& test, const StopRequest& stop,
+                             TransferReport* report) {
+    const std::string& localPath = test.localPath;
+    const FtpLogin& login = test.login;
     UploadSource source;
-    const bool opened = source.Open(localPath, TestSettings.UploadSize);
-    TransferMeter meter(platform.clock, view, source.Length(), TestSettings.MaxKbps,
-                        TestSettings.MaxTestTime);
+    const bool opened = source.Open(localPath, test.generatedBytes);
+    TransferMeter meter(platform.clock, view, stop, source.Length(), test.limits);
     meter.Prepare();
     const std::string uploadFailed = "Unable to upload " + localPath;
     if (!opened) {
-        ReportFailure(platform.notifier, uploadFailed);
+        ReportFailure(platform.notifier, stop, uploadFailed);
         return {};
     }
 
     auto session = platform.client.OpenSession(kAgentName, [&] { return meter.KeepWaiting(); });
     if (!session) {
-        ReportFailure(platform.notifier, "Unable to connect to the internet");
+        ReportFailure(platform.notifier, stop, "Unable to connect to the internet");
         return {};
     }
-    // Only the low 16 bits of the setting reach the connection.
-    const FtpLogin login{TestSettings.FTPHost, static_cast<uint16_t>(TestSettings.FTPPort),
-                         TestSettings.FTPUser, TestSettings.FTPPass};
     auto connection = session->ConnectFtp(login);
     if (!connection) {
-        ReportFailure(platform.notifier, WithReason("Unable to connect to " + TestSettings.FTPHost,
-                                                    session->FailureReason()));
+        ReportFailure(platform.notifier, stop,
+                      WithReason("Unable to connect to " + login.host, session->FailureReason()));
         return {};
     }
     const ConnectionFigures figures = connection->Figures();
     if (report) {
         report->connection = figures;
     }
-    if (!TestSettings.FTPDir.empty()) {
-        connection->SetCurrentDirectory(TestSettings.FTPDir);
+    if (!test.folder.empty()) {
+        connection->SetCurrentDirectory(test.folder);
     }
     const std::string remoteName = RemoteName(localPath);
     auto remote = connection->OpenFileForWrite(remoteName);
     if (!remote) {
-        ReportFailure(platform.notifier, WithReason(uploadFailed, connection->FailureReason()));
+        ReportFailure(platform.notifier, stop,
+                      WithReason(uploadFailed, connection->FailureReason()));
         return {};
     }
-    const OpenRemoteFileNote note({login, TestSettings.FTPDir, remoteName});
+    const OpenRemoteFileNote note({login, test.folder, remoteName});
 
     meter.Start();
     meter.FollowAcknowledged([&remote] { return remote->Progress(); });
     SendBlocks(source, *remote, meter);
-    if (meter.Count() >= meter.Expected() && !CancelTest) {
+    if (meter.Count() >= meter.Expected() && !stop.Requested()) {
         // The whole file went out: the clock stops when the server has confirmed it,
         // so bytes still in socket buffers do not flatter the rate.
         meter.AwaitConfirmation();
         meter.EndConfirmation(remote->Close());
-    } else if (CancelTest || !meter.TimeLeft()) {
+    } else if (stop.Requested() || !meter.TimeLeft()) {
         // Cut short: what left our socket but still sits in the network's queues has
         // not crossed the link, so only what the far end acknowledged counts. (A failed
         // write keeps its count: the connection is gone, and with it the kernel's account.)
         meter.CountOnlyAcknowledged();
     }
-    const bool cutShort = meter.Count() < meter.Expected() || CancelTest;
+    const bool cutShort = meter.Count() < meter.Expected() || stop.Requested();
     meter.Stop();
     remote.reset();
     const DeleteOutcome deleted = DeleteRemoteFile(*connection, remoteName, meter);
@@ -211,8 +220,8 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
                      "Unable to upload entire file. Results may be inaccurate.");
     if (deleted.left) {
         platform.notifier.Beep(BeepKind::Exclamation);
-        platform.notifier.ShowMessage(BoxKind::Warning, "Unable to delete " + remoteName + " on " +
-                                                            TestSettings.FTPHost + ".");
+        platform.notifier.ShowMessage(BoxKind::Warning,
+                                      "Unable to delete " + remoteName + " on " + login.host + ".");
     }
     return meter.Result();
 }

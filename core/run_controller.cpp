@@ -1,6 +1,5 @@
 #include "core/run_controller.h"
 
-#include "core/globals.h"
 #include "core/measure.h"
 #include "core/rate_text.h"
 #include "core/results_log.h"
@@ -26,13 +25,13 @@ class MessageKeeper final : public Notifier {
 
 }  // namespace
 
-bool DownloadConfigured() {
-    return !TestSettings.DownloadFileURL.empty() && TestSettings.DownloadFileSize != 0;
+bool DownloadConfigured(const TestSettingsRecord& settings) {
+    return !settings.DownloadFileURL.empty() && settings.DownloadFileSize != 0;
 }
 
-bool UploadConfigured() {
-    return !TestSettings.FTPHost.empty() && TestSettings.FTPPort != 0 &&
-           !TestSettings.FTPUser.empty() && !TestSettings.FTPPass.empty();
+bool UploadConfigured(const TestSettingsRecord& settings) {
+    return !settings.FTPHost.empty() && settings.FTPPort != 0 && !settings.FTPUser.empty() &&
+           !settings.FTPPass.empty();
 }
 
 namespace {
@@ -55,20 +54,24 @@ DirectionOutcome RunOneTest(bool configured, const std::string& status, const Ru
     return outcome;
 }
 
-DirectionOutcome TestDownstream(const RunPlatform& platform, RunDisplay& display) {
+DirectionOutcome TestDownstream(const TestSettingsRecord& settings, const StopRequest& stop,
+                                const RunPlatform& platform, RunDisplay& display) {
     return RunOneTest(
-        DownloadConfigured(), "Testing downstream speed...", platform, display, Direction::Download,
-        [](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
-            return MeasureDownload(measurement, view, TestSettings.DownloadFileURL,
-                                   static_cast<uint64_t>(TestSettings.DownloadFileSize), &report);
+        DownloadConfigured(settings), "Testing downstream speed...", platform, display,
+        Direction::Download,
+        [&](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
+            return MeasureDownload(measurement, view, DownloadTestOf(settings), stop, &report);
         });
 }
 
-DirectionOutcome TestUpstream(const RunPlatform& platform, RunDisplay& display) {
+DirectionOutcome TestUpstream(const TestSettingsRecord& settings, const StopRequest& stop,
+                              const RunPlatform& platform, RunDisplay& display) {
     return RunOneTest(
-        UploadConfigured(), "Testing upstream speed...", platform, display, Direction::Upload,
+        UploadConfigured(settings), "Testing upstream speed...", platform, display,
+        Direction::Upload,
         [&](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
-            return MeasureUpload(measurement, view, platform.programFile, &report);
+            return MeasureUpload(measurement, view, UploadTestOf(settings, platform.programFile),
+                                 stop, &report);
         });
 }
 
@@ -83,10 +86,10 @@ void ShowResults(const RunPlatform& platform, RunDisplay& display, Direction dir
 
 LogEntryTexts LogTextsOf(const RunOutcome& run) {
     LogEntryTexts texts;
-    texts.downloadTested = TestSettings.DoDownloadTest;
+    texts.downloadTested = run.settings.DoDownloadTest;
     texts.kbpsDown = run.download.bitRateText;
     texts.KBsDown = run.download.byteRateText;
-    texts.uploadTested = TestSettings.DoUploadTest;
+    texts.uploadTested = run.settings.DoUploadTest;
     texts.kbpsUp = run.upload.bitRateText;
     texts.KBsUp = run.upload.byteRateText;
     return texts;
@@ -114,29 +117,32 @@ void SaveTestResults(const RunPlatform& platform, RunOutcome& run) {
 
 }  // namespace
 
-RunOutcome RunBothTests(const RunPlatform& platform, RunDisplay& display) {
-    CancelTest = false;
+RunOutcome RunBothTests(TestSettingsRecord settings, StopRequest& stop, const RunPlatform& platform,
+                        RunDisplay& display) {
+    stop.Clear();
     display.ClearResults();
 
     RunOutcome run;
-    if (!CancelTest && TestSettings.DoDownloadTest) {
-        run.download = TestDownstream(platform, display);
+    run.settings = settings;
+    run.settings.FTPPass.clear();
+    if (!stop.Requested() && settings.DoDownloadTest) {
+        run.download = TestDownstream(settings, stop, platform, display);
     }
     display.Pump();
     // The download's figures show even when it was not performed (0 Kbits/sec).
     ShowResults(platform, display, Direction::Download, run.download);
-    if (!CancelTest && TestSettings.DoUploadTest) {
-        run.upload = TestUpstream(platform, display);
+    if (!stop.Requested() && settings.DoUploadTest) {
+        run.upload = TestUpstream(settings, stop, platform, display);
         display.Pump();
         ShowResults(platform, display, Direction::Upload, run.upload);
     }
     // A stopped run keeps "Test cancelled." and is not logged.
-    if (!CancelTest) {
+    if (!stop.Requested()) {
         display.ShowStatus("Testing Complete.");
     }
     display.ClearTimeLeft();
-    run.cancelled = CancelTest;
-    if (TestSettings.SaveResults && !CancelTest) {
+    run.cancelled = stop.Requested();
+    if (settings.SaveResults && !run.cancelled) {
         SaveTestResults(platform, run);
     }
     return run;

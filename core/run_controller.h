@@ -4,6 +4,8 @@
 
 #include "base/program_paths.h"
 #include "core/results_log.h"
+#include "core/stop_request.h"
+#include "core/test_settings.h"
 #include "core/transfer.h"
 #include "platform/internet_client.h"
 #include "platform/notifier.h"
@@ -44,9 +46,11 @@ struct DirectionOutcome {
 };
 
 struct RunOutcome {
+    // What was run: the settings the run was started with, without the password.
+    TestSettingsRecord settings;
     DirectionOutcome download;
     DirectionOutcome upload;
-    bool cancelled = false;  // CancelTest at the end: stopped, nothing logged
+    bool cancelled = false;  // stop requested by the end: nothing logged
     bool logFailed = false;  // the entry could not be written (the user was warned)
 };
 
@@ -62,13 +66,15 @@ struct RunPlatform {
 
 // The run the Start button starts: the download, then the upload, each when switched
 // on and configured, the results shown, "Testing Complete." unless stopped, and the
-// log entry when the settings ask for one. Reads TestSettings; clears CancelTest first.
-RunOutcome RunBothTests(const RunPlatform& platform, RunDisplay& display);
+// log entry when the settings ask for one. Runs with the settings as they are at the
+// start; clears stop first, and the tests heed it from then on.
+RunOutcome RunBothTests(TestSettingsRecord settings, StopRequest& stop, const RunPlatform& platform,
+                        RunDisplay& display);
 
 // Whether each test has what it needs to start (an address and a size; a host, a
 // port, a user and a password); a test switched on without it is skipped.
-bool DownloadConfigured();
-bool UploadConfigured();
+bool DownloadConfigured(const TestSettingsRecord& settings);
+bool UploadConfigured(const TestSettingsRecord& settings);
 
 // The log entry's texts of a run, without its date and time.
 LogEntryTexts LogTextsOf(const RunOutcome& run);

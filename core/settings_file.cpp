@@ -12,7 +12,6 @@
 
 #include "base/file_io.h"
 #include "base/program_paths.h"
-#include "core/globals.h"
 #include "core/ini_file.h"
 #include "core/replace_file.h"
 #include "core/setting_text.h"
@@ -174,7 +173,7 @@ class SettingsUpdate {
 };
 
 // Without a usable key the password is written empty rather than in the clear; the
-// settings still save, and TestSettings keep the password until the file is read
+// settings still save, and the settings in memory keep the password until it is read
 // again (the window reads it right after Configure's OK). A protected value that
 // opens to the same password is kept as it is.
 PasswordWrite SettingsUpdate::Password(const std::string& password, SecretProtector& protector) {
@@ -360,11 +359,10 @@ void SettingsFile::PrepareFolder() const {
     }
 }
 
-WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
+WindowPosition SettingsFile::ReadSettings(TestSettingsRecord& s, WindowPosition defaults) {
     passwordUnreadable_ = false;
     const IniFile ini(ReadSettingsText(path_));
     const SettingsReader reader(ini);
-    TestSettingsRecord& s = TestSettings;
     s.DownloadFileURL = reader.Text("Download", "DownloadFileURL");
     s.DownloadFileSize = reader.ByteCount("Download", "DownloadFileSize");
     s.FTPHost = reader.Text("Upload", "FTPHost");
@@ -384,10 +382,9 @@ WindowPosition SettingsFile::ReadSettings(WindowPosition defaults) {
 
 // The values are set in memory in their order and the file is replaced once:
 // a refused write then leaves the old file whole instead of a mix of old and new.
-PasswordWrite SettingsFile::WriteTestSettings() {
+PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& s) {
     PrepareFolder();
     SettingsUpdate update(path_);
-    const TestSettingsRecord& s = TestSettings;
     update.Text("Download", "DownloadFileURL", s.DownloadFileURL);
     update.ByteCount("Download", "DownloadFileSize", s.DownloadFileSize);
     update.Text("Upload", "FTPHost", s.FTPHost);

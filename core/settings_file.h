@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/test_settings.h"
 #include "platform/secret_protector.h"
 
 namespace quindle {
@@ -55,17 +56,17 @@ class SettingsFile {
 
     const std::string& Path() const { return path_; }
 
-    // Fills every field of TestSettings from the file (defaults where a key is absent
-    // or does not convert) and returns the window position, with the given defaults.
+    // Fills every field of settings from the file (defaults where a key is absent or
+    // does not convert) and returns the window position, with the given defaults.
     // Never writes; a missing or unreadable file gives all defaults.
-    WindowPosition ReadSettings(WindowPosition defaults);
+    WindowPosition ReadSettings(TestSettingsRecord& settings, WindowPosition defaults);
 
-    // Writes every field of TestSettings (the password protected) in one atomic
+    // Writes every field of settings (the password protected) in one atomic
     // replacement of the file; a value whose line already reads the same keeps its
     // line byte for byte. A file the user may write in a folder they may not is
     // rewritten in place instead. Throws SettingsWriteError; a refused write leaves
     // the file as it was.
-    PasswordWrite WriteTestSettings();
+    PasswordWrite WriteTestSettings(const TestSettingsRecord& settings);
 
     // Writes Program/XPos then Program/YPos, and protects a password typed into the
     // file in the clear. Throws SettingsWriteError.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/globals.h"
-
 namespace quindle {
 
 namespace {
@@ -28,13 +26,14 @@ TransferResult ComputeRates(uint64_t bytes, uint64_t microseconds) {
             Saturated<int32_t>(Wide{bytes} * 1000 / microseconds)};
 }
 
-TransferMeter::TransferMeter(TickCounter& clock, ProgressView& view, uint64_t expectedBytes,
-                             int32_t maxKbps, int32_t maxTestTime)
+TransferMeter::TransferMeter(TickCounter& clock, ProgressView& view, const StopRequest& stop,
+                             uint64_t expectedBytes, TestLimits limits)
     : clock_(clock),
       view_(view),
+      stop_(stop),
       expected_(expectedBytes),
-      maxKbps_(maxKbps),
-      maxTestTime_(maxTestTime) {
+      maxKbps_(limits.maxKbps),
+      maxTestTime_(limits.maxTestTime) {
     phaseStartTick_ = clock_.Now();
     lastPumpTick_ = phaseStartTick_;
 }
@@ -137,7 +136,7 @@ void TransferMeter::Stop() {
     phaseStartTick_ = TickCounter::TickOf(nowUs);
     phase_ = Phase::Closing;
     // A transfer shorter than one repaint leaves its last figures unseen otherwise.
-    if (!CancelTest) {
+    if (!stop_.Requested()) {
         view_.ShowProgress(Percent(count_));
         view_.ShowBytes(count_);
         view_.ShowSpeed(OnTheScale(ComputeRates(count_, endUs_ - startUs_).kbps));
@@ -153,7 +152,7 @@ bool TransferMeter::KeepWaiting() {
     PumpNow(nowUs);
     switch (phase_) {
         case Phase::Confirming:
-            if (CancelTest) {
+            if (stop_.Requested()) {
                 LimitCount(lastAcknowledged_);
                 phase_ = Phase::Closing;
                 return false;
@@ -161,7 +160,7 @@ bool TransferMeter::KeepWaiting() {
             return TimeLeft() || ReachedTimeLimitWhileConfirming(nowUs);
         case Phase::Opening:
         case Phase::Transferring:
-            if (CancelTest) {
+            if (stop_.Requested()) {
                 return false;
             }
             break;
@@ -215,9 +214,9 @@ void TransferMeter::PumpNow(uint64_t nowUs) {
         serverHasAll_ = serverHasAll_ || progress.serverHasAll;
         ShowFigures(lastAcknowledged_.value_or(count_));
     }
-    const bool cancelledBefore = CancelTest;
+    const bool cancelledBefore = stop_.Requested();
     view_.Pump();
-    if (measuring && !cancelledBefore && CancelTest && !fixedEndUs_) {
+    if (measuring && !cancelledBefore && stop_.Requested() && !fixedEndUs_) {
         fixedEndUs_ = nowUs;
     }
 }
@@ -251,7 +250,7 @@ TransferReport TransferMeter::Report(bool dataEnded) const {
         return {};
     }
     EndedBy endedBy = EndedBy::Size;
-    if (CancelTest) {
+    if (stop_.Requested()) {
         endedBy = EndedBy::Stop;
     } else if (!Incomplete()) {
         endedBy = EndedBy::Size;
@@ -266,7 +265,7 @@ TransferReport TransferMeter::Report(bool dataEnded) const {
 }
 
 bool TransferMeter::WarningDue() const {
-    return Started() && Incomplete() && !CancelTest && (TimeLeft() || unanswered_);
+    return Started() && Incomplete() && !stop_.Requested() && (TimeLeft() || unanswered_);
 }
 
 void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const std::string& message) {

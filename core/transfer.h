@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/stop_request.h"
 #include "platform/internet_client.h"
 #include "platform/notifier.h"
 #include "platform/progress_view.h"
@@ -43,16 +44,23 @@ struct TransferReport {
 // microseconds must not be 0.
 TransferResult ComputeRates(uint64_t bytes, uint64_t microseconds);
 
+// What a test is held to: the speed bars' full scale in kilobits per second, and its
+// time limit in seconds.
+struct TestLimits {
+    int32_t maxKbps = 0;
+    int32_t maxTestTime = 0;
+};
+
 // What the far end of an upload has taken so far; asked at most once per pump.
 using StoreProgressSource = std::function<StoreProgress()>;
 
 // The clock, the byte count and the live display of one transfer, in the order a
 // test uses them: Prepare, open the connection, Start, AddBlock per block, Stop,
-// close, then Result and the warning.
+// close, then Result and the warning. stop is the run's: read at each step.
 class TransferMeter {
   public:
-    TransferMeter(TickCounter& clock, ProgressView& view, uint64_t expectedBytes, int32_t maxKbps,
-                  int32_t maxTestTime);
+    TransferMeter(TickCounter& clock, ProgressView& view, const StopRequest& stop,
+                  uint64_t expectedBytes, TestLimits limits);
 
     // Progress bar, speed scale and countdown as they stand before a transfer.
     void Prepare();
@@ -97,7 +105,7 @@ class TransferMeter {
     // whether to keep waiting. Before Start, while opening, a wait may last as long as
     // the time limit but at least kOpeningAllowanceMs; between Start and Stop, up to
     // the time limit; after Stop (closing, deleting), kClosingAllowanceMs, whatever the
-    // cancel flag says, so a stopped test still cleans up on the server. With no time
+    // stop request says, so a stopped test still cleans up on the server. With no time
     // allowed at all (a limit of 0), the first block may still take the opening
     // allowance to come, so that one block is read.
     bool KeepWaiting();
@@ -116,6 +124,7 @@ class TransferMeter {
     uint64_t Count() const { return count_; }
     uint64_t Expected() const { return expected_; }
     bool Started() const { return phase_ != Phase::Opening; }
+    bool StopRequested() const { return stop_.Requested(); }
     uint32_t LastElapsedMs() const { return lastElapsedMs_; }
     TransferResult Result() const;
     // The bytes, the time the rates are taken over, whether it was complete, and how it
@@ -144,6 +153,7 @@ class TransferMeter {
 
     TickCounter& clock_;
     ProgressView& view_;
+    const StopRequest& stop_;
     const uint64_t expected_;
     const int32_t maxKbps_;
     const int32_t maxTestTime_;

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "adapters/posix/stop_signals.h"
-#include "core/globals.h"
 #include "core/rate_text.h"
 #include "platform/tick_counter.h"
 
@@ -12,7 +11,7 @@ namespace quindle {
 
 void StopSignalPump::Pump() {
     if (stopSignals_.Take() != 0) {
-        CancelTest = true;
+        stop_.Request();
     }
 }
 

@@ -17,11 +17,13 @@ class TickCounter;
 // sliced), and stops the run as the Stop button does, without the cancel box.
 class StopSignalPump {
   public:
-    explicit StopSignalPump(StopSignals& stopSignals) : stopSignals_(stopSignals) {}
+    StopSignalPump(StopSignals& stopSignals, StopRequest& stop)
+        : stopSignals_(stopSignals), stop_(stop) {}
     void Pump();
 
   private:
     StopSignals& stopSignals_;
+    StopRequest& stop_;
 };
 
 // One direction's live line: direction, bytes, current rate (since the first block)

@@ -17,7 +17,6 @@
 #include "base/file_io.h"
 #include "base/program_paths.h"
 #include "core/append_file.h"
-#include "core/globals.h"
 #include "core/replace_file.h"
 #include "core/run_controller.h"
 #include "core/settings_file.h"
@@ -73,9 +72,9 @@ std::optional<std::string> PrometheusFileProblem(const std::string& path, const 
     return std::nullopt;
 }
 
-bool SomethingToTest() {
-    return (TestSettings.DoDownloadTest && DownloadConfigured()) ||
-           (TestSettings.DoUploadTest && UploadConfigured());
+bool SomethingToTest(const TestSettingsRecord& settings) {
+    return (settings.DoDownloadTest && DownloadConfigured(settings)) ||
+           (settings.DoUploadTest && UploadConfigured(settings));
 }
 
 bool Failed(const DirectionOutcome& outcome) {
@@ -152,18 +151,19 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
         }
     }
     SodiumSecretProtector protector(DefaultSecretKeyPath());
-    SettingsFile settings(files.settingsFile, protector, !files.besideProgram);
-    settings.ReadSettings({0, 0});
+    SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
+    TestSettingsRecord settings;
+    settingsFile.ReadSettings(settings, {0, 0});
     // An upload switched on whose password cannot be opened is a failure of the run,
     // not a settings file with nothing in it.
-    const bool passwordLost = TestSettings.DoUploadTest && settings.PasswordUnreadable();
-    if (!SomethingToTest() && !passwordLost) {
+    const bool passwordLost = settings.DoUploadTest && settingsFile.PasswordUnreadable();
+    if (!SomethingToTest(settings) && !passwordLost) {
         terminal.Message("nothing is configured to test in " + Quoted(files.settingsFile));
         return kUsageError;
     }
     // A password typed in by hand is protected, as the window's next write would.
     try {
-        settings.ProtectClearPassword();
+        settingsFile.ProtectClearPassword();
     } catch (const SettingsWriteError&) {
         // Not ours to write (another user's file, a folder we may not change): it stays.
     }
@@ -176,11 +176,12 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     CurlInternetClient client;
     SteadyTickCounter clock;
     QtUserLocale locale;
-    StopSignalPump pump(stopSignals);
+    StopRequest stop;
+    StopSignalPump pump(stopSignals, stop);
     ConsoleDisplay display(terminal, pump, clock);
     const int64_t startedAt = std::time(nullptr);
-    const RunOutcome outcome =
-        RunBothTests({client, clock, notifier, locale, programFile, files}, display);
+    const RunOutcome outcome = RunBothTests(
+        settings, stop, {client, clock, notifier, locale, programFile, files}, display);
     terminal.ClearProgress();
     // A signal that came after the last pump still ends the program as stopped.
     const int stopSignal =

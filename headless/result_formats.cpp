@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "core/globals.h"
 #include "core/results_log.h"
 
 namespace quindle {
@@ -242,11 +241,12 @@ RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::stri
     record.startedAt = startedAt;
     record.startedAtText = IsoTime(startedAt);
     record.version = version;
-    record.downloadUrl = WithoutPassword(TestSettings.DownloadFileURL);
-    record.ftpHost = TestSettings.FTPHost;
-    record.ftpPort = static_cast<uint16_t>(TestSettings.FTPPort);  // the port connected to
-    record.ftpFolder = TestSettings.FTPDir;
-    record.ftpUser = TestSettings.FTPUser;
+    const TestSettingsRecord& ran = outcome.settings;
+    record.downloadUrl = WithoutPassword(ran.DownloadFileURL);
+    record.ftpHost = ran.FTPHost;
+    record.ftpPort = static_cast<uint16_t>(ran.FTPPort);  // the port connected to
+    record.ftpFolder = ran.FTPDir;
+    record.ftpUser = ran.FTPUser;
     record.outcome = outcome;
     return record;
 }

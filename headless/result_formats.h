@@ -21,7 +21,7 @@ struct RunRecord {
     RunOutcome outcome;
 };
 
-// The record of a run that started at startedAt, against the settings in TestSettings.
+// The record of a run that started at startedAt, against the settings it ran with.
 RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::string& version);
 
 // The address without the password of its user part: "http://me:secret@host/" reads

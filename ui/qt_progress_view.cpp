@@ -5,7 +5,6 @@
 #include <QProgressBar>
 #include <algorithm>
 
-#include "core/globals.h"
 #include "ui/accessible_values.h"
 #include "ui/scale_label.h"
 
@@ -27,8 +26,12 @@ void SetBarValue(QProgressBar& bar, uint64_t value) {
 }
 
 QtProgressView::QtProgressView(QProgressBar& progress, QProgressBar& speedBar, QLabel& scaleLabel,
-                               QLabel& timeLabel)
-    : progressBar_(progress), speedBar_(speedBar), scaleLabel_(scaleLabel), timeLabel_(timeLabel) {}
+                               QLabel& timeLabel, const StopRequest& stop)
+    : progressBar_(progress),
+      speedBar_(speedBar),
+      scaleLabel_(scaleLabel),
+      timeLabel_(timeLabel),
+      stop_(stop) {}
 
 void QtProgressView::PrepareProgress() {
     progressBar_.setRange(0, 100);
@@ -45,14 +48,15 @@ void QtProgressView::PrepareSpeedScale(int32_t maxKbps) {
 }
 
 void QtProgressView::Pump() {
-    if (CancelTest || !sinceApplied_.isValid() || sinceApplied_.hasExpired(kRepaintIntervalMs)) {
+    if (stop_.Requested() || !sinceApplied_.isValid() ||
+        sinceApplied_.hasExpired(kRepaintIntervalMs)) {
         ApplyHeldValues();
     }
     QCoreApplication::processEvents();
 }
 
 void QtProgressView::ApplyHeldValues() {
-    if (CancelTest) {
+    if (stop_.Requested()) {
         // The Stop click has emptied the bars and the countdown; what the stopped
         // transfer counted afterwards (while its connection closes) is not shown.
         progress_.reset();

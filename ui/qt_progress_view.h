@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/stop_request.h"
 #include "platform/progress_view.h"
 
 class QLabel;
@@ -23,8 +24,9 @@ void SetBarValue(QProgressBar& bar, uint64_t value);
 // then runs the pending events, where a Stop click or the close box is handled.
 class QtProgressView final : public ProgressView {
   public:
+    // stop: the run's; once it is requested, nothing held is shown any more.
     QtProgressView(QProgressBar& progress, QProgressBar& speedBar, QLabel& scaleLabel,
-                   QLabel& timeLabel);
+                   QLabel& timeLabel, const StopRequest& stop);
 
     void PrepareProgress() override;
     void PrepareSpeedScale(int32_t maxKbps) override;
@@ -46,6 +48,7 @@ class QtProgressView final : public ProgressView {
     QProgressBar& speedBar_;
     QLabel& scaleLabel_;
     QLabel& timeLabel_;
+    const StopRequest& stop_;
     int32_t maxKbps_ = 0;
     std::optional<uint64_t> progress_;
     std::optional<uint64_t> speed_;

@@ -17,7 +17,6 @@
 
 #include "base/program_paths.h"
 #include "core/application_error.h"
-#include "core/globals.h"
 #include "core/settings_file.h"
 #include "help/engine/readable_colour.h"
 #include "help/help_system.h"
@@ -25,6 +24,7 @@
 #include "platform/shell.h"
 #include "ui/accessible_values.h"
 #include "ui/options/font_zoom.h"
+#include "ui/options/window_settings.h"
 #include "ui/qt_progress_view.h"
 #include "ui/scale_label.h"
 #include "ui_tfrm_main.h"
@@ -220,7 +220,8 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::LoadOptions(bool applyPosition) {
-    const WindowPosition saved = deps_.settings.ReadSettings({kNoPosition, kNoPosition});
+    const WindowPosition saved =
+        deps_.settings.ReadSettings(TestSettings, {kNoPosition, kNoPosition});
     ShapeWindow();
     if (applyPosition) {
         PlaceWindow(saved.left, saved.top);

@@ -7,6 +7,7 @@
 
 #include "adapters/qt_core/qt_user_locale.h"
 #include "base/program_paths.h"
+#include "core/stop_request.h"
 #include "core/transfer.h"
 
 class QDialog;
@@ -121,6 +122,7 @@ class TfrmMain : public QWidget {
     MainWindowDeps deps_;
     QDialog* optionsDialog_ = nullptr;
     QtUserLocale locale_;
+    StopRequest stop_;  // the Stop click's, for the run in progress
     State state_ = State::Idle;
     bool closeWhenIdle_ = false;
     bool toldPasswordUnreadable_ = false;

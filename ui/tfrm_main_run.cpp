@@ -7,11 +7,11 @@
 #include <optional>
 #include <utility>
 
-#include "core/globals.h"
 #include "core/run_controller.h"
 #include "core/settings_file.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
+#include "ui/options/window_settings.h"
 #include "ui/qt_progress_view.h"
 #include "ui/tfrm_main.h"
 #include "ui_tfrm_main.h"
@@ -36,7 +36,8 @@ QString Text(const std::string& text) {
 // The window's labels and bars as the run controller drives them.
 class WindowRunDisplay final : public RunDisplay {
   public:
-    WindowRunDisplay(QWidget& window, Ui::TfrmMain& ui) : window_(window), ui_(ui) {}
+    WindowRunDisplay(QWidget& window, Ui::TfrmMain& ui, const StopRequest& stop)
+        : window_(window), ui_(ui), stop_(stop) {}
 
     void ClearResults() override {
         for (QLabel* label : {ui_.lblKbpsDown, ui_.lblKBsDown, ui_.lblKbpsUp, ui_.lblKBsUp}) {
@@ -50,7 +51,7 @@ class WindowRunDisplay final : public RunDisplay {
     ProgressView& ProgressOf(Direction direction) override {
         const bool up = direction == Direction::Upload;
         view_.emplace(*ui_.ProgressBar, up ? *ui_.UpSpeedBar : *ui_.DownSpeedBar,
-                      up ? *ui_.UpMaxLbl : *ui_.DownMaxLbl, *ui_.TestTimeLbl);
+                      up ? *ui_.UpMaxLbl : *ui_.DownMaxLbl, *ui_.TestTimeLbl, stop_);
         return *view_;
     }
     void Pump() override { QCoreApplication::processEvents(); }
@@ -65,6 +66,7 @@ class WindowRunDisplay final : public RunDisplay {
   private:
     QWidget& window_;
     Ui::TfrmMain& ui_;
+    const StopRequest& stop_;
     std::optional<QtProgressView> view_;
 };
 
@@ -129,8 +131,9 @@ void TfrmMain::RunTests() {
 
 void TfrmMain::RunBothTests() {
     ui_->StartBtn->setText(QStringLiteral("Stop Test"));
-    WindowRunDisplay display(*this, *ui_);
+    WindowRunDisplay display(*this, *ui_, stop_);
     quindle::RunBothTests(
+        TestSettings, stop_,
         {deps_.client, deps_.clock, deps_.notifier, locale_, deps_.programFile, deps_.files},
         display);
 }
@@ -143,7 +146,7 @@ void TfrmMain::StopRun(bool tellUser) {
     // A keyboard user who stopped the run finds the button under the focus again.
     refocusStart_ = StartButton().hasFocus();
     ui_->StartBtn->setEnabled(false);
-    CancelTest = true;
+    stop_.Request();
     if (tellUser) {
         ui_->lblStatus->setText(QStringLiteral("Test cancelled."));
         deps_.notifier.Beep(BeepKind::Asterisk);

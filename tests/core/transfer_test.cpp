@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
 #include "tests/support/fakes.h"
 
 namespace quindle {
@@ -39,16 +38,14 @@ TEST(ComputeRates, ExactIntegerRates) {
 
 class TransferMeterTest : public ::testing::Test {
   protected:
-    void SetUp() override { CancelTest = false; }
-    void TearDown() override { CancelTest = false; }
-
     FakeClock clock{1000};
+    StopRequest stop;
     RecordingView view;
     RecordingNotifier notifier;
 };
 
 TEST_F(TransferMeterTest, PreparesBarsAndCountdown) {
-    TransferMeter meter(clock, view, 10000, 1500, 10);
+    TransferMeter meter(clock, view, stop, 10000, {1500, 10});
     meter.Prepare();
     EXPECT_EQ(view.progressPrepared, 1);
     EXPECT_EQ(view.speedScale, 1500);
@@ -56,7 +53,7 @@ TEST_F(TransferMeterTest, PreparesBarsAndCountdown) {
 }
 
 TEST_F(TransferMeterTest, BlockStepsShowProgressSpeedAndCountdown) {
-    TransferMeter meter(clock, view, 10000, 1000, 10);
+    TransferMeter meter(clock, view, stop, 10000, {1000, 10});
     meter.Start();
     clock.Advance(3700);
     meter.AddBlock(4096);
@@ -67,7 +64,7 @@ TEST_F(TransferMeterTest, BlockStepsShowProgressSpeedAndCountdown) {
 }
 
 TEST_F(TransferMeterTest, SpeedBarIsCappedAtItsScale) {
-    TransferMeter meter(clock, view, 1'000'000, 1000, 10);
+    TransferMeter meter(clock, view, stop, 1'000'000, {1000, 10});
     meter.Start();
     clock.Advance(1000);
     meter.AddBlock(187'500);  // 1500 kbps
@@ -75,7 +72,7 @@ TEST_F(TransferMeterTest, SpeedBarIsCappedAtItsScale) {
 }
 
 TEST_F(TransferMeterTest, CountdownNeverGoesBelowZero) {
-    TransferMeter meter(clock, view, 1'000'000, 1000, 10);
+    TransferMeter meter(clock, view, stop, 1'000'000, {1000, 10});
     meter.Start();
     clock.Advance(11500);  // one transfer call that returned late
     meter.AddBlock(4096);
@@ -84,7 +81,7 @@ TEST_F(TransferMeterTest, CountdownNeverGoesBelowZero) {
 }
 
 TEST_F(TransferMeterTest, NothingIsShownWhileTheClockHasNotMoved) {
-    TransferMeter meter(clock, view, 10000, 1000, 10);
+    TransferMeter meter(clock, view, stop, 10000, {1000, 10});
     meter.Start();
     meter.AddBlock(4096);
     EXPECT_EQ(view.progress.back(), 40u);
@@ -93,7 +90,7 @@ TEST_F(TransferMeterTest, NothingIsShownWhileTheClockHasNotMoved) {
 }
 
 TEST_F(TransferMeterTest, PumpsAtMostOncePerMillisecond) {
-    TransferMeter meter(clock, view, 1'000'000, 1000, 10);
+    TransferMeter meter(clock, view, stop, 1'000'000, {1000, 10});
     meter.Start();
     for (int i = 0; i < 10; ++i) {
         meter.AddBlock(4096);  // ten blocks within the same millisecond
@@ -107,7 +104,7 @@ TEST_F(TransferMeterTest, PumpsAtMostOncePerMillisecond) {
 }
 
 TEST_F(TransferMeterTest, EndTickNeverEqualsTheStart) {
-    TransferMeter meter(clock, view, 4096, 1000, 10);
+    TransferMeter meter(clock, view, stop, 4096, {1000, 10});
     meter.Start();
     meter.AddBlock(4096);
     meter.Stop();
@@ -117,7 +114,7 @@ TEST_F(TransferMeterTest, EndTickNeverEqualsTheStart) {
 // A transfer over before the first millisecond showed no speed while it ran; its
 // final figures are shown, and handed to the widgets, as it stops.
 TEST_F(TransferMeterTest, AShortTransferShowsItsLastFigures) {
-    TransferMeter meter(clock, view, 8192, 100000, 10);
+    TransferMeter meter(clock, view, stop, 8192, {100000, 10});
     meter.Start();
     meter.AddBlock(4096);
     clock.AdvanceMicroseconds(500);
@@ -130,7 +127,7 @@ TEST_F(TransferMeterTest, AShortTransferShowsItsLastFigures) {
 }
 
 TEST_F(TransferMeterTest, RatesAreTimedInMicroseconds) {
-    TransferMeter meter(clock, view, 10'000'000, 1000, 10);
+    TransferMeter meter(clock, view, stop, 10'000'000, {1000, 10});
     meter.Start();
     clock.AdvanceMicroseconds(5432);
     meter.AddBlock(10'000'000);
@@ -140,11 +137,11 @@ TEST_F(TransferMeterTest, RatesAreTimedInMicroseconds) {
 }
 
 TEST_F(TransferMeterTest, StopClickInsideAPumpEndsTheTimeAtThatPump) {
-    TransferMeter meter(clock, view, 10'000'000, 1000, 10);
+    TransferMeter meter(clock, view, stop, 10'000'000, {1000, 10});
     meter.Start();
     clock.AdvanceMicroseconds(1500);
     view.onPump = [&] {
-        CancelTest = true;
+        stop.Request();
         clock.Advance(30000);
     };
     meter.AddBlock(1'000'000);  // pumps: a tick has passed
@@ -154,7 +151,7 @@ TEST_F(TransferMeterTest, StopClickInsideAPumpEndsTheTimeAtThatPump) {
 
 TEST_F(TransferMeterTest, WrapOfTheTickCounterBetweenReadings) {
     FakeClock wrapping(0xFFFFFF00u);
-    TransferMeter meter(wrapping, view, 1'000'000, 1000, 10);
+    TransferMeter meter(wrapping, view, stop, 1'000'000, {1000, 10});
     meter.Start();
     wrapping.Advance(1000);  // crosses 2^32
     meter.AddBlock(500'000);
@@ -164,7 +161,7 @@ TEST_F(TransferMeterTest, WrapOfTheTickCounterBetweenReadings) {
 }
 
 TEST_F(TransferMeterTest, TimeLimitComparisons) {
-    TransferMeter meter(clock, view, 1'000'000, 1000, 10);
+    TransferMeter meter(clock, view, stop, 1'000'000, {1000, 10});
     meter.Start();
     clock.Advance(10000);
     meter.AddBlock(1);
@@ -173,10 +170,10 @@ TEST_F(TransferMeterTest, TimeLimitComparisons) {
 }
 
 TEST_F(TransferMeterTest, TimeOfTheCancelBoxIsNotCounted) {
-    TransferMeter meter(clock, view, 1'000'000, 1000, 10);
+    TransferMeter meter(clock, view, stop, 1'000'000, {1000, 10});
     meter.Start();
     view.onPump = [&] {
-        CancelTest = true;
+        stop.Request();
         clock.Advance(30000);  // the box stood open for half a minute
     };
     clock.Advance(1000);
@@ -201,31 +198,33 @@ TEST_F(TransferMeterTest, IncompleteTransferWarning) {
     };
     for (const auto& c : cases) {
         RecordingNotifier boxes;
-        TransferMeter meter(clock, view, 10000, 1000, 10);
+        TransferMeter meter(clock, view, stop, 10000, {1000, 10});
         meter.Start();
         clock.Advance(c.elapsedMs);
         meter.AddBlock(c.bytes);
         meter.Stop();
-        CancelTest = c.cancelled;
+        if (c.cancelled) {
+            stop.Request();
+        }
         WarnIfIncomplete(meter, boxes,
                          "Unable to download entire file. Results may be inaccurate.");
         const std::vector<std::string> warned = {
             "beep:exclamation",
             "box:warning:Unable to download entire file. Results may be inaccurate."};
         EXPECT_EQ(boxes.events, c.warns ? warned : std::vector<std::string>{}) << c.name;
-        CancelTest = false;
+        stop.Clear();
     }
 }
 
 TEST_F(TransferMeterTest, NoWarningWhenTheTransferNeverStarted) {
-    TransferMeter meter(clock, view, 10000, 1000, 10);
+    TransferMeter meter(clock, view, stop, 10000, {1000, 10});
     WarnIfIncomplete(meter, notifier, "warning");
     EXPECT_TRUE(notifier.events.empty());
     EXPECT_EQ(meter.Result(), TransferResult{});
 }
 
 TEST_F(TransferMeterTest, WaitsAreBoundedPerPhase) {
-    TransferMeter meter(clock, view, 10000, 1000, 2);
+    TransferMeter meter(clock, view, stop, 10000, {1000, 2});
     // Opening: at least the opening allowance, even with a short time limit.
     clock.Advance(TransferMeter::kOpeningAllowanceMs);
     EXPECT_TRUE(meter.KeepWaiting());
@@ -239,7 +238,7 @@ TEST_F(TransferMeterTest, WaitsAreBoundedPerPhase) {
     EXPECT_FALSE(meter.KeepWaiting());
 
     // Closing goes on after a cancel, for its own allowance.
-    CancelTest = true;
+    stop.Request();
     meter.Stop();
     EXPECT_TRUE(meter.KeepWaiting());
     clock.Advance(TransferMeter::kClosingAllowanceMs + 1);
@@ -248,10 +247,10 @@ TEST_F(TransferMeterTest, WaitsAreBoundedPerPhase) {
 }
 
 TEST_F(TransferMeterTest, CancelEndsWaitsWhileOpeningAndTransferring) {
-    TransferMeter meter(clock, view, 10000, 1000, 10);
-    view.onPump = [] { CancelTest = true; };
+    TransferMeter meter(clock, view, stop, 10000, {1000, 10});
+    view.onPump = [this] { stop.Request(); };
     EXPECT_FALSE(meter.KeepWaiting());
-    CancelTest = false;
+    stop.Clear();
     meter.Start();
     EXPECT_FALSE(meter.KeepWaiting());
 }

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "adapters/sodium/sodium_secret_protector.h"
-#include "core/globals.h"
 #include "core/ini_file.h"
 #include "core/settings_file.h"
+#include "core/test_settings.h"
 
 namespace {
 
@@ -46,12 +46,13 @@ void ReadAsSettingsFile(const std::string& text) {
     // No key exists there, so protected values are decoded but never open.
     static quindle::SodiumSecretProtector protector("/nonexistent/quindle/secret.key");
     quindle::SettingsFile settings("/proc/self/fd/" + std::to_string(file), protector);
-    settings.ReadSettings({1, 2});
-    Check(quindle::TestSettings.DownloadFileURL.size() <= 2047);
+    quindle::TestSettingsRecord record;
+    settings.ReadSettings(record, {1, 2});
+    Check(record.DownloadFileURL.size() <= 2047);
     const quindle::IniFile ini(text);
     const auto stored = ini.Find("Upload", "FTPPass");
     if (stored && protector.IsProtected(std::string(*stored))) {
-        Check(quindle::TestSettings.FTPPass.empty());  // never the stored text
+        Check(record.FTPPass.empty());  // never the stored text
     }
 }
 

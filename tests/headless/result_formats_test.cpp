@@ -5,8 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include "core/globals.h"
-
 namespace quindle::test {
 namespace {
 
@@ -42,16 +40,14 @@ TEST(ResultFormats, AnAddressLosesOnlyThePasswordOfItsUserPart) {
 // The record names what the run used: the port the connection took (only the low 16
 // bits of the setting reach it) and an address without its password.
 TEST(ResultFormats, TheRecordNamesWhatWasUsed) {
-    TestSettings = {};
-    TestSettings.FTPPort = 65536 + 48373;
-    TestSettings.DownloadFileURL = "alice:SECRET@127.0.0.1/f";
     RunOutcome outcome;
+    outcome.settings.FTPPort = 65536 + 48373;
+    outcome.settings.DownloadFileURL = "alice:SECRET@127.0.0.1/f";
     outcome.download.performed = true;
     const RunRecord record = RecordOf(outcome, 0, "0");
     EXPECT_EQ(record.ftpPort, 48373);
     EXPECT_THAT(JsonLine(record), Not(HasSubstr("SECRET")));
     EXPECT_THAT(PrometheusText(record), HasSubstr("host=\"127.0.0.1\""));
-    TestSettings = {};
 }
 
 TEST(ResultFormats, CsvQuotesWhatNeedsItAndPrometheusEscapesItsLabels) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/test_settings.h"
 
 namespace quindle::test {
 

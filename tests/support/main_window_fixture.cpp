@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "core/globals.h"
 #include "core/transfer.h"
 #include "tests/support/files.h"
+#include "ui/options/window_settings.h"
 
 namespace quindle::test {
 
@@ -32,7 +32,6 @@ MainWindowTest::MainWindowTest()
     : programFile(folder.filePath(QStringLiteral("quindle-under-test")).toStdString()),
       settings(folder.filePath(QStringLiteral("quindle-under-test.ini")).toStdString(), protector) {
     TestSettings = TestSettingsRecord{};
-    CancelTest = false;
     WriteProgramFile(10000);
 }
 

@@ -11,8 +11,8 @@
 
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/posix/steady_tick_counter.h"
-#include "tests/reliability/resources.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/system/faults/resources.h"
 
 namespace quindle::test {
 

@@ -8,12 +8,12 @@
 #include <algorithm>
 
 #include "core/application_error.h"
-#include "core/globals.h"
 #include "core/setting_text.h"
 #include "core/settings_file.h"
 #include "platform/notifier.h"
 #include "ui/options/font_zoom.h"
 #include "ui/options/numeric_box_guard.h"
+#include "ui/options/window_settings.h"
 #include "ui_tfrm_options.h"
 
 namespace quindle {
@@ -243,7 +243,7 @@ void TfrmOptions::OKBtnClick() {
     StoreBoxesInTestSettings();
     PasswordWrite password = PasswordWrite::Saved;
     try {
-        password = settings_.WriteTestSettings();
+        password = settings_.WriteTestSettings(TestSettings);
     } catch (const SettingsWriteError& error) {
         ReportApplicationError(notifier_, error);
         return;

@@ -1,8 +1,0 @@
-#include "core/globals.h"
-
-namespace quindle {
-
-TestSettingsRecord TestSettings;
-bool CancelTest = false;
-
-}  // namespace quindle

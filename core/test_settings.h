@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quindle {
+
+// The settings a run works from, as the settings file and the Configure dialog hold
+// them. A run takes them as a value when it starts.
+struct TestSettingsRecord {
+    std::string DownloadFileURL;
+    // A byte count: 0 to 2^63 - 1 (a file of the original platform holds at most 2^32 - 1).
+    int64_t DownloadFileSize = 0;
+    std::string FTPHost;
+    std::string FTPUser;
+    std::string FTPPass;
+    std::string FTPDir;
+    int32_t FTPPort = 0;
+    // Bytes of incompressible data the upload sends; 0 sends the program's own file.
+    int64_t UploadSize = 0;
+    int32_t MaxKbps = 0;
+    int32_t MaxTestTime = 0;
+    bool DoDownloadTest = false;
+    bool DoUploadTest = false;
+    bool SaveResults = false;
+};
+
+}  // namespace quindle

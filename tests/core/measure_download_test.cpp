@@ -1,0 +1,222 @@
+// MeasureDownload against a scripted client and a hand-moved clock, where the
+// exact times and the order of the operations matter.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/measure.h"
+#include "tests/support/fake_internet.h"
+#include "tests/support/fakes.h"
+
+namespace quindle {
+namespace {
+
+using test::FakeClock;
+using test::FakeInternet;
+using test::RecordingNotifier;
+using test::RecordingView;
+
+const std::string kIncomplete =
+    "box:warning:Unable to download entire file. Results may be inaccurate.";
+
+class MeasureDownloadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Every read takes 10 ms unless a test says otherwise.
+        net.onTransfer = [this] { clock.Advance(10); };
+    }
+    TransferResult Measure(uint64_t expected, TransferReport* report = nullptr) {
+        return MeasureDownload({net, clock, notifier}, view,
+                               {"http://127.0.0.1/file", expected, limits}, stop, report);
+    }
+    size_t Reads() const { return std::count(net.log.begin(), net.log.end(), "read"); }
+
+    TestLimits limits{1000, 10};
+    StopRequest stop;
+    FakeInternet net;
+    FakeClock clock{5000};
+    RecordingView view;
+    RecordingNotifier notifier;
+};
+
+TEST_F(MeasureDownloadTest, StopsAtTheBlockThatReachesTheExpectedSize) {
+    net.bodySize = 100000;
+    const TransferResult result = Measure(10000);
+    EXPECT_EQ(Reads(), 3u);
+    EXPECT_EQ(result, (TransferResult{12288 * 8 / 30, 12288 / 30}));  // the whole last block counts
+    EXPECT_TRUE(notifier.events.empty());
+    const std::vector<std::string> order = {
+        "session:TestApp", "open-url:http://127.0.0.1/file", "read", "read", "read", "close-url",
+        "close-session"};
+    EXPECT_EQ(net.log, order);
+    EXPECT_EQ(view.progress.back(), 122u);  // past 100 on the last block; the bar shows full
+    EXPECT_EQ(view.speedScale, 1000);
+}
+
+// The record says how each download ended.
+TEST_F(MeasureDownloadTest, TheReportSaysHowItEnded) {
+    constexpr uint64_t kHuge = 1 << 30;
+    const struct {
+        const char* name;
+        uint64_t body, expected;
+        std::optional<uint64_t> readFailsAt;
+        bool stop, urlFails;
+        int32_t limit;
+        EndedBy endedBy;
+    } cases[] = {
+        {"size", 100000, 10000, {}, false, false, 10, EndedBy::Size},
+        {"end of file", 6000, 10000, {}, false, false, 10, EndedBy::EndOfFile},
+        {"time limit", kHuge, kHuge, {}, false, false, 1, EndedBy::TimeLimit},
+        {"stop", kHuge, kHuge, {}, true, false, 10, EndedBy::Stop},
+        {"broken", kHuge, kHuge, 8192, false, false, 10, EndedBy::Failure},
+        {"not opened", 0, 10000, {}, false, true, 10, EndedBy::Failure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net = {};
+        net.onTransfer = [this] { clock.Advance(10); };
+        net.bodySize = c.body;
+        net.readFailsAt = c.readFailsAt;
+        net.urlFails = c.urlFails;
+        stop.Clear();
+        view.onPump = [&] {
+            if (c.stop) {
+                stop.Request();
+            }
+        };
+        limits.maxTestTime = c.limit;
+        TransferReport report;
+        Measure(c.expected, &report);
+        EXPECT_EQ(report.endedBy, c.endedBy);
+    }
+}
+
+TEST_F(MeasureDownloadTest, FileThatEndsEarlyWarnsAndGivesTheRateOfWhatCame) {
+    net.bodySize = 6000;
+    const TransferResult result = Measure(10000);
+    EXPECT_EQ(Reads(), 3u);  // 4096, 1904, then the end of the data
+    EXPECT_EQ(result, (TransferResult{6000 * 8 / 30, 6000 / 30}));
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+}
+
+TEST_F(MeasureDownloadTest, EndsByTheTimeLimitWithoutWarning) {
+    net.bodySize = 100'000'000;
+    net.onTransfer = [this] { clock.Advance(100); };
+    limits.maxTestTime = 1;
+    const TransferResult result = Measure(100'000'000);
+    EXPECT_EQ(Reads(), 11u);  // goes on while the limit is >= the elapsed time
+    EXPECT_EQ(result, (TransferResult{11 * 4096 * 8 / 1100, 11 * 4096 / 1100}));
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_EQ(view.timeLeft.back(), 0);
+}
+
+TEST_F(MeasureDownloadTest, ZeroTimeLimitReadsOneBlock) {
+    net.bodySize = 100000;
+    limits.maxTestTime = 0;
+    EXPECT_EQ(Measure(100000), (TransferResult{4096 * 8 / 10, 4096 / 10}));
+    EXPECT_EQ(Reads(), 1u);
+    EXPECT_TRUE(notifier.events.empty());
+}
+
+TEST_F(MeasureDownloadTest, ZeroTimeLimitReadsOnWhileTheClockStands) {
+    net.bodySize = 100000;
+    limits.maxTestTime = 0;
+    int reads = 0;
+    net.onTransfer = [&] { clock.Advance(++reads == 3 ? 1 : 0); };
+    Measure(100000);
+    EXPECT_EQ(Reads(), 3u);
+}
+
+TEST_F(MeasureDownloadTest, StopClickInThePumpEndsTheLoop) {
+    net.bodySize = 100000;
+    int pumps = 0;
+    view.onPump = [&] {
+        if (++pumps == 3) {
+            stop.Request();
+            clock.Advance(20000);  // the cancel box stands open
+        }
+    };
+    const TransferResult result = Measure(100000);
+    EXPECT_EQ(Reads(), 3u);
+    EXPECT_EQ(result, (TransferResult{12288 * 8 / 30, 12288 / 30}));
+    EXPECT_TRUE(notifier.events.empty());
+}
+
+TEST_F(MeasureDownloadTest, FailedReadEndsTheLoopAtOnceWithTheWarning) {
+    net.bodySize = 100000;
+    net.readFailsAt = 8192;
+    const TransferResult result = Measure(100000);
+    EXPECT_EQ(Reads(), 3u);
+    EXPECT_EQ(result, (TransferResult{8192 * 8 / 30, 8192 / 30}));
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+}
+
+TEST_F(MeasureDownloadTest, StalledServerIsGivenUpAtTheTimeLimit) {
+    net.bodySize = 100000;
+    net.stallAt = 4096;
+    net.onWait = [this] { clock.Advance(50); };
+    limits.maxTestTime = 2;
+    const TransferResult result = Measure(100000);
+    EXPECT_EQ(Reads(), 2u);
+    EXPECT_TRUE(notifier.events.empty());  // the time ran out: a normal partial result
+    EXPECT_GT(view.pumps, 30);             // the window stayed alive during the stall
+    EXPECT_EQ(result, (TransferResult{4096 * 8 / 2020, 4096 / 2020}));
+}
+
+TEST_F(MeasureDownloadTest, StopDuringAStallIsHonoured) {
+    net.bodySize = 100000;
+    net.stallAt = 4096;
+    int slices = 0;
+    net.onWait = [&] {
+        clock.Advance(50);
+        if (++slices == 4) {
+            stop.Request();
+        }
+    };
+    const TransferResult result = Measure(100000);
+    EXPECT_EQ(Reads(), 2u);
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_EQ(result, (TransferResult{4096 * 8 / 220, 4096 / 220}));
+}
+
+TEST_F(MeasureDownloadTest, FailuresBeforeTheTransfer) {
+    const struct {
+        const char* name;
+        bool sessionFails;
+        bool urlFails;
+        std::vector<std::string> events;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no session",
+         true,
+         false,
+         {"box:plain:Unable to connect to the internet"},
+         {"session:TestApp"}},
+        {"address not opened",
+         false,
+         true,
+         {"box:plain:Unable to locate download file."},
+         {"session:TestApp", "open-url:http://127.0.0.1/file", "close-session"}},
+    };
+    for (const auto& c : cases) {
+        net = {};
+        notifier.events.clear();
+        net.sessionFails = c.sessionFails;
+        net.urlFails = c.urlFails;
+        EXPECT_EQ(Measure(1000), TransferResult{}) << c.name;
+        EXPECT_EQ(notifier.events, c.events) << c.name;
+        EXPECT_EQ(net.log, c.log) << c.name;
+    }
+}
+
+TEST_F(MeasureDownloadTest, ExpectedSizeAboveTwoGigabytesIsUnsigned) {
+    net.bodySize = 8192;
+    // A size setting of -1 is the largest unsigned count: the file ends long before it.
+    Measure(static_cast<uint32_t>(int32_t{-1}));
+    EXPECT_EQ(Reads(), 3u);
+    EXPECT_EQ(notifier.events.size(), 2u);
+}
+
+}  // namespace
+}  // namespace quindle

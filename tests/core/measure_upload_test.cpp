@@ -1,0 +1,387 @@
+// MeasureUpload against a scripted client and a hand-moved clock.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "core/measure.h"
+#include "tests/support/fake_internet.h"
+#include "tests/support/fakes.h"
+#include "tests/support/files.h"
+
+namespace quindle {
+namespace {
+
+using test::FakeClock;
+using test::FakeInternet;
+using test::RecordingNotifier;
+using test::RecordingView;
+
+const std::string kIncomplete =
+    "box:warning:Unable to upload entire file. Results may be inaccurate.";
+
+class MeasureUploadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        settings.FTPHost = "127.0.0.1";
+        settings.FTPPort = 21;
+        settings.FTPUser = "tester";
+        settings.FTPPass = "secret";
+        settings.MaxKbps = 1000;
+        settings.MaxTestTime = 10;
+        net.onTransfer = [this] { clock.Advance(10); };
+        SetFileSize(600000);
+    }
+
+    void SetFileSize(size_t size) {
+        std::ofstream(Path(), std::ios::binary) << std::string(size, 'q');
+    }
+    std::string Path() const { return dir.File("quindle"); }
+    TransferResult Measure() {
+        return MeasureUpload({net, clock, notifier}, view, UploadTestOf(settings, Path()), stop);
+    }
+    std::vector<std::string> Writes() const {
+        std::vector<std::string> writes;
+        for (const auto& entry : net.log) {
+            if (entry.starts_with("write:")) {
+                writes.push_back(entry);
+            }
+        }
+        return writes;
+    }
+
+    TestSettingsRecord settings;
+    StopRequest stop;
+    test::TempDir dir;
+    FakeInternet net;
+    FakeClock clock{70000};
+    RecordingView view;
+    RecordingNotifier notifier;
+};
+
+TEST_F(MeasureUploadTest, WholeFileInBlocksThenConfirmedAndDeleted) {
+    const TransferResult result = Measure();
+    const auto writes = Writes();
+    ASSERT_EQ(writes.size(), 147u);
+    EXPECT_EQ(writes.front(), "write:4096");
+    EXPECT_EQ(writes.back(), "write:1984");
+    EXPECT_TRUE(notifier.events.empty());
+    // 147 writes of 10 ms, then 10 ms until the server confirmed the file.
+    EXPECT_EQ(result, (TransferResult{600000 * 8 / 1480, 600000 / 1480}));
+    const std::vector<std::string> tail = {"close-file", "delete:quindle", "close-connection",
+                                           "close-session"};
+    EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), net.log.rbegin()));
+    EXPECT_EQ(net.log[1], "connect:127.0.0.1:21:tester");
+    EXPECT_EQ(net.log[2], "open-file:quindle");  // no directory change when FTPDir is empty
+}
+
+TEST_F(MeasureUploadTest, DirectoryAndPort) {
+    settings.FTPDir = "incoming";
+    settings.FTPPort = 65557;  // only the low 16 bits reach the connection
+    Measure();
+    EXPECT_EQ(net.log[1], "connect:127.0.0.1:21:tester");
+    EXPECT_EQ(net.log[2], "cwd:incoming");
+    EXPECT_EQ(net.log[3], "open-file:quindle");
+}
+
+TEST_F(MeasureUploadTest, FailedWriteWarnsAndStillDeletes) {
+    net.writeFailsAt = 10000;
+    net.bytesAcknowledged = 0;  // not asked: a failed write keeps its count
+    const TransferResult result = Measure();
+    EXPECT_EQ(Writes().size(), 3u);
+    EXPECT_EQ(result, (TransferResult{8192 * 8 / 30, 8192 / 30}));
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+    EXPECT_THAT(net.log, ::testing::Contains("abandon-file"));
+    EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+}
+
+TEST_F(MeasureUploadTest, TimeLimitClosesIncompleteAndDeletes) {
+    settings.MaxTestTime = 1;
+    net.onTransfer = [this] { clock.Advance(100); };
+    const TransferResult result = Measure();
+    EXPECT_EQ(Writes().size(), 10u);  // a block is sent only while the limit is not reached
+    EXPECT_EQ(result, (TransferResult{40960 * 8 / 1000, 40960 / 1000}));
+    EXPECT_TRUE(notifier.events.empty());
+    const std::vector<std::string> tail = {"abandon-file", "delete:quindle", "close-connection",
+                                           "close-session"};
+    EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), net.log.rbegin()));
+}
+
+TEST_F(MeasureUploadTest, StopClickEndsTheLoopWithoutWarning) {
+    int pumps = 0;
+    view.onPump = [&] {
+        if (++pumps == 5) {
+            stop.Request();
+        }
+    };
+    const TransferResult result = Measure();
+    EXPECT_EQ(Writes().size(), 5u);
+    EXPECT_EQ(result, (TransferResult{20480 * 8 / 50, 20480 / 50}));
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+}
+
+TEST_F(MeasureUploadTest, StalledWriteIsGivenUpAtTheTimeLimit) {
+    settings.MaxTestTime = 1;
+    net.writeStallsAt = 8192;
+    net.onWait = [this] { clock.Advance(50); };
+    Measure();
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_GT(view.pumps, 15);
+    EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+}
+
+// The 147 writes take 10 ms each and the close 10 more, so the wait for the server's
+// answer begins 1480 ms into the test; it goes in slices of 50 ms, in which the server
+// acknowledges the file evenly over serverMs and answers once it has it all (or never).
+// The wait is part of the test: the countdown goes on, the bar follows what the server
+// took, and the time limit or a Stop click ends it.
+TEST_F(MeasureUploadTest, TheWaitForTheConfirmationIsPartOfTheTest) {
+    struct Case {
+        const char* name;
+        int32_t limit;
+        uint32_t serverMs;
+        bool answers, refuses;
+        std::optional<int> stopAtSlice;
+        uint64_t bytes;  // counted
+        uint32_t ms;     // the time the rate is taken over
+        bool warned;
+        bool givenUp;       // the store abandoned rather than confirmed
+        uint32_t waitedMs;  // how long the wait lasted
+    };
+    const Case cases[] = {
+        {"slow server, confirmed in time",
+         30,
+         8000,
+         true,
+         false,
+         {},
+         600000,
+         9480,
+         false,
+         false,
+         8000},
+        // At 3030 ms the server has taken 1550 of its 8000 ms; the closing allowance of
+        // 5 s then follows, in which it answers (5000) or not (8000).
+        {"limit in the wait, answered after",
+         3,
+         5000,
+         true,
+         false,
+         {},
+         186000,
+         3030,
+         false,
+         false,
+         5000},
+        {"limit in the wait, never answered",
+         3,
+         8000,
+         true,
+         false,
+         {},
+         116250,
+         3030,
+         false,
+         true,
+         6600},
+        {"everything read, no answer", 3, 1000, false, false, {}, 600000, 3030, true, true, 1550},
+        {"refused at the end", 30, 1000, true, true, {}, 600000, 2480, true, false, 1000},
+        {"stop in the wait", 30, 8000, true, false, 20, 75000, 2480, false, true, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net = {};
+        view = {};
+        notifier.events.clear();
+        stop.Clear();
+        settings.MaxTestTime = c.limit;
+        net.onTransfer = [this] { clock.Advance(10); };
+        net.bytesAcknowledged = 0;
+        int slices = 0;
+        net.onWait = [&] {
+            clock.Advance(50);
+            ++slices;
+            const uint64_t taken = std::min<uint64_t>(600000, 600000ULL * slices * 50 / c.serverMs);
+            net.bytesAcknowledged = taken;
+            net.serverHasAll = taken == 600000;
+        };
+        net.serverAnswered = [&] {
+            return c.answers && slices * 50 >= static_cast<int>(c.serverMs);
+        };
+        net.closeFileFails = c.refuses;
+        view.onPump = [&] {
+            if (c.stopAtSlice && slices == *c.stopAtSlice) {
+                stop.Request();
+            }
+        };
+
+        const TransferResult result = Measure();
+        EXPECT_EQ(result, (TransferResult{static_cast<uint32_t>(c.bytes * 8 / c.ms),
+                                          static_cast<int32_t>(c.bytes / c.ms)}));
+        const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
+        EXPECT_EQ(notifier.events, c.warned ? warning : std::vector<std::string>{});
+        EXPECT_EQ(slices * 50, static_cast<int>(c.waitedMs));
+        EXPECT_EQ(std::count(net.log.begin(), net.log.end(), "abandon-file"), c.givenUp ? 1 : 0);
+        EXPECT_EQ(net.log.end()[-3], "delete:quindle");  // after the store has ended
+        // The countdown counted through the wait, and the bar followed the server.
+        EXPECT_EQ(view.timeLeft.back(),
+                  std::max<int64_t>(0, c.limit - (1480 + slices * 50) / 1000));
+        EXPECT_TRUE(std::is_sorted(view.progress.begin(), view.progress.end()));
+        EXPECT_EQ(view.progress.back(), c.bytes * 100 / 600000);
+    }
+}
+
+// With a size set, that many bytes go under the program file's name, whether or not
+// the file itself can be read; the file is not what is sent.
+TEST_F(MeasureUploadTest, ASizeSendsThatManyBytesUnderTheProgramsName) {
+    settings.UploadSize = 10000;
+    std::filesystem::remove(Path());
+    const TransferResult result = Measure();
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"write:4096", "write:4096", "write:1808"}));
+    EXPECT_EQ(result, (TransferResult{10000 * 8 / 40, 10000 / 40}));  // 3 writes and the close
+    EXPECT_EQ(view.progress.back(), 100u);
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_THAT(net.log, ::testing::IsSupersetOf({"open-file:quindle", "delete:quindle"}));
+}
+
+// A transfer cut short counts what the server's end acknowledged, never more than
+// was written, and what was written where the system does not say.
+TEST_F(MeasureUploadTest, CutShortCountsWhatThePeerAcknowledged) {
+    struct Case {
+        const char* name;
+        bool stop;  // a Stop click after the tenth write, else the time limit
+        std::optional<uint64_t> acknowledged;
+        uint64_t counted;
+    };
+    const Case cases[] = {
+        {"time limit", false, 30000, 30000},
+        {"stop", true, 30000, 30000},
+        {"more than written", false, 1000000, 40960},
+        {"not known", false, std::nullopt, 40960},
+    };
+    settings.MaxTestTime = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net = {};
+        net.onTransfer = [this] { clock.Advance(100); };
+        net.bytesAcknowledged = c.acknowledged;
+        stop.Clear();
+        int pumps = 0;
+        view.onPump = [&] {
+            if (c.stop && ++pumps == 10) {
+                stop.Request();
+            }
+        };
+        const TransferResult result = Measure();
+        EXPECT_EQ(Writes().size(), 10u);
+        EXPECT_EQ(result, (TransferResult{static_cast<uint32_t>(c.counted * 8 / 1000),
+                                          static_cast<int32_t>(c.counted / 1000)}));
+        EXPECT_TRUE(notifier.events.empty());
+        EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+    }
+}
+
+// A delete the server refuses (a file it is still storing) is tried again; a file it
+// keeps is said, never left without a word.
+TEST_F(MeasureUploadTest, ARefusedDeleteIsTriedAgainAndAFileLeftIsSaid) {
+    for (const int refusals : {3, 100}) {
+        SCOPED_TRACE(refusals);
+        net.log.clear();
+        notifier.events.clear();
+        net.deletesRefused = refusals;
+        Measure();
+        const auto deletes = std::count(net.log.begin(), net.log.end(), "delete:quindle");
+        EXPECT_EQ(deletes, refusals == 3 ? 4 : 10);
+        const std::vector<std::string> said{"beep:exclamation",
+                                            "box:warning:Unable to delete quindle on 127.0.0.1."};
+        EXPECT_EQ(notifier.events, refusals == 3 ? std::vector<std::string>{} : said);
+    }
+}
+
+// Through a proxy's tunnel the acknowledgements are the proxy's: a store cut short
+// counts what the server says it holds, and without its word the user is warned.
+TEST_F(MeasureUploadTest, ThroughAProxyTheServersOwnCountStands) {
+    settings.MaxTestTime = 1;
+    net.onTransfer = [this] { clock.Advance(100); };
+    net.throughProxy = true;
+    net.bytesAcknowledged = 40960;  // the proxy took everything written
+    const std::optional<uint64_t> answers[] = {8000, std::nullopt};
+    for (const std::optional<uint64_t>& stored : answers) {
+        SCOPED_TRACE(stored.has_value());
+        notifier.events.clear();
+        net.storedBytes = stored;
+        const TransferResult result = Measure();
+        const uint64_t counted = stored.value_or(40960);
+        EXPECT_EQ(result, (TransferResult{static_cast<uint32_t>(counted * 8 / 1000),
+                                          static_cast<int32_t>(counted / 1000)}));
+        const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
+        EXPECT_EQ(notifier.events, stored ? std::vector<std::string>{} : warning);
+    }
+}
+
+TEST_F(MeasureUploadTest, FailuresBeforeTheTransfer) {
+    const struct {
+        const char* name;
+        bool sessionFails, connectFails, openFails, removeLocal;
+        std::string message;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no local file", false, false, false, true, "Unable to upload <path>", {}},
+        {"no session",
+         true,
+         false,
+         false,
+         false,
+         "Unable to connect to the internet",
+         {"session:TestApp"}},
+        {"no connection",
+         false,
+         true,
+         false,
+         false,
+         "Unable to connect to 127.0.0.1",
+         {"session:TestApp", "connect:127.0.0.1:21:tester", "close-session"}},
+        {"store refused",
+         false,
+         false,
+         true,
+         false,
+         "Unable to upload <path>",
+         {"session:TestApp", "connect:127.0.0.1:21:tester", "open-file:quindle", "close-connection",
+          "close-session"}},
+    };
+    for (const auto& c : cases) {
+        net = {};
+        notifier.events.clear();
+        net.sessionFails = c.sessionFails;
+        net.connectFails = c.connectFails;
+        net.openFileFails = c.openFails;
+        if (c.removeLocal) {
+            std::filesystem::remove(Path());
+        }
+        std::string message = c.message;
+        if (const auto at = message.find("<path>"); at != std::string::npos) {
+            message.replace(at, 6, Path());
+        }
+        EXPECT_EQ(Measure(), TransferResult{}) << c.name;
+        EXPECT_EQ(notifier.events, std::vector<std::string>{"box:plain:" + message}) << c.name;
+        EXPECT_EQ(net.log, c.log) << c.name;
+        SetFileSize(600000);
+    }
+}
+
+TEST_F(MeasureUploadTest, EmptyFileIsStoredAndDeleted) {
+    SetFileSize(0);
+    EXPECT_EQ(Measure(), TransferResult{});
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(notifier.events.empty());
+    EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+}
+
+}  // namespace
+}  // namespace quindle

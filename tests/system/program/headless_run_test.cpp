@@ -1,0 +1,486 @@
+// quindle --run as cron or a timer would start it: the real program (a copy of its
+// own, with its settings beside it), no display at all, output not a terminal,
+// against the loopback servers. What it prints is read with the standard readers:
+// the JSON checked against the schema in docs/, the CSV read by Python's csv
+// module, the Prometheus file by promtool.
+
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "adapters/qt_core/qt_user_locale.h"
+#include "adapters/sodium/sodium_secret_protector.h"
+#include "core/settings_file.h"
+#include "core/test_settings.h"
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
+#include "tests/support/program_copy.h"
+#include "tests/support/test_servers.h"
+
+namespace quindle::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using Json = nlohmann::json;
+
+struct Finished {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class HeadlessRunTest : public ProgramCopyTest {
+  protected:
+    HeadlessRunTest() : ProgramCopyTest("qrun") {}
+
+    // No display of any kind, the user's folders inside the test's own; Qt asked
+    // to report every plugin it loads.
+    std::vector<std::string> Environment() const {
+        return EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_DATA_HOME",
+                                "XDG_CONFIG_HOME", "XDG_STATE_HOME"},
+                               {"HOME=" + dir.Path(), "XDG_DATA_HOME=" + dir.File("data"),
+                                "LC_ALL=C.UTF-8", "QT_DEBUG_PLUGINS=1"});
+    }
+
+    std::string Settings(const std::string& download, const std::string& upload,
+                         const std::string& misc = "MaxTestTime=3\nSaveResults=1\n") const {
+        return "[Download]\n" + download + "\n[Upload]\n" + upload + "\n[Misc]\nMaxKbps=9999\n" +
+               misc;
+    }
+    std::string Download(const TestServers& servers, const std::string& path = "/files/1m.bin",
+                         int size = 1000000) const {
+        return "DoTest=1\nDownloadFileURL=" + servers.Http(path) +
+               "\nDownloadFileSize=" + std::to_string(size);
+    }
+    std::string Upload(const TestServers& servers, uint16_t port) const {
+        return "DoTest=1\nFTPHost=127.0.0.1\nFTPPort=" + std::to_string(port) +
+               "\nFTPUser=" + servers.ftpUser + "\nFTPPass=" + servers.ftpPassword;
+    }
+
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return StartCommand(argv);
+    }
+    std::unique_ptr<ChildProcess> StartCommand(const std::vector<std::string>& argv) {
+        return std::make_unique<ChildProcess>(argv, Environment(), dir.File("out"),
+                                              dir.File("err"));
+    }
+
+    Finished Run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return RunCommand(argv);
+    }
+    Finished RunCommand(const std::vector<std::string>& argv) {
+        auto child = StartCommand(argv);
+        const auto status = child->Wait(30s);
+        EXPECT_TRUE(status.has_value()) << "still running after 30 s";
+        return Collect(status);
+    }
+
+    Finished Collect(const std::optional<int>& status) const {
+        return {status ? ExitCodeOf(*status) : -1, ReadText(dir.File("out")),
+                ReadText(dir.File("err"))};
+    }
+
+    // What a tool prints; its exit status in status.
+    std::string Tool(const std::vector<std::string>& argv, int& status,
+                     const std::string& input = "") {
+        std::vector<std::string> command = argv;
+        if (!input.empty()) {
+            command = {"/bin/sh", "-c", "exec \"$0\" \"$@\" < \"$QUINDLE_INPUT\""};
+            command.insert(command.end(), argv.begin(), argv.end());
+        }
+        ChildProcess tool(command, EnvironmentWith({}, {"QUINDLE_INPUT=" + input}),
+                          dir.File("tool.out"), dir.File("tool.err"));
+        const auto finished = tool.Wait(30s);
+        status = finished ? ExitCodeOf(*finished) : -1;
+        return ReadText(dir.File("tool.out")) + ReadText(dir.File("tool.err"));
+    }
+
+    void ExpectValidJson(const std::string& out) {
+        WriteText(dir.File("results.jsonl"), out);
+        int status = 0;
+        const std::string said = Tool(
+            {QUINDLE_CHECK_RESULTS, "json", QUINDLE_SCHEMA, dir.File("results.jsonl")}, status);
+        EXPECT_EQ(status, 0) << said;
+    }
+
+    Json ReadCsv(const std::string& out) {
+        WriteText(dir.File("results.csv"), out);
+        int status = 0;
+        const std::string rows =
+            Tool({QUINDLE_CHECK_RESULTS, "csv", dir.File("results.csv")}, status);
+        EXPECT_EQ(status, 0) << rows;
+        return status == 0 ? Json::parse(rows) : Json::array();
+    }
+
+    std::string Log() const { return ReadText(dir.File("quindle.log")); }
+};
+
+TEST_F(HeadlessRunTest, PrintsTheWindowsTextsAndLogsTheWindowsEntry) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings(Download(servers), Upload(servers, servers.ftpPort)));
+    QtUserLocale locale;
+    const UserLocale::Clock before = locale.LogClockNow();
+    const Finished run = Run({"--run"});
+    const UserLocale::Clock after = locale.LogClockNow();
+
+    EXPECT_EQ(run.status, 0);
+    // Not a terminal, and no plugin loaded: nothing at all on stderr.
+    EXPECT_EQ(run.err, "");
+    const ::testing::Matcher<std::string> rate =
+        ::testing::MatchesRegex("[0-9.]+ [KM]bits/sec   \\([0-9]+ KBytes/sec\\)");
+    const size_t lineEnd = run.out.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos) << run.out;
+    EXPECT_THAT(run.out.substr(0, 16), "Download Speed: ");
+    EXPECT_THAT(run.out.substr(16, lineEnd - 16), rate);
+    EXPECT_THAT(run.out.substr(lineEnd + 1, 16), "Upload Speed:   ");
+    EXPECT_TRUE(run.out.ends_with("/sec)\n")) << run.out;
+
+    // The window's entry: its clock texts, and the same rate lines in CR LF.
+    std::string crlf;
+    for (const char c : run.out) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const auto entry = [&](const UserLocale::Clock& clock) {
+        return "Test performed on " + clock.date + " at " + clock.time + "\r\n\r\n" + crlf +
+               std::string(71, '=') + "\r\n";
+    };
+    EXPECT_THAT(Log(), ::testing::AnyOf(entry(before), entry(after)));
+    EXPECT_FALSE(RemoteFileLeft(servers));
+}
+
+TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings(Download(servers), Upload(servers, servers.ftpPort)));
+    const Finished json = Run({"--run", "--json", "--prometheus", dir.File("quindle.prom")});
+    ASSERT_EQ(json.status, 0) << json.err;
+    ExpectValidJson(json.out);
+    const Json object = Json::parse(json.out);
+    for (const char* direction : {"download", "upload"}) {
+        const Json& outcome = object[direction];
+        EXPECT_TRUE(outcome["performed"]) << direction;
+        EXPECT_TRUE(outcome["complete"]) << direction;
+        EXPECT_EQ(outcome["ended_by"], "size") << direction;
+        EXPECT_GT(outcome["bytes"].get<uint64_t>(), 0u) << direction;
+        EXPECT_GT(outcome["kbps"].get<uint64_t>(), 0u) << direction;
+        EXPECT_TRUE(outcome["message"].is_null()) << direction;
+        EXPECT_EQ(outcome["peer_ip"], "127.0.0.1") << direction;
+        EXPECT_GE(outcome["connect_seconds"].get<double>(), 0) << direction;
+    }
+    EXPECT_EQ(object["download"]["bytes"], 1000000);
+    EXPECT_EQ(object["upload"]["user"], servers.ftpUser);
+    EXPECT_EQ(object["upload"]["bytes"], std::filesystem::file_size(program));
+
+    int status = 0;
+    const std::string lint =
+        Tool({"/usr/bin/promtool", "check", "metrics"}, status, dir.File("quindle.prom"));
+    // promtool's only remark is on the names that say bits (it would have bytes).
+    std::string remarks = lint;
+    for (const char* expected :
+         {"quindle_download_bits_per_second use base unit \"bytes\" instead of \"bits\"\n",
+          "quindle_upload_bits_per_second use base unit \"bytes\" instead of \"bits\"\n"}) {
+        const size_t at = remarks.find(expected);
+        ASSERT_NE(at, std::string::npos) << lint;
+        remarks.erase(at, std::string(expected).size());
+    }
+    EXPECT_EQ(remarks, "") << lint;
+    EXPECT_THAT(status, ::testing::AnyOf(0, 3)) << lint;  // 3: lint remarks only
+    const std::string prom = ReadText(dir.File("quindle.prom"));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_download_bytes{host=\"127.0.0.1\"} 1000000\n"));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_complete{host=\"127.0.0.1\"} 1\n"));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_last_run_timestamp_seconds "));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_connect_seconds{host=\"127.0.0.1\"} "));
+
+    const Finished csv = Run({"--run", "--csv-header"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const Json rows = ReadCsv(csv.out);
+    ASSERT_EQ(rows.size(), 1u) << csv.out;
+    EXPECT_EQ(rows[0]["download_performed"], "true");
+    EXPECT_EQ(rows[0]["download_bytes"], "1000000");
+    EXPECT_EQ(rows[0]["upload_user"], servers.ftpUser);
+    EXPECT_EQ(rows[0]["upload_peer_ip"], "127.0.0.1");
+    EXPECT_EQ(rows[0].size(), 30u);
+    // Without the header, one record; runs append.
+    const Finished bare = Run({"--run", "--csv"});
+    EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;
+    EXPECT_FALSE(RemoteFileLeft(servers));
+}
+
+// A failing and an incomplete test: the box's text on stderr, status 1.
+TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    struct Case {
+        std::string download, upload, message, endedBy;
+    } cases[] = {
+        {"DoTest=0", Upload(servers, 1),
+         "Unable to connect to 127.0.0.1. Nothing accepted the connection at 127.0.0.1 port 1.",
+         "failure"},
+        {Download(servers, "/files/1m.bin", 2000000), "DoTest=0",
+         "Unable to download entire file. Results may be inaccurate.", "end_of_file"},
+        {"DoTest=1\nDownloadFileURL=http://127.0.0.1:1/\nDownloadFileSize=1000", "DoTest=0",
+         "Unable to locate download file. Nothing accepted the connection at 127.0.0.1 port 1.",
+         "failure"},
+    };
+    for (const Case& c : cases) {
+        WriteText(SettingsPath(), Settings(c.download, c.upload));
+        const Finished run = Run({"--run", "--json"});
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_EQ(run.err, "quindle: " + c.message + "\n");
+        ExpectValidJson(run.out);
+        const Json object = Json::parse(run.out, nullptr, false);
+        const char* direction = c.download == "DoTest=0" ? "upload" : "download";
+        EXPECT_EQ(object[direction]["message"], c.message);
+        EXPECT_FALSE(object[direction]["complete"]) << c.message;
+        EXPECT_EQ(object[direction]["ended_by"], c.endedBy) << c.message;
+    }
+}
+
+TEST_F(HeadlessRunTest, UsageAndSettingsErrorsEndWithStatus2) {
+    WriteText(SettingsPath(), Settings("DoTest=1", "DoTest=1\nFTPHost=127.0.0.1"));
+    // A FIFO nobody writes would hold a blocking open for ever.
+    ASSERT_EQ(::mkfifo(dir.File("fifo.ini").c_str(), 0600), 0);
+    const std::string before = ReadText(SettingsPath());
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"--run"}, "quindle: nothing is configured to test in \"" + SettingsPath() + "\"\n"},
+        {{"--run", "--settings", dir.File("none.ini")},
+         "quindle: the settings file \"" + dir.File("none.ini") +
+             "\" could not be read (No such file or directory)\n"},
+        {{"--run", "--settings", dir.File("fifo.ini")},
+         "quindle: the settings file \"" + dir.File("fifo.ini") + "\" is not a regular file\n"},
+        {{"--run", "--settings", dir.Path()},
+         "quindle: the settings file \"" + dir.Path() + "\" is not a regular file\n"},
+        // The Prometheus file replaces only a regular file that is not one of ours.
+        {{"--run", "--prometheus", "/dev/null"},
+         "quindle: --prometheus \"/dev/null\" is not a regular file\n"},
+        {{"--run", "--prometheus", SettingsPath()},
+         "quindle: --prometheus \"" + SettingsPath() + "\" is the settings file\n"},
+        {{"--run", "--jsn"}, "quindle: unknown option \"--jsn\"\nTry 'quindle --help'.\n"},
+        {{"--run", "--json", "--csv"},
+         "quindle: --json and --csv cannot be used together\nTry 'quindle --help'.\n"},
+        {{"--json"},
+         "quindle: --json, --csv, --prometheus and --output go with --run\nTry 'quindle "
+         "--help'.\n"},
+        {{"--run", "--settings"}, "quindle: --settings needs a file\nTry 'quindle --help'.\n"},
+    };
+    for (const Case& c : cases) {
+        const Finished run = Run(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments.back();
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadText(SettingsPath()), before);
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
+// On a terminal (script(1) gives it one), one line redrawn in place: direction,
+// bytes, rate and time left; erased before the results.
+TEST_F(HeadlessRunTest, OnATerminalShowsOneLiveProgressLine) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings(Download(servers, "/limit/1m/10m.bin", 10000000), "DoTest=0",
+                                       "MaxTestTime=1\n"));
+    ChildProcess child({"/usr/bin/script", "-q", "-e", "-c", program + " --run", "/dev/null"},
+                       Environment(), dir.File("out"), dir.File("err"));
+    const Finished run = Collect(child.Wait(30s));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, ::testing::ContainsRegex("\r\x1b\\[KDownload [0-9]+%  [0-9]+ bytes  "
+                                                  "[0-9.]+ [KM]bits/sec  [0-9]+ s left\r\x1b\\[K"));
+    EXPECT_THAT(run.out, HasSubstr("\r\x1b[KDownload Speed: "));
+    EXPECT_THAT(run.out, Not(HasSubstr("\n\r\x1b[KDownload ")));  // redrawn, never a new line
+}
+
+// For the window program too: print and end, no window.
+TEST_F(HeadlessRunTest, HelpAndVersionPrintAndEndWithStatus0) {
+    const Finished help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("quindle --run [--settings FILE]"));
+    // As the first line of a file that runs append their records to.
+    const Finished header = Run({"--csv-header"});
+    EXPECT_EQ(header.status, 0);
+    EXPECT_TRUE(header.out.starts_with("time,version,stopped,download_performed,")) << header.out;
+    EXPECT_EQ(std::count(header.out.begin(), header.out.end(), '\n'), 1);
+    const Finished version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, ::testing::MatchesRegex("quindle [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    EXPECT_EQ(version.err, "");
+}
+
+// --settings picks another profile; the file beside the program is not read.
+TEST_F(HeadlessRunTest, AnotherSettingsFileIsUsed) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings("DoTest=0", "DoTest=0"));
+    WriteText(dir.File("profile.ini"), Settings(Download(servers), "DoTest=0"));
+    const Finished run = Run({"--run", "--settings", dir.File("profile.ini")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("\nUpload Speed Test Not Performed\n"));
+}
+
+// A password with quotes, commas and a line break (protected in the file, so it can
+// hold one), and one in the download's address: in no output of any format.
+TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    SodiumSecretProtector protector(dir.File("data") + "/quindle/secret.key");
+    SettingsFile settings(SettingsPath(), protector);
+    TestSettingsRecord record;
+    record.DoDownloadTest = true;
+    record.DownloadFileURL =
+        "http://me:urlsecret@127.0.0.1:" + std::to_string(servers.httpPort) + "/files/1m.bin";
+    record.DownloadFileSize = 1000000;
+    record.DoUploadTest = true;
+    record.FTPHost = "127.0.0.1";
+    record.FTPPort = servers.ftpPort;
+    record.FTPUser = "us,\"er";
+    record.FTPPass = "pa\"ss,wo'rd\nline2";
+    record.MaxTestTime = 3;
+    record.MaxKbps = 9999;
+    record.SaveResults = true;
+    settings.WriteTestSettings(record);
+    ASSERT_THAT(ReadText(SettingsPath()), Not(HasSubstr("wo'rd")));
+
+    std::string everything;
+    std::string csv;
+    const std::vector<std::vector<std::string>> formats = {
+        {"--run"},
+        {"--run", "--json"},
+        {"--run", "--csv-header", "--prometheus", dir.File("q.prom")}};
+    for (const auto& arguments : formats) {
+        const Finished run = Run(arguments);
+        EXPECT_EQ(run.status, 1) << run.err;  // the login is refused
+        EXPECT_EQ(run.err,
+                  "quindle: Unable to connect to 127.0.0.1. The server refused the user name or "
+                  "password.\n");
+        everything += run.out + run.err;
+        csv = run.out;  // the last
+    }
+    const Json rows = ReadCsv(csv);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0]["upload_user"], "us,\"er");
+    EXPECT_EQ(rows[0]["download_url"],
+              "http://me@127.0.0.1:" + std::to_string(servers.httpPort) + "/files/1m.bin");
+    everything += ReadText(dir.File("q.prom")) + Log();
+    for (const char* secret : {"urlsecret", "pa\"ss", "wo'rd", "line2"}) {
+        EXPECT_THAT(everything, Not(HasSubstr(secret)));
+    }
+}
+
+// --output appends each record whole, run after run, and says when it cannot; a run
+// started without a standard output says so rather than losing its record, and the
+// record still reaches --output. (AppendWhole on a really full disk: the results log's
+// test in tests/reliability.)
+TEST_F(HeadlessRunTest, RecordsGoWholeWhereAskedOrTheRunSaysWhy) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings(Download(servers), "DoTest=0"));
+    const std::string results = dir.File("results.jsonl");
+    for (int run = 0; run < 2; ++run) {
+        const Finished finished = Run({"--run", "--json", "--output", results});
+        EXPECT_EQ(finished.status, 0) << finished.err;
+        EXPECT_EQ(finished.out, "");
+    }
+    const std::string lines = ReadText(results);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
+    ExpectValidJson(lines);
+
+    const std::string missing = dir.File("no/folder/results.jsonl");
+    const Finished refused = Run({"--run", "--json", "--output", missing});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "quindle: the results could not be written to \"" + missing +
+                               "\" (No such file or directory); nothing of them was left there\n");
+
+    // stdin and stdout closed: nothing may take their numbers (the signal pipe did).
+    const auto closed = [&](const std::string& more) {
+        return RunCommand(
+            {"/bin/sh", "-c", "exec \"$0\" --run --json " + more + " <&- >&-", program});
+    };
+    const Finished noStdout = closed("");
+    EXPECT_EQ(noStdout.status, 1);
+    EXPECT_EQ(noStdout.err,
+              "quindle: the results could not be written: standard output is closed\n");
+    EXPECT_EQ(closed("--output " + results).status, 0);
+    const std::string after = ReadText(results);
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 3);
+}
+
+// A password that cannot be opened (its key file no longer private) fails the run
+// with its reason, while the download still runs. A password typed in the clear is
+// protected by --run, as by the window's next write, and no other byte changes.
+TEST_F(HeadlessRunTest, PasswordsTheRunCannotOpenOrFindsInTheClear) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    const std::string keyFile = dir.File("data") + "/quindle/secret.key";
+    SodiumSecretProtector protector(keyFile);
+    const std::string sealed = protector.Protect(servers.ftpPassword).value();
+    const std::string upload =
+        "DoTest=1\nFTPHost=127.0.0.1\nFTPPort=" + std::to_string(servers.ftpPort) +
+        "\nFTPUser=" + servers.ftpUser;
+    WriteText(SettingsPath(), Settings(Download(servers), upload + "\nFTPPass=" + sealed));
+    ASSERT_EQ(::chmod(keyFile.c_str(), 0644), 0);
+    const Finished lost = Run({"--run", "--json"});
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.err, "quindle: the upload test cannot run: the FTP password in \"" +
+                            SettingsPath() +
+                            "\" cannot be opened (its key file must be a private file of your "
+                            "own)\n");
+    const Json object = Json::parse(lost.out, nullptr, false);
+    EXPECT_TRUE(object["download"]["complete"]) << lost.out;
+    EXPECT_FALSE(object["upload"]["performed"]);
+    // With the upload switched off, such a file has nothing to test.
+    WriteText(SettingsPath(), Settings("DoTest=0", "DoTest=0\nFTPHost=h\nFTPPass=" + sealed));
+    EXPECT_EQ(Run({"--run"}).status, 2);
+
+    ASSERT_EQ(::chmod(keyFile.c_str(), 0600), 0);
+    const std::string typed =
+        Settings(Download(servers), upload + "\nFTPPass=" + servers.ftpPassword);
+    WriteText(SettingsPath(), typed);
+    const Finished clear = Run({"--run"});
+    EXPECT_EQ(clear.status, 0) << clear.err;
+    const std::string now = ReadText(SettingsPath());
+    EXPECT_THAT(now, Not(HasSubstr(servers.ftpPassword)));
+    EXPECT_EQ(now.substr(0, now.find("FTPPass=")), typed.substr(0, typed.find("FTPPass=")));
+    EXPECT_EQ(now.substr(now.find('\n', now.find("FTPPass="))),
+              typed.substr(typed.find('\n', typed.find("FTPPass="))));
+}
+
+// Ctrl+C or a kill during an upload: stopped as by Stop, the partial remote file
+// deleted, nothing logged, status 128 + the signal.
+class StoppedHeadlessRunTest : public HeadlessRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoppedHeadlessRunTest, LeavesNothingOnTheServer) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    WriteText(SettingsPath(), Settings("DoTest=0", Upload(servers, servers.ftpSlowPort),
+                                       "MaxTestTime=30\nSaveResults=1\n"));
+    auto child = Start({"--run", "--json"});
+    ASSERT_TRUE(WaitForRemoteFile(servers));
+    std::this_thread::sleep_for(300ms);
+    const auto before = std::chrono::steady_clock::now();
+    child->Signal(GetParam());
+    const Finished run = Collect(child->Wait(10s));
+
+    EXPECT_EQ(run.status, 128 + GetParam()) << run.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
+    EXPECT_FALSE(RemoteFileLeft(servers));
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("quindle.log")));
+    const Json object = Json::parse(run.out, nullptr, false);
+    EXPECT_TRUE(object["stopped"]) << run.out;
+    EXPECT_EQ(object["upload"]["ended_by"], "stop");
+    EXPECT_GT(object["upload"]["bytes"].get<uint64_t>(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedHeadlessRunTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return "Signal" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace quindle::test

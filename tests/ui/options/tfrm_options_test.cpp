@@ -1,0 +1,433 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "tests/support/expect_settings.h"
+#include "tests/ui/options/options_fixture.h"
+#include "ui/options/window_settings.h"
+
+namespace quindle::test {
+namespace {
+
+TestSettingsRecord StoredSettings() {
+    TestSettingsRecord s;
+    s.DownloadFileURL = "http://127.0.0.1:8080/file.bin";
+    s.DownloadFileSize = 250000;
+    s.FTPHost = "127.0.0.1";
+    s.FTPPort = 2121;
+    s.FTPUser = "tester";
+    s.FTPPass = "pa ss";
+    s.FTPDir = "incoming";
+    s.UploadSize = 5000000000;
+    s.MaxKbps = 2000;
+    s.MaxTestTime = 7;
+    s.DoDownloadTest = true;
+    s.DoUploadTest = false;
+    s.SaveResults = true;
+    return s;
+}
+
+// What a new program start would find in the file.
+TestSettingsRecord ReadBack(const std::string& path) {
+    const TestSettingsRecord kept = TestSettings;
+    PrefixProtector protector;
+    SettingsFile(path, protector).ReadSettings(TestSettings, {});
+    const TestSettingsRecord read = TestSettings;
+    TestSettings = kept;
+    return read;
+}
+
+// The width a line edit draws its text in: inside its frame and its own margin of 2
+// pixels each side.
+int TextRoom(const QLineEdit& box) {
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box);
+    const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    return contents.width() - box.textMargins().left() - box.textMargins().right() - 2 * 2;
+}
+
+class TfrmOptionsTest : public OptionsDialogTest {
+  protected:
+    QCheckBox* Check(const char* name) const {
+        return dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
+    }
+    QPushButton* Button(const char* name) const {
+        return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void Retype(const char* box, const QString& text) {
+        Box(box)->clear();
+        QTest::keyClicks(Box(box), text);
+    }
+    // Runs the dialog as the main window does, doing `user` once it is up; a dialog
+    // that does not close ends with -1 after two seconds.
+    int Exec(const std::function<void()>& user) {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, dialog.get(), [this] { dialog->done(-1); });
+        guard.start(2000);
+        QTimer::singleShot(0, dialog.get(), user);
+        return dialog->exec();
+    }
+    bool SettingsFileExists() const {
+        return QFile::exists(QString::fromStdString(SettingsPath()));
+    }
+};
+
+TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
+    TestSettings = StoredSettings();
+    dialog->show();
+    EXPECT_EQ(Box("DownloadURL")->text(), QStringLiteral("http://127.0.0.1:8080/file.bin"));
+    EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("250000"));
+    EXPECT_EQ(Box("FTPHost")->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Box("FTPPort")->text(), QStringLiteral("2121"));
+    EXPECT_EQ(Box("FTPUser")->text(), QStringLiteral("tester"));
+    EXPECT_EQ(Box("FTPPass")->text(), QStringLiteral("pa ss"));
+    EXPECT_EQ(Box("FTPPass")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Box("FTPDir")->text(), QStringLiteral("incoming"));
+    EXPECT_EQ(Box("UploadSize")->text(), QStringLiteral("5000000000"));
+    EXPECT_EQ(Box("MaxKbps")->text(), QStringLiteral("2000"));
+    EXPECT_EQ(Box("MaxTestTime")->text(), QStringLiteral("7"));
+    EXPECT_TRUE(Check("chkDownload")->isChecked());
+    EXPECT_FALSE(Check("chkUpload")->isChecked());
+    EXPECT_TRUE(Check("chkSaveResults")->isChecked());
+
+    dialog->hide();
+    TestSettings.FTPHost = "localhost";
+    TestSettings.DoUploadTest = true;
+    dialog->show();
+    EXPECT_EQ(Box("FTPHost")->text(), QStringLiteral("localhost"));
+    EXPECT_TRUE(Check("chkUpload")->isChecked());
+}
+
+TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
+    const TestSettingsRecord expected = StoredSettings();
+    const int result = Exec([&] {
+        Retype("DownloadURL", QStringLiteral("http://127.0.0.1:8080/file.bin"));
+        Retype("DownloadSize", QStringLiteral("250000"));
+        Retype("FTPHost", QStringLiteral("127.0.0.1"));
+        Retype("FTPPort", QStringLiteral("2121"));
+        Retype("FTPUser", QStringLiteral("tester"));
+        Retype("FTPPass", QStringLiteral("pa ss"));
+        Retype("FTPDir", QStringLiteral("incoming"));
+        Retype("UploadSize", QStringLiteral("5000000000"));
+        Retype("MaxKbps", QStringLiteral("2000"));
+        Retype("MaxTestTime", QStringLiteral("7"));
+        QTest::mouseClick(Check("chkDownload"), Qt::LeftButton);
+        QTest::mouseClick(Check("chkSaveResults"), Qt::LeftButton);
+        QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    ExpectSettings(TestSettings, expected);
+    ExpectSettings(ReadBack(SettingsPath()), expected);
+    EXPECT_EQ(Beeps(), 0);
+}
+
+int64_t MaxTestTimeOf(const TestSettingsRecord& s) {
+    return s.MaxTestTime;
+}
+int64_t MaxKbpsOf(const TestSettingsRecord& s) {
+    return s.MaxKbps;
+}
+int64_t FTPPortOf(const TestSettingsRecord& s) {
+    return s.FTPPort;
+}
+int64_t DownloadFileSizeOf(const TestSettingsRecord& s) {
+    return s.DownloadFileSize;
+}
+int64_t UploadSizeOf(const TestSettingsRecord& s) {
+    return s.UploadSize;
+}
+
+// Pasted text reaches the boxes unfiltered; what does not convert takes its fallback.
+// The two byte counts read as the settings file reads them: past 32 bits, and a
+// 32-bit value as its unsigned count.
+TEST_F(TfrmOptionsTest, NumberBoxesThatDoNotConvertSaveTheirFallbacks) {
+    const struct {
+        const char* box;
+        const char* text;
+        int64_t (*field)(const TestSettingsRecord&);
+        int64_t saved;
+    } cases[] = {
+        {"MaxTestTime", "", MaxTestTimeOf, 10},
+        {"MaxKbps", "", MaxKbpsOf, 0},
+        {"FTPPort", "", FTPPortOf, 0},
+        {"DownloadSize", "12abc", DownloadFileSizeOf, 0},
+        {"DownloadSize", "$1F", DownloadFileSizeOf, 31},
+        {"FTPPort", "021", FTPPortOf, 21},
+        {"DownloadSize", "", DownloadFileSizeOf, 0},
+        {"DownloadSize", "999999999999", DownloadFileSizeOf, 999999999999},
+        {"DownloadSize", "-1", DownloadFileSizeOf, 4294967295},
+        {"UploadSize", "", UploadSizeOf, 0},
+        {"UploadSize", "12abc", UploadSizeOf, 0},
+        {"UploadSize", "999999999999", UploadSizeOf, 999999999999},
+    };
+    for (const auto& c : cases) {
+        TestSettings = StoredSettings();
+        dialog->show();
+        Box(c.box)->clear();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+        Box(c.box)->paste();
+        ASSERT_EQ(Box(c.box)->text(), QString::fromLatin1(c.text));
+        QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.box << " " << c.text;
+        EXPECT_EQ(c.field(TestSettings), c.saved) << c.box << " " << c.text;
+        EXPECT_EQ(c.field(ReadBack(SettingsPath())), c.saved) << c.box << " " << c.text;
+    }
+}
+
+// A value longer than its box takes by typing (written into the file by hand) is
+// shown whole and saved unchanged; the next showing limits typing again.
+TEST_F(TfrmOptionsTest, LongerStoredNumbersSurviveOk) {
+    TestSettings = StoredSettings();
+    TestSettings.DownloadFileSize = 1099511627776;
+    TestSettings.UploadSize = 10000000000000;
+    TestSettings.MaxKbps = 1000000000;
+    TestSettings.MaxTestTime = 120;
+    TestSettings.FTPPort = -1;
+    dialog->show();
+    EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("1099511627776"));
+    EXPECT_EQ(Box("UploadSize")->text(), QStringLiteral("10000000000000"));
+    QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+    const TestSettingsRecord saved = ReadBack(SettingsPath());
+    EXPECT_EQ(saved.DownloadFileSize, 1099511627776);
+    EXPECT_EQ(saved.UploadSize, 10000000000000);
+    EXPECT_EQ(saved.MaxKbps, 1000000000);
+    EXPECT_EQ(saved.MaxTestTime, 120);
+    EXPECT_EQ(saved.FTPPort, -1);
+
+    TestSettings.DownloadFileSize = 0;
+    dialog->show();
+    Retype("DownloadSize", QStringLiteral("12345678901234"));
+    EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("123456789012"));
+}
+
+// Enter in any box confirms, a number box included (its filter lets Enter by).
+TEST_F(TfrmOptionsTest, EnterConfirmsLikeOk) {
+    for (const char* box : {"DownloadURL", "MaxTestTime"}) {
+        const int result = Exec([&] {
+            Retype("MaxTestTime", QStringLiteral("5"));
+            QTest::keyClick(Box(box), Qt::Key_Return);
+        });
+        EXPECT_EQ(result, QDialog::Accepted) << box;
+        EXPECT_EQ(ReadBack(SettingsPath()).MaxTestTime, 5) << box;
+    }
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(TfrmOptionsTest, CancelEscAndTheCloseBoxChangeNothing) {
+    const struct {
+        const char* way;
+        std::function<void(TfrmOptions&)> dismiss;
+    } ways[] = {
+        {"Cancel",
+         [](TfrmOptions& d) {
+             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("CancelBtn")),
+                               Qt::LeftButton);
+         }},
+        {"Esc",
+         [](TfrmOptions& d) {
+             QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("FTPHost")), Qt::Key_Escape);
+         }},
+        {"close box", [](TfrmOptions& d) { d.close(); }},
+    };
+    for (const auto& way : ways) {
+        TestSettings = StoredSettings();
+        const int result = Exec([&] {
+            Retype("DownloadURL", QStringLiteral("http://127.0.0.1:1/other"));
+            Retype("MaxKbps", QStringLiteral("1"));
+            QTest::mouseClick(Check("chkUpload"), Qt::LeftButton);
+            way.dismiss(*dialog);
+        });
+        EXPECT_EQ(result, QDialog::Rejected) << way.way;
+        ExpectSettings(TestSettings, StoredSettings());
+        EXPECT_FALSE(SettingsFileExists()) << way.way;
+
+        dialog->show();
+        EXPECT_EQ(Box("DownloadURL")->text(), QStringLiteral("http://127.0.0.1:8080/file.bin"));
+        EXPECT_EQ(Box("MaxKbps")->text(), QStringLiteral("2000"));
+        EXPECT_FALSE(Check("chkUpload")->isChecked());
+        dialog->hide();
+    }
+}
+
+// Settings from the original platform are Windows-1252 text: each value shows as the
+// text it was there (a valid UTF-8 value as UTF-8), and OK writes back byte for byte
+// what the user did not edit; an edited value is stored as UTF-8.
+TEST_F(TfrmOptionsTest, OriginalPlatformTextShowsRightAndKeepsItsBytes) {
+    const std::string before =
+        "[Download]\r\nDownloadFileURL=http://127.0.0.1/d\xE9j\xE0 \x80.bin\r\n"
+        "DownloadFileSize=0\r\nDoTest=0\r\n[Upload]\r\nFTPHost=127.0.0.1\r\nFTPPort=21\r\n"
+        "FTPUser=m\xFCller\r\nFTPPass=protected:p\xE4ss\x81\r\nFTPDir=/\xC3\xA9t\xC3\xA9\r\n"
+        "DoTest=0\r\n[Misc]\r\nMaxKbps=1000\r\nMaxTestTime=10\r\nSaveResults=0\r\n";
+    {
+        QFile file(QString::fromStdString(SettingsPath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before.data(), static_cast<qint64>(before.size()));
+    }
+    settings.ReadSettings(TestSettings, {});
+    const auto ok = [this] { QTest::mouseClick(Button("OKBtn"), Qt::LeftButton); };
+    const auto fileText = [this] {
+        QFile file(QString::fromStdString(SettingsPath()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    ASSERT_EQ(Exec([&] {
+                  EXPECT_EQ(Box("DownloadURL")->text(),
+                            QString::fromUtf8("http://127.0.0.1/d\u00E9j\u00E0 \u20AC.bin"));
+                  EXPECT_EQ(Box("FTPUser")->text(), QString::fromUtf8("m\u00FCller"));
+                  EXPECT_EQ(Box("FTPPass")->text(), QString::fromUtf8("p\u00E4ss\u0081"));
+                  EXPECT_EQ(Box("FTPDir")->text(), QString::fromUtf8("/\u00E9t\u00E9"));
+                  ok();
+              }),
+              QDialog::Accepted);
+    EXPECT_EQ(TestSettings.FTPPass, "p\xE4ss\x81");
+    EXPECT_EQ(fileText(), before);
+
+    ASSERT_EQ(Exec([&] {
+                  Box("FTPUser")->setText(QString::fromUtf8("m\u00FCllerin"));
+                  ok();
+              }),
+              QDialog::Accepted);
+    std::string expected = before;
+    expected.replace(expected.find("m\xFCller"), 6, "m\xC3\xBCllerin");
+    EXPECT_EQ(fileText(), expected);
+    EXPECT_EQ(TestSettings.FTPUser, "m\xC3\xBCllerin");
+}
+
+// No protection to be had (the key file cannot be used): OK still saves, leaves the
+// password out, and says so once.
+class NoKeyProtector final : public SecretProtector {
+  public:
+    std::optional<std::string> Protect(const std::string&) override { return std::nullopt; }
+    bool IsProtected(const std::string&) const override { return false; }
+    std::optional<std::string> Unprotect(const std::string&) override { return std::nullopt; }
+};
+
+TEST_F(TfrmOptionsTest, PasswordLeftOutForWantOfAKeyIsToldOnce) {
+    NoKeyProtector noKey;
+    SettingsFile withoutKey(SettingsPath(), noKey);
+    dialog = std::make_unique<TfrmOptions>(withoutKey, notifier, nullptr);
+    const std::vector<std::string> warning = {
+        "beep:exclamation", "box:warning:" + std::string(TfrmOptions::kPasswordLeftOutText)};
+    const auto saveWith = [&](const char* password) {
+        notifier.events.clear();
+        EXPECT_EQ(Exec([&] {
+                      Retype("FTPPass", QString::fromLatin1(password));
+                      QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+                  }),
+                  QDialog::Accepted);
+        return notifier.events;
+    };
+    EXPECT_EQ(saveWith(""), std::vector<std::string>{});  // nothing to leave out
+    EXPECT_EQ(saveWith("s3cret"), warning);
+    EXPECT_EQ(saveWith("other"), std::vector<std::string>{});
+    EXPECT_EQ(TestSettings.FTPPass, "other");
+    EXPECT_EQ(ReadBack(SettingsPath()).FTPPass, "");
+}
+
+// The parent of the file's path is a regular file: refused even for root.
+TEST_F(TfrmOptionsTest, UnwritableFileShowsTheErrorBoxAndKeepsTheDialogOpen) {
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const std::string path = folder.filePath(QStringLiteral("blocker/quindle.ini")).toStdString();
+    SettingsFile blocked(path, protector);
+    TfrmOptions blockedDialog(blocked, notifier, nullptr);
+    bool openDuringBox = false;
+    notifier.onBox = [&] { openDuringBox = blockedDialog.isVisible(); };
+
+    blockedDialog.show();
+    auto* url = blockedDialog.findChild<QLineEdit*>(QStringLiteral("DownloadURL"));
+    url->setText(QStringLiteral("http://127.0.0.1:8080/new.bin"));
+    QTest::mouseClick(blockedDialog.findChild<QPushButton*>(QStringLiteral("OKBtn")),
+                      Qt::LeftButton);
+
+    EXPECT_EQ(notifier.events,
+              std::vector<std::string>{"box:error:Unable to write to " + path + "."});
+    EXPECT_TRUE(openDuringBox);
+    EXPECT_TRUE(blockedDialog.isVisible());
+    EXPECT_NE(blockedDialog.result(), QDialog::Accepted);
+    EXPECT_EQ(TestSettings.DownloadFileURL, "http://127.0.0.1:8080/new.bin");
+    EXPECT_EQ(url->text(), QStringLiteral("http://127.0.0.1:8080/new.bin"));
+}
+
+TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 1000));
+    const std::vector<std::string> expected = {
+        "DownloadURL", "DownloadSize", "chkDownload", "FTPHost",    "FTPPort",     "FTPUser",
+        "FTPPass",     "FTPDir",       "chkUpload",   "MaxKbps",    "MaxTestTime", "chkSaveResults",
+        "UploadSize",  "OKBtn",        "CancelBtn",   "DownloadURL"};
+    std::vector<std::string> visited;
+    for (size_t i = 0; i < expected.size() && QApplication::focusWidget() != nullptr; ++i) {
+        visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Configure"));
+    // 54 pixels higher than the 405 it was: the Larger Tests group below the others.
+    EXPECT_EQ(dialog->minimumSize(), QSize(370, 459));
+    EXPECT_EQ(dialog->maximumSize(), QSize(370, 459));
+    const QFontInfo font(dialog->font());
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(font.pixelSize(), 11);
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    }
+    for (const QCheckBox* check : dialog->findChildren<QCheckBox*>()) {
+        EXPECT_LE(check->sizeHint().width(), check->width()) << check->text().toStdString();
+    }
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        EXPECT_LT(textWidth, button->width() - 8) << button->text().toStdString();
+    }
+    for (const char* name : {"DownloadSize", "FTPPort", "MaxKbps", "MaxTestTime", "UploadSize"}) {
+        const QLineEdit& box = *Box(name);
+        const QString longest(box.maxLength(), u'0');
+        EXPECT_LE(box.fontMetrics().horizontalAdvance(longest), TextRoom(box)) << name;
+    }
+    EXPECT_TRUE(Button("OKBtn")->isDefault());
+}
+
+TEST_F(TfrmOptionsTest, EveryShowingIsCentredOnTheMainWindow) {
+    QWidget mainWindow;
+    mainWindow.setGeometry(200, 150, 600, 500);
+    mainWindow.show();
+    auto* child = new TfrmOptions(settings, notifier, &mainWindow);
+    for (int showing = 0; showing < 2; ++showing) {
+        child->show();
+        const QPoint offset = child->frameGeometry().center() - mainWindow.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 1) << "showing " << showing;
+        child->move(0, 0);  // the user drags it away before closing it
+        child->hide();
+    }
+}
+
+TEST_F(TfrmOptionsTest, F1AsksForTheDialogsHelpTopic) {
+    QSignalSpy help(dialog.get(), &TfrmOptions::HelpRequested);
+    dialog->show();
+    QTest::keyClick(Box("FTPHost"), Qt::Key_F1);
+    ASSERT_EQ(help.count(), 1);
+    EXPECT_EQ(help.at(0).at(0).toInt(), 1000);
+}
+
+}  // namespace
+}  // namespace quindle::test

@@ -1,0 +1,194 @@
+#include "tests/ui/text_fit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QToolButton>
+#include <algorithm>
+
+namespace quindle::test {
+namespace {
+
+std::string NameOf(const QWidget& widget) {
+    const QString name = widget.objectName();
+    return (name.isEmpty() ? QString::fromLatin1(widget.metaObject()->className()) : name)
+        .toStdString();
+}
+
+std::string Show(const QRectF& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+// Where a label draws its text's ink, in the label's own coordinates: the line box is
+// placed by the label's alignment in its contents (in fractions of a pixel, as the
+// painter does), the ink sits on its baseline.
+QRectF LabelInk(const QLabel& label) {
+    const QFontMetricsF metrics(label.font());
+    const QString text = label.text();
+    const QRectF contents =
+        QRectF(label.contentsRect())
+            .adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
+    const Qt::Alignment align = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
+    const qreal width = metrics.horizontalAdvance(text);
+    qreal x = contents.left();
+    if (align & Qt::AlignRight) {
+        x = contents.right() - width;
+    } else if (align & Qt::AlignHCenter) {
+        x = contents.left() + (contents.width() - width) / 2;
+    }
+    qreal top = contents.top();
+    if (align & Qt::AlignBottom) {
+        top = contents.bottom() - metrics.height();
+    } else if (align & Qt::AlignVCenter || !(align & Qt::AlignTop)) {
+        top = contents.top() + (contents.height() - metrics.height()) / 2;
+    }
+    // The glyphs' outlines, exact to the fraction (a tight rectangle is rounded out).
+    QPainterPath outline;
+    outline.addText(0, 0, label.font(), text);
+    return outline.boundingRect().translated(x, top + metrics.ascent());
+}
+
+// The inside of a group box's frame, below its title, as the style draws it.
+QRect GroupContents(const QGroupBox& group) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = group.alignment();
+    return group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents,
+                                         &group);
+}
+
+void CheckLabel(const QLabel& label, std::vector<std::string>& faults) {
+    if (label.text().isEmpty() || label.textFormat() == Qt::RichText || label.wordWrap()) {
+        return;
+    }
+    const QRectF ink = LabelInk(label);
+    if (!QRectF(label.rect()).contains(ink)) {
+        faults.push_back(NameOf(label) + ": \"" + label.text().toStdString() + "\" ink " +
+                         Show(ink) + " outside " + Show(label.rect()));
+    }
+}
+
+// What a button needs to draw its caption (and icon) whole, as the style lays it out.
+QSize NeededSize(const QAbstractButton& button) {
+    const QStyle& style = *button.style();
+    const QFontMetrics metrics(button.font());
+    const int text = metrics.horizontalAdvance(button.text());
+    if (const auto* tool = qobject_cast<const QToolButton*>(&button);
+        tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
+        // The caption goes under the icon and 4 pixels of space, inside the frame.
+        const int frame = style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+        return {text + 2 * frame, tool->iconSize().height() + 4 + metrics.height() + 2 * frame};
+    }
+    if (const auto* check = qobject_cast<const QCheckBox*>(&button)) {
+        const int indicator = style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check);
+        const int spacing = style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check);
+        const int height = style.pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check);
+        return {indicator + spacing + text, std::max(height, metrics.height())};
+    }
+    return {text + 2 * style.pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button),
+            metrics.height() + 4};
+}
+
+void CheckButton(const QAbstractButton& button, std::vector<std::string>& faults) {
+    const QSize needed = NeededSize(button);
+    if (needed.width() > button.width() || needed.height() > button.height()) {
+        faults.push_back(NameOf(button) + ": \"" + button.text().toStdString() + "\" needs " +
+                         std::to_string(needed.width()) + "x" + std::to_string(needed.height()) +
+                         ", has " + std::to_string(button.width()) + "x" +
+                         std::to_string(button.height()));
+    }
+}
+
+void CheckGroupChildren(const QGroupBox& group, std::vector<std::string>& faults) {
+    const QRect inside = GroupContents(group);
+    const QFontMetrics metrics(group.font());
+    if (metrics.horizontalAdvance(group.title()) > inside.width()) {
+        faults.push_back(NameOf(group) + ": the title is wider than the box");
+    }
+    for (const QWidget* child : group.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // A control drawn on the frame line covers it on purpose (a check box in the
+        // title row).
+        if (child->isHidden() || child->autoFillBackground()) {
+            continue;
+        }
+        if (!inside.contains(child->geometry())) {
+            faults.push_back(NameOf(*child) + " " + Show(child->geometry()) +
+                             " crosses the frame of " + NameOf(group) + " " + Show(inside));
+        }
+    }
+}
+
+// Two labels side by side must not draw into each other, and a label's text keeps a
+// couple of pixels clear of the box or button beside it.
+void CheckNeighbours(const QWidget& parent, std::vector<std::string>& faults) {
+    const QList<QLabel*> labels = parent.findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels) {
+        if (label->isHidden() || label->text().isEmpty()) {
+            continue;
+        }
+        const QRectF ink = LabelInk(*label).translated(label->pos()).adjusted(-2, 0, 2, 0);
+        for (const QWidget* other : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!other->isHidden() && !qobject_cast<const QLabel*>(other) &&
+                ink.intersects(QRectF(other->geometry()))) {
+                faults.push_back(NameOf(*label) + " runs into " + NameOf(*other));
+            }
+        }
+    }
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        for (qsizetype j = i + 1; j < labels.size(); ++j) {
+            const QLabel& a = *labels[i];
+            const QLabel& b = *labels[j];
+            if (a.isHidden() || b.isHidden() || a.text().isEmpty() || b.text().isEmpty()) {
+                continue;
+            }
+            const QRectF inkA = LabelInk(a).translated(a.pos());
+            const QRectF inkB = LabelInk(b).translated(b.pos());
+            if (inkA.intersects(inkB)) {
+                faults.push_back(NameOf(a) + " and " + NameOf(b) + " draw into each other");
+            }
+        }
+    }
+}
+
+void CheckWidget(const QWidget& widget, std::vector<std::string>& faults) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        CheckLabel(*label, faults);
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        CheckButton(*button, faults);
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(&widget)) {
+        CheckGroupChildren(*group, faults);
+    }
+    CheckNeighbours(widget, faults);
+    for (const QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden() || child->isWindow()) {
+            continue;
+        }
+        if (!widget.rect().contains(child->geometry())) {
+            faults.push_back(NameOf(*child) + " " + Show(child->geometry()) + " leaves " +
+                             NameOf(widget) + " " + Show(widget.rect()));
+        }
+        CheckWidget(*child, faults);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ClippedTexts(const QWidget& window) {
+    std::vector<std::string> faults;
+    CheckWidget(window, faults);
+    return faults;
+}
+
+}  // namespace quindle::test

@@ -1,0 +1,134 @@
+// Every window drawn whole at the scale this run has (QT_SCALE_FACTOR 1, 1.5 and 2 in
+// turn), with the widest texts its controls can get, and with a larger desktop font.
+
+#include "tests/ui/text_fit.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QtTest/QTest>
+
+#include "help/engine/help_window.h"
+#include "tests/support/main_window_fixture.h"
+#include "ui/options/tfrm_options.h"
+#include "ui/scale_label.h"
+
+namespace quindle::test {
+namespace {
+
+std::string Faults(const QWidget& window) {
+    std::string all;
+    for (const std::string& fault : ClippedTexts(window)) {
+        all += fault + "\n";
+    }
+    return all;
+}
+
+class TextFitTest : public MainWindowTest {
+  protected:
+    // Both panels, a hand-edited five-digit full scale, and the widest results.
+    void OpenWithWidestTexts() {
+        WriteSettings("[Download]\nDoTest=1\n[Upload]\nDoTest=1\n[Misc]\nMaxKbps=99999\n");
+        OpenWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        Label("lblStatus").setText(QStringLiteral("Testing downstream speed..."));
+        Label("TestTimeLbl").setText(QStringLiteral("99"));
+        for (const char* bits : {"lblKbpsDown", "lblKbpsUp"}) {
+            Label(bits).setText(QStringLiteral("99999.99 Mbits/sec"));
+        }
+        for (const char* bytes : {"lblKBsDown", "lblKBsUp"}) {
+            Label(bytes).setText(QStringLiteral("1000000 KBytes/sec"));
+        }
+    }
+};
+
+TEST_F(TextFitTest, TheMainWindowShowsEveryTextWhole) {
+    OpenWithWidestTexts();
+    EXPECT_EQ(Faults(*window), "");
+    EXPECT_EQ(Text("DownMaxLbl"), "99999");
+    // The status line is centred under the progress bar.
+    EXPECT_NEAR(Label("lblStatus").geometry().center().x(),
+                Widget<QProgressBar>("ProgressBar").geometry().center().x(), 1);
+}
+
+// A full scale of 100 Gbit/s less a kilobit: cut short to what its label holds,
+// wherever the label's width falls.
+TEST_F(TextFitTest, AFullScaleTooWideForItsLabelIsShortenedToFit) {
+    WriteSettings("[Download]\nDoTest=1\n[Upload]\nDoTest=1\n[Misc]\nMaxKbps=99999999\n");
+    OpenWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(Faults(*window), "");
+    EXPECT_EQ(Text("DownMaxLbl"), "99.9 G");
+    EXPECT_EQ(Text("UpMaxLbl"), "99.9 G");
+
+    QLabel& scale = Label("UpMaxLbl");
+    const struct {
+        int width;
+        const char* text;
+    } cases[] = {{80, "99999999"}, {29, "99.9 G"}, {20, "99 G"}, {4, "99G"}};
+    for (const auto& c : cases) {
+        scale.resize(c.width, scale.height());
+        ShowFullScale(scale, 99999999);
+        EXPECT_EQ(scale.text().toStdString(), c.text) << c.width;
+        if (c.width > 4) {  // the narrowest holds nothing whole; it gets the shortest form
+            EXPECT_EQ(Faults(scale), "") << c.width;
+        }
+    }
+}
+
+TEST_F(TextFitTest, TheConfigureDialogShowsEveryTextWhole) {
+    OpenWindow();
+    TfrmOptions dialog(settings, notifier, window.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(Faults(dialog), "");
+}
+
+TEST_F(TextFitTest, NoTitleInTheHelpContentsIsCut) {
+    OpenWindow();
+    help::engine::HelpWindow help(help::engine::ChmFile::Open(QUINDLE_SHIPPED_CHM), window.get());
+    help.ShowDefaultTopic();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    QTreeWidget& contents = help.Contents();
+    const QFontMetrics metrics(contents.font());
+    int titles = 0;
+    for (QTreeWidgetItemIterator it(&contents); *it; ++it, ++titles) {
+        const QRect row = contents.visualItemRect(*it);
+        const int textEnd = row.left() + metrics.horizontalAdvance((*it)->text(0));
+        EXPECT_LE(textEnd, contents.viewport()->width()) << (*it)->text(0).toStdString();
+    }
+    EXPECT_GE(titles, 7);
+    EXPECT_EQ(Faults(help), "");
+}
+
+// A user who chose a larger desktop font gets it here too, in a window grown to fit.
+TEST_F(TextFitTest, ALargerDesktopFontIsFollowedAndTheWindowGrows) {
+    const QFont desktop = QApplication::font();
+    OpenWithWidestTexts();
+    const QSize standard = window->size();
+    const qreal standardText = QFontInfo(Label("lblKbpsDown").font()).pixelSize();
+    window.reset();
+
+    QFont larger = desktop;
+    larger.setPointSizeF(desktop.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    OpenWithWidestTexts();
+    EXPECT_GT(QFontInfo(Label("lblKbpsDown").font()).pixelSize(), standardText * 1.3);
+    EXPECT_GT(window->width(), standard.width() * 1.3);
+    EXPECT_GT(window->height(), standard.height() * 1.3);
+    EXPECT_EQ(Faults(*window), "");
+
+    TfrmOptions dialog(settings, notifier, window.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_GT(dialog.width(), 370 * 1.3);
+    EXPECT_EQ(Faults(dialog), "");
+    QApplication::setFont(desktop);
+}
+
+}  // namespace
+}  // namespace quindle::test

@@ -1,0 +1,7 @@
+#include "ui/options/window_settings.h"
+
+namespace quindle {
+
+TestSettingsRecord TestSettings;
+
+}  // namespace quindle

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/test_settings.h"
+
+namespace quindle {
+
+// The window's settings: read from the settings file when the window opens, changed
+// by Configure's OK, shown by the window; each run takes a copy as it starts.
+extern TestSettingsRecord TestSettings;
+
+}  // namespace quindle
