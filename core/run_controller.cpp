@@ -1,4 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/run_controller.h"
+
+#include <utility>
 
 #include "core/measure.h"
 #include "core/rate_text.h"
@@ -123,8 +129,6 @@ RunOutcome RunBothTests(TestSettingsRecord settings, StopRequest& stop, const Ru
     display.ClearResults();
 
     RunOutcome run;
-    run.settings = settings;
-    run.settings.FTPPass.clear();
     if (!stop.Requested() && settings.DoDownloadTest) {
         run.download = TestDownstream(settings, stop, platform, display);
     }
@@ -141,8 +145,10 @@ RunOutcome RunBothTests(TestSettingsRecord settings, StopRequest& stop, const Ru
         display.ShowStatus("Testing Complete.");
     }
     display.ClearTimeLeft();
+    run.settings = std::move(settings);
+    run.settings.FTPPass.clear();
     run.cancelled = stop.Requested();
-    if (settings.SaveResults && !run.cancelled) {
+    if (run.settings.SaveResults && !run.cancelled) {
         SaveTestResults(platform, run);
     }
     return run;
