@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // MeasureUpload end to end: libcurl, the steady clock, pyftpdlib on loopback and the
 // fault fixtures.
 
@@ -222,7 +226,13 @@ TEST_F(MeasureUploadCurlTest, ThroughAProxyACutShortUploadCountsWhatTheServerSto
                   &report);
     EXPECT_TRUE(notifier.events.empty());
     EXPECT_FALSE(fs::exists(root / name));
-    const auto stored = LastStoreLogged(root / name);
+    // The server logs the store when its data connection has closed, which through the
+    // proxy may come after the delete was answered.
+    auto stored = LastStoreLogged(root / name);
+    for (int wait = 0; !stored && wait < 40; ++wait) {
+        std::this_thread::sleep_for(50ms);
+        stored = LastStoreLogged(root / name);
+    }
     ASSERT_TRUE(stored.has_value());
     EXPECT_GT(report.bytes, 0u);
     EXPECT_LE(report.bytes, *stored);
