@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program: the options; then either the run without a window, or module
 // start-up, the application, the main window and the hidden options dialog, the
 // message loop, module shut-down.

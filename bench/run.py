@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Quindle developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Sets the installed Quindle beside the curl tool on the same loopback servers.
 
 Run by scripts/bench inside a virtual display (Xvfb, Qt's xcb platform), with the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Quindle developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The folders are the program's layers, from the ground up: base (helpers with no
 # dependency), platform (the interfaces core works through), core (the rules),
 # adapters (the interfaces over real libraries), help, the two front ends (headless,

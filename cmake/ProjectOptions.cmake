@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Quindle developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Options every target of the project takes: its warnings, as errors when
 # QUINDLE_WERROR is on (scripts/test and CI turn it on; a packager's newer compiler
 # may warn where ours does not), and the sanitizers when QUINDLE_SANITIZE is on.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Quindle developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Compiles a help project into a .chm (cmake -P). The compiler writes the folder it
 # runs in into the file's context map, so it runs in a fresh private folder of a
 # neutral name in the system's temporary folder (made by mktemp, so no other user

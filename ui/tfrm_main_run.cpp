@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's side of a run: the Start / Stop button, the window's elements
 // that the run controller drives, and the log viewer.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "adapters/curl/tcp_acknowledged.h"
 
 // The kernel's own tcp_info: the C library's copy in netinet/tcp.h stops before the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help engine module that the program loads at start-up.
 
 #include <cstdint>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The data a sized upload sends: nothing on the way can make it smaller, and no two
 // uploads send the same bytes.
 

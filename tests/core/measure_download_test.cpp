@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // MeasureDownload against a scripted client and a hand-moved clock, where the
 // exact times and the order of the operations matter.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the readers of a help file's tables: the context map
 // (/#IVB + /#STRINGS), the file's description (/#SYSTEM) and the sitemaps. Input: a
 // 16-bit little-endian length n, n bytes of /#IVB, then /#STRINGS. The whole input is

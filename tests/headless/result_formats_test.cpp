@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pieces of the machine-readable results that must never leak or break a
 // reader: the password taken out of an address, the host label, and quoting.
 

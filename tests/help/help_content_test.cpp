@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help file that ships beside the program: its map, its links and what it carries.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The HTML Help viewer, selector and tester, and the module's start-up and shut-down,
 // against a recording engine.
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Quindle developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The test FTP servers: one account on several ports, all but the first storing at a known rate.
 
 A throttled port reads the data connection at its rate; a slow-disk port reads it as

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Test programs link the help engine into themselves, so the help file checker is not
 // beside the code that starts it; this points the engine at the one the build made.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The windows from the keyboard and through a screen reader's eyes (Qt's accessibility
 // interfaces, which AT-SPI serves), and readable on a dark palette.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The general error handler: an exception thrown while an event is handled is shown
 // in the error box, and the event loop carries on.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stop signal with a box standing open: the real handler, pipe and event-loop
 // listener in this process. The box is closed (as its OK would), then the window,
 // which saves its position.

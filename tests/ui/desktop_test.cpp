@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The windows as a window manager (openbox on a virtual display) shows them: the
 // titles it reads, and where the help opens beside the Configure dialog.
 

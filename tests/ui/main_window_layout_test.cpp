@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the settings shape the main window, where it opens, and that its texts fit.
 
 #include <QAbstractButton>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Start / Stop button and the results log, over the fake internet and clock.
 
 #include <QAction>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every window drawn whole at the scale this run has (QT_SCALE_FACTOR 1, 1.5 and 2 in
 // turn), with the widest texts its controls can get, and with a larger desktop font.
 

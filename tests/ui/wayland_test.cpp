@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as a Wayland client (under weston): there a client can neither
 // place its window nor learn where it is, so the position saved by a session on
 // another platform must survive, and none is invented.

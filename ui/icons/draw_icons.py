@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Quindle developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Draws the toolbar pictures and the application icon as PNG files.
 
 Each picture is a list of shapes painted in order; a pixel is sampled 4 x 4 times so

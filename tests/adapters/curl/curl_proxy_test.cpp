@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Downloads and FTP stores through a real HTTP proxy (tinyproxy on loopback, whose
 // log holds every request line) and through a fixture that records whole requests.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The date and time at the head of a log entry, in locales whose long time formats
 // place the zone at the end, at the start, in brackets, or beside a day period.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One copy of the program for the two-copies test: saves the settings, saves the
 // window position and logs a run, round after round, the way the window does.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the options dialog is given by pasting, at the longest the boxes take and as
 // zeros, then a run with it through the real window: no crash, no hang, the boxes
 // and labels the settings call for, and nothing left on the server.

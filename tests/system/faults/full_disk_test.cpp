@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A disk that is really full: a small tmpfs of the test's own, mounted in a mount
 // namespace of a child process (so it goes with the child, whatever happens), filled
 // to the last page. A settings write is refused with the file's path and changes

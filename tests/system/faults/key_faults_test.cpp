@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key that protects the password damaged, unreadable or no longer the user's own
 // private file after the password was saved: the settings still read (the password as
 // empty, everything else as saved), nothing crashes, and a later save keeps the

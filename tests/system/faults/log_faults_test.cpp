@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A results log that cannot be written, seen through the window: the warning box
 // names the log file, the run still shows its results, and the entries already in
 // the log stay as they were, with no half entry after them.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two copies of the program started from one folder, both saving their settings and
 // logging runs at once: the settings file parses whole with every key at every
 // moment, the password always opens, and the log holds whole entries only, each

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Impatient users against real transfers: clicks that come twice, many times, or
 // on tools that must wait, and the window closed while a test runs. Each case ends
 // idle (or closed) without a second run, an extra box, a log entry of a stopped run,

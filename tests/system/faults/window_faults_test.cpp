@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hostile servers seen through the real window: for each fault, the box the user
 // gets, the four result labels, the status line, that the run ends within the time
 // limit (2 s) or soon after a Stop, and that it leaves no thread, descriptor or

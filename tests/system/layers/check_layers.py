@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Quindle developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Each layer's sources are compiled with their own target's flags: a header of a
 layer the target may use is found, one of a layer above it (or beside it) is not.
 

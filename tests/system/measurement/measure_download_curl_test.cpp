@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // MeasureDownload end to end: libcurl, the steady clock, nginx on loopback and the
 // fault fixtures.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Accuracy on a real bottleneck: each case runs itself again inside scripts/shaped-link,
 // a network namespace of its own whose loopback is shaped to a known rate and queue,
 // with the test servers started in there. Skipped where the machine permits neither

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Quindle developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads what quindle --run wrote with the standard readers, for the headless tests.
 
   check_results.py json SCHEMA FILE  every line of FILE is one object valid by SCHEMA

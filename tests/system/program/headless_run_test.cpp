@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quindle --run as cron or a timer would start it: the real program (a copy of its
 // own, with its settings beside it), no display at all, output not a terminal,
 // against the loopback servers. What it prints is read with the standard readers:
@@ -379,7 +383,7 @@ TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
 // --output appends each record whole, run after run, and says when it cannot; a run
 // started without a standard output says so rather than losing its record, and the
 // record still reaches --output. (AppendWhole on a really full disk: the results log's
-// test in tests/reliability.)
+// test in tests/system/faults.)
 TEST_F(HeadlessRunTest, RecordsGoWholeWhereAskedOrTheRunSaysWhy) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     WriteText(SettingsPath(), Settings(Download(servers), "DoTest=0"));

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real window program from outside: started without a display, stopped by a
 // signal, and with its display killed during an upload. Each case runs a copy of
 // the program in a folder of its own, with its settings beside it, under a virtual

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The systemd user units of scheduled runs, checked by systemd's own reader with
 // the service pointing at the built program (the install writes its installed path).
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The download size filled in from the server once an address is typed: asked off the
 // dialog's thread, only while the box is empty or 0, and dropped once stale.
 
