@@ -5,7 +5,8 @@
 """The test FTP servers: one account on several ports, all but the first storing at a known rate.
 
 A throttled port reads the data connection at its rate; a slow-disk port reads it as
-fast as it comes and confirms the store only once a disk of that rate would have it.
+fast as it comes and confirms the store only once a disk of that rate would have it. A
+TLS port (explicit, AUTH TLS) refuses a login and any transfer that is not encrypted.
 
 Reads the password from QUINDLE_FTP_PASS (never from the command line, where every
 user could read it) and writes its own pid file, then serves until SIGTERM.
@@ -77,8 +78,8 @@ class SlowDiskDTPHandler(DTPHandler):
         super().handle_close()
 
 
-def handler_class(authorizer, read_limit=0, disk_rate=0):
-    class Handler(FTPHandler):
+def handler_class(authorizer, read_limit=0, disk_rate=0, base=FTPHandler):
+    class Handler(base):
         pass
 
     Handler.authorizer = authorizer
@@ -100,6 +101,29 @@ def handler_class(authorizer, read_limit=0, disk_rate=0):
     return Handler
 
 
+def tls_handler_class(authorizer, cert, key):
+    # Only here: pyftpdlib has its TLS handlers only where PyOpenSSL is installed.
+    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+    class HandshakingDTPHandler(TLS_DTPHandler):
+        """Lets the client start its TLS handshake on the data connection at once.
+
+        libcurl does, before it sends the command of the transfer; pyftpdlib would close
+        a data connection that has something to read before that command.
+        """
+
+        def readable(self):
+            return self._ssl_accepting or super().readable()
+
+    handler = handler_class(authorizer, base=TLS_FTPHandler)
+    handler.dtp_handler = HandshakingDTPHandler
+    handler.certfile = cert
+    handler.keyfile = key
+    handler.tls_control_required = True
+    handler.tls_data_required = True
+    return handler
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, required=True)
@@ -107,11 +131,17 @@ def main():
                         help="a port whose stores go at RATE bytes per second")
     parser.add_argument("--slow-disk", action="append", default=[], metavar="PORT:RATE",
                         help="a port whose stores are confirmed at RATE bytes per second")
+    parser.add_argument("--tls", type=int, metavar="PORT",
+                        help="a port that requires TLS (AUTH TLS) for the login and the data")
+    parser.add_argument("--cert", help="the TLS port's certificate (PEM)")
+    parser.add_argument("--key", help="the TLS port's private key (PEM)")
     parser.add_argument("--user", required=True)
     parser.add_argument("--root", required=True)
     parser.add_argument("--pid-file", required=True)
     parser.add_argument("--log", required=True)
     args = parser.parse_args()
+    if args.tls and not (args.cert and args.key):
+        parser.error("--tls needs --cert and --key")
     password = os.environ.pop("QUINDLE_FTP_PASS")
 
     logging.basicConfig(filename=args.log, level=logging.INFO)
@@ -125,6 +155,9 @@ def main():
             port, rate = (int(part) for part in port_and_rate.split(":"))
             handler = handler_class(authorizer, **{kind: rate})
             servers.append(FTPServer(("127.0.0.1", port), handler, ioloop=ioloop))
+    if args.tls:
+        handler = tls_handler_class(authorizer, args.cert, args.key)
+        servers.append(FTPServer(("127.0.0.1", args.tls), handler, ioloop=ioloop))
     for server in servers:
         server.max_cons = 64
 
