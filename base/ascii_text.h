@@ -22,6 +22,17 @@ inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
            });
 }
 
+// Control characters would end a command of a line protocol (FTP, HTTP) early and
+// start another.
+inline bool IsAsciiControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+}
+
+inline bool HasControlCharacters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsAsciiControl);
+}
+
 inline bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
     return EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }

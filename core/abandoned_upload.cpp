@@ -39,7 +39,7 @@ bool DeleteAbandonedUpload(InternetClient& client, TickCounter& clock) {
     if (!session) {
         return true;
     }
-    auto connection = session->ConnectFtp(file.login);
+    auto connection = session->ConnectStore(file.login);
     if (!connection) {
         return true;
     }

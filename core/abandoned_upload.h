@@ -16,7 +16,7 @@ namespace quindle {
 // the upload never returns to delete its file; an exit handler can still do it
 // from this note, over a login of its own.
 struct OpenRemoteFile {
-    FtpLogin login;
+    StoreLogin login;
     std::string directory;  // as the upload changed to it; empty: the login directory
     std::string name;
 };

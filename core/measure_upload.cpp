@@ -17,6 +17,7 @@
 #include "core/incompressible_data.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"
+#include "core/upload_address.h"
 
 namespace quindle {
 
@@ -118,7 +119,7 @@ void SendBlocks(UploadSource& source, RemoteFile& remote, TransferMeter& meter) 
 // A server may refuse to delete a file it is still storing (the end of a store cut
 // short reaches it late): the delete is tried again until the closing allowance is
 // spent. Through a proxy the first answer to SIZE is the server's count of the store.
-DeleteOutcome DeleteRemoteFile(FtpConnection& connection, const std::string& name,
+DeleteOutcome DeleteRemoteFile(StoreConnection& connection, const std::string& name,
                                TransferMeter& meter) {
     constexpr int kAttempts = 10;
     constexpr int kPauseSlices = 50;  // of 5 ms: a quarter of a second between attempts
@@ -141,26 +142,43 @@ DeleteOutcome DeleteRemoteFile(FtpConnection& connection, const std::string& nam
 
 UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& programFile) {
     // Only the low 16 bits of the port setting reach the connection.
-    return {{settings.FTPHost, static_cast<uint16_t>(settings.FTPPort), settings.FTPUser,
-             settings.FTPPass},
-            settings.FTPDir,
-            programFile,
-            settings.UploadSize,
-            {settings.MaxKbps, settings.MaxTestTime}};
+    UploadTest test{{settings.FTPHost, static_cast<uint16_t>(settings.FTPPort), settings.FTPUser,
+                     settings.FTPPass},
+                    {},
+                    settings.FTPDir,
+                    programFile,
+                    settings.UploadSize,
+                    {settings.MaxKbps, settings.MaxTestTime}};
+    if (settings.UploadURL.empty()) {
+        return test;
+    }
+    const std::optional<UploadAddress> address = ParseUploadAddress(settings.UploadURL);
+    if (!address) {
+        test.addressProblem =
+            "The Upload URL is not an ftp, ftps, sftp, http or https address with a host.";
+        return test;
+    }
+    test.login.protocol = address->protocol;
+    test.login.host = address->host;
+    test.login.port = address->port;
+    test.login.address = address->address;
+    test.login.post = address->post;
+    test.folder = address->folder;
+    return test;
 }
 
 TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& view,
                              const UploadTest& test, const StopRequest& stop,
                              TransferReport* report) {
     const std::string& localPath = test.localPath;
-    const FtpLogin& login = test.login;
+    const StoreLogin& login = test.login;
     UploadSource source;
     const bool opened = source.Open(localPath, test.generatedBytes);
     TransferMeter meter(platform.clock, view, stop, source.Length(), test.limits);
     meter.Prepare();
     const std::string uploadFailed = "Unable to upload " + localPath;
-    if (!opened) {
-        ReportFailure(platform.notifier, stop, uploadFailed);
+    if (!opened || !test.addressProblem.empty()) {
+        ReportFailure(platform.notifier, stop, WithReason(uploadFailed, test.addressProblem));
         return {};
     }
 
@@ -169,7 +187,7 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         ReportFailure(platform.notifier, stop, "Unable to connect to the internet");
         return {};
     }
-    auto connection = session->ConnectFtp(login);
+    auto connection = session->ConnectStore(login);
     if (!connection) {
         ReportFailure(platform.notifier, stop,
                       WithReason("Unable to connect to " + login.host, session->FailureReason()));
@@ -183,7 +201,7 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         connection->SetCurrentDirectory(test.folder);
     }
     const std::string remoteName = RemoteName(localPath);
-    auto remote = connection->OpenFileForWrite(remoteName);
+    auto remote = connection->OpenFileForWrite(remoteName, source.Length());
     if (!remote) {
         ReportFailure(platform.notifier, stop,
                       WithReason(uploadFailed, connection->FailureReason()));

@@ -9,6 +9,7 @@
 #include "core/measure.h"
 #include "core/rate_text.h"
 #include "core/results_log.h"
+#include "core/upload_address.h"
 
 namespace quindle {
 
@@ -36,8 +37,26 @@ bool DownloadConfigured(const TestSettingsRecord& settings) {
 }
 
 bool UploadConfigured(const TestSettingsRecord& settings) {
-    return !settings.FTPHost.empty() && settings.FTPPort != 0 && !settings.FTPUser.empty() &&
-           !settings.FTPPass.empty();
+    const bool login = !settings.FTPUser.empty() && !settings.FTPPass.empty();
+    if (settings.UploadURL.empty()) {
+        return !settings.FTPHost.empty() && settings.FTPPort != 0 && login;
+    }
+    // An address that is not understood still runs, so that the user hears why.
+    const std::optional<UploadAddress> address = ParseUploadAddress(settings.UploadURL);
+    if (!address) {
+        return true;
+    }
+    switch (address->protocol) {
+        case StoreProtocol::Ftp:
+        case StoreProtocol::Ftps:
+            return login;
+        case StoreProtocol::Sftp:
+            return !settings.FTPUser.empty();  // the user's own key may stand for a password
+        case StoreProtocol::Http:
+        case StoreProtocol::Https:
+            return true;  // a login only where the server asks for one
+    }
+    return false;
 }
 
 namespace {

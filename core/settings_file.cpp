@@ -19,6 +19,7 @@
 #include "core/ini_file.h"
 #include "core/replace_file.h"
 #include "core/setting_text.h"
+#include "core/upload_address.h"
 
 namespace quindle {
 namespace {
@@ -117,8 +118,13 @@ class SettingsUpdate {
         Load();
     }
 
-    void Text(std::string_view section, std::string_view key, std::string_view value) {
+    // A key the original platform did not have is written only once it holds something.
+    void Text(std::string_view section, std::string_view key, std::string_view value,
+              bool keepAbsentDefault = false) {
         const auto stored = ini_.Find(section, key);
+        if (!stored && keepAbsentDefault && value.empty()) {
+            return;
+        }
         if (!stored || CutSettingText(*stored, kMaxTextLength) != value) {
             ini_.Set(section, key, value);
         }
@@ -150,6 +156,7 @@ class SettingsUpdate {
     }
     PasswordWrite Password(const std::string& password, SecretProtector& protector);
     bool ProtectClearPassword(SecretProtector& protector);
+    bool MoveLoginOutOfUploadUrl(SecretProtector& protector);
     void Commit() const;
 
   private:
@@ -195,15 +202,43 @@ PasswordWrite SettingsUpdate::Password(const std::string& password, SecretProtec
 // Without a usable key it stays as the user wrote it: dropping it would lose it.
 // True when it did.
 bool SettingsUpdate::ProtectClearPassword(SecretProtector& protector) {
+    const bool moved = MoveLoginOutOfUploadUrl(protector);
     const auto stored = ini_.Find("Upload", "FTPPass");
     if (!stored || stored->empty() || protector.IsProtected(std::string(*stored))) {
-        return false;
+        return moved;
     }
     if (const auto sealed = protector.Protect(PasswordOf(*stored, protector))) {
         ini_.Set("Upload", "FTPPass", *sealed);
         return true;
     }
-    return false;
+    return moved;
+}
+
+// A login typed into the Upload URL by hand moves to FTPUser and FTPPass (protected),
+// as the dialog's OK would move it. Without a usable key for a password it all stays
+// as the user wrote it: dropping the password would lose it.
+bool SettingsUpdate::MoveLoginOutOfUploadUrl(SecretProtector& protector) {
+    const auto stored = ini_.Find("Upload", "UploadURL");
+    if (!stored) {
+        return false;
+    }
+    TestSettingsRecord login;
+    login.UploadURL = std::string(CutSettingText(*stored, kMaxTextLength));
+    if (!TakeLoginFromUploadUrl(login)) {
+        return false;
+    }
+    if (!login.FTPPass.empty()) {
+        const auto sealed = protector.Protect(login.FTPPass);
+        if (!sealed) {
+            return false;
+        }
+        ini_.Set("Upload", "FTPPass", *sealed);
+    }
+    if (!login.FTPUser.empty()) {
+        ini_.Set("Upload", "FTPUser", login.FTPUser);
+    }
+    ini_.Set("Upload", "UploadURL", login.UploadURL);
+    return true;
 }
 
 // Opening the file for writing first makes a read-only file or a directory refuse the
@@ -375,18 +410,22 @@ WindowPosition SettingsFile::ReadSettings(TestSettingsRecord& s, WindowPosition 
     s.FTPPass = PasswordOf(reader.Raw("Upload", "FTPPass"), protector_, &passwordUnreadable_);
     s.FTPDir = reader.Text("Upload", "FTPDir");
     s.UploadSize = reader.ByteCount("Upload", "UploadSize");
+    s.UploadURL = reader.Text("Upload", "UploadURL");
     s.MaxKbps = reader.Integer("Misc", "MaxKbps", 1000);
     s.MaxTestTime = reader.Integer("Misc", "MaxTestTime", 10);
     s.DoDownloadTest = reader.Boolean("Download", "DoTest", false);
     s.DoUploadTest = reader.Boolean("Upload", "DoTest", false);
     s.SaveResults = reader.Boolean("Misc", "SaveResults", false);
+    TakeLoginFromUploadUrl(s);
     return WindowPosition{reader.Integer("Program", "XPos", defaults.left),
                           reader.Integer("Program", "YPos", defaults.top)};
 }
 
 // The values are set in memory in their order and the file is replaced once:
 // a refused write then leaves the old file whole instead of a mix of old and new.
-PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& s) {
+PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& settings) {
+    TestSettingsRecord s = settings;
+    TakeLoginFromUploadUrl(s);
     PrepareFolder();
     SettingsUpdate update(path_);
     update.Text("Download", "DownloadFileURL", s.DownloadFileURL);
@@ -397,6 +436,7 @@ PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& s) {
     const PasswordWrite password = update.Password(s.FTPPass, protector_);
     update.Text("Upload", "FTPDir", s.FTPDir);
     update.ByteCount("Upload", "UploadSize", s.UploadSize, true);
+    update.Text("Upload", "UploadURL", s.UploadURL, true);
     update.Integer("Misc", "MaxKbps", s.MaxKbps);
     update.Integer("Misc", "MaxTestTime", s.MaxTestTime);
     update.Boolean("Download", "DoTest", s.DoDownloadTest);

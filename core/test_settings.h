@@ -22,6 +22,9 @@ struct TestSettingsRecord {
     int32_t FTPPort = 0;
     // Bytes of incompressible data the upload sends; 0 sends the program's own file.
     int64_t UploadSize = 0;
+    // Where the upload goes instead of the FTP server above (ftp, ftps, sftp, http,
+    // https); empty: the FTP settings. The login is FTPUser and FTPPass.
+    std::string UploadURL;
     int32_t MaxKbps = 0;
     int32_t MaxTestTime = 0;
     bool DoDownloadTest = false;

@@ -10,26 +10,14 @@
 #include <vector>
 
 #include "core/results_log.h"
+#include "core/upload_address.h"
+#include "core/url_text.h"
 
 namespace quindle {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Where the host part of an address starts and ends: after "scheme://", or from the
-// start of an address typed without a scheme (curl fetches "me:pw@host/f" too).
-struct Authority {
-    size_t begin = 0;
-    size_t end = 0;
-};
-
-Authority AuthorityOf(const std::string& url) {
-    const size_t scheme = url.find("://");
-    const size_t begin = scheme == std::string::npos ? 0 : scheme + 3;
-    const size_t end = url.find_first_of("/?#", begin);
-    return {begin, end == std::string::npos ? url.size() : end};
-}
 
 std::string IsoTime(int64_t seconds) {
     const auto time = static_cast<std::time_t>(seconds);
@@ -97,6 +85,7 @@ Json ObjectOf(const RunRecord& record) {
     AddOutcome(download, record.outcome.download, "first_byte_seconds");
     Json upload;
     upload["performed"] = record.outcome.upload.performed;
+    upload["url"] = record.uploadUrl;
     upload["host"] = record.ftpHost;
     upload["port"] = record.ftpPort;
     upload["folder"] = record.ftpFolder;
@@ -211,35 +200,6 @@ std::string DirectionGauges(const char* direction, const DirectionOutcome& outco
 
 }  // namespace
 
-std::string WithoutPassword(const std::string& url) {
-    const Authority authority = AuthorityOf(url);
-    if (authority.end == authority.begin) {
-        return url;
-    }
-    const size_t at = url.rfind('@', authority.end - 1);
-    if (at == std::string::npos || at < authority.begin) {
-        return url;
-    }
-    const size_t colon = url.find(':', authority.begin);
-    if (colon == std::string::npos || colon > at) {
-        return url;
-    }
-    return url.substr(0, colon) + url.substr(at);
-}
-
-std::string HostOf(const std::string& url) {
-    const Authority authority = AuthorityOf(url);
-    std::string host = url.substr(authority.begin, authority.end - authority.begin);
-    const size_t at = host.rfind('@');
-    if (at != std::string::npos) {
-        host = host.substr(at + 1);
-    }
-    if (host.starts_with("[")) {
-        return host.substr(1, host.find(']') - 1);
-    }
-    return host.substr(0, host.find(':'));
-}
-
 RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::string& version) {
     RunRecord record;
     record.startedAt = startedAt;
@@ -251,6 +211,13 @@ RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::stri
     record.ftpPort = static_cast<uint16_t>(ran.FTPPort);  // the port connected to
     record.ftpFolder = ran.FTPDir;
     record.ftpUser = ran.FTPUser;
+    if (!ran.UploadURL.empty()) {
+        record.uploadUrl = WithoutUserPart(ran.UploadURL);
+        const std::optional<UploadAddress> address = ParseUploadAddress(ran.UploadURL);
+        record.ftpHost = address ? address->host : HostOf(ran.UploadURL);
+        record.ftpPort = address ? address->port : 0;
+        record.ftpFolder = address ? address->folder : std::string();
+    }
     record.outcome = outcome;
     return record;
 }

@@ -18,6 +18,7 @@ struct RunRecord {
     std::string startedAtText;  // ISO 8601 with the local offset: 2026-12-24T13:05:00+01:00
     std::string version;
     std::string downloadUrl;  // without a password it may carry
+    std::string uploadUrl;    // the Upload URL without its user part; empty for FTP settings
     std::string ftpHost;
     int32_t ftpPort = 0;  // the low 16 bits of the setting, as the connection takes them
     std::string ftpFolder;
@@ -27,13 +28,6 @@ struct RunRecord {
 
 // The record of a run that started at startedAt, against the settings it ran with.
 RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::string& version);
-
-// The address without the password of its user part: "http://me:secret@host/" reads
-// "http://me@host/", and "me:secret@host/f" (no scheme) "me@host/f".
-std::string WithoutPassword(const std::string& url);
-
-// The host an address names, without user, port or brackets.
-std::string HostOf(const std::string& url);
 
 // The window's two rate lines, as the log has them, ending in "\n".
 std::string ResultLines(const RunRecord& record);

@@ -67,14 +67,19 @@ struct DeleteOutcome {
     std::optional<uint64_t> storedBytes;
 };
 
-// A logged-in FTP connection; transfers are passive and binary.
-class FtpConnection {
+// A connection files are stored through: a logged-in FTP (or FTPS, SFTP) connection,
+// whose transfers are passive and binary, or an HTTP(S) address files are PUT or
+// POSTed to.
+class StoreConnection {
   public:
-    virtual ~FtpConnection() = default;
+    virtual ~StoreConnection() = default;
     // Changes the remote working directory; a failure leaves it where it was.
     virtual void SetCurrentDirectory(const std::string& dir) = 0;
-    // A new remote file of that name in the working directory, or null.
-    virtual std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) = 0;
+    // A new remote file of that name in the working directory (for HTTP, at the
+    // address, or under it when it ends in '/'), or null. size: the bytes that will
+    // be written, where the protocol announces them.
+    virtual std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name,
+                                                         uint64_t size) = 0;
     // Why the last OpenFileForWrite gave null, as a sentence; empty when unknown.
     virtual std::string FailureReason() const { return {}; }
     // Removes a file from the directory the last store went to.
@@ -101,11 +106,18 @@ class UrlHandle {
     virtual std::optional<uint64_t> MicrosecondsSinceRequest() const { return std::nullopt; }
 };
 
-struct FtpLogin {
+// The protocols a file can be stored with.
+enum class StoreProtocol { Ftp, Ftps, Sftp, Http, Https };
+
+struct StoreLogin {
     std::string host;
     uint16_t port = 21;
     std::string user;
     std::string password;
+    StoreProtocol protocol = StoreProtocol::Ftp;
+    // HTTP and HTTPS: the address stored to, without a user part.
+    std::string address = {};
+    bool post = false;  // HTTP and HTTPS: POST instead of PUT
 };
 
 class InternetSession {
@@ -113,9 +125,10 @@ class InternetSession {
     virtual ~InternetSession() = default;
     // Fetches the address from its origin (never from a cache); null when it cannot be opened.
     virtual std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) = 0;
-    // Null when the server cannot be reached or refuses the login.
-    virtual std::unique_ptr<FtpConnection> ConnectFtp(const FtpLogin& login) = 0;
-    // Why the last OpenUrl or ConnectFtp gave null, as a sentence for the user
+    // Null when the server cannot be reached or refuses the login (HTTP makes no
+    // connection before the first store).
+    virtual std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) = 0;
+    // Why the last OpenUrl or ConnectStore gave null, as a sentence for the user
     // ("The server refused the user name or password."); empty when unknown.
     virtual std::string FailureReason() const { return {}; }
 };

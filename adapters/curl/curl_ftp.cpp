@@ -14,24 +14,14 @@
 #include <vector>
 
 #include "adapters/curl/curl_figures.h"
+#include "adapters/curl/curl_setup.h"
+#include "adapters/curl/curl_store_file.h"
 #include "adapters/curl/ftp_text.h"
-#include "adapters/curl/tcp_acknowledged.h"
+#include "base/ascii_text.h"
 
 namespace quindle::curl {
 
 namespace {
-
-// Blocks are staged and handed to curl in pieces of up to this much (4 KiB at a
-// time is far slower than the curl tool on loopback). It is also the most that a
-// write counts as written before curl has passed it to the socket: on a slow link,
-// bytes held here would be counted long before they leave, and flatter the rate
-// of a test that ends at its time limit. The socket bounds what it keeps unsent
-// itself (see curl_transfer.cpp).
-constexpr size_t kStageBytes = 64 * 1024;
-// A write that finds no room lets curl send for at most this long, in slices, and
-// then returns with what fitted, so the caller can pump its window.
-constexpr auto kWriteBudget = std::chrono::milliseconds(25);
-constexpr int kWriteSliceMs = 10;
 
 // The replies of the server that the connection acts on.
 struct FtpReplies {
@@ -61,175 +51,6 @@ struct FtpReplies {
     }
 };
 
-class CurlRemoteFile final : public RemoteFile {
-  public:
-    explicit CurlRemoteFile(CurlTransfer& transfer) : transfer_(transfer), stage_(kStageBytes) {}
-    ~CurlRemoteFile() override {
-        if (!closed_) {
-            transfer_.Detach();  // abandons the store at once
-        }
-    }
-
-    // Starts the store the transfer is set up for and waits for the server's answer.
-    bool Open(FtpReplies& replies);
-    // Hands the block (or what fits of it) to the stage, letting curl send first
-    // when there is no room.
-    WriteResult Write(std::span<const std::byte> block) override;
-    bool Close() override;
-    StoreProgress Progress() const override;
-
-    static size_t OnRead(char* data, size_t size, size_t count, void* self);
-
-  private:
-    size_t Room() const { return stage_.size() - end_; }
-    bool StageFull() const { return end_ - begin_ == stage_.size(); }
-    // Bytes the caller handed over that have not reached the socket yet.
-    uint64_t HeldBack() const;
-    // How much a write may stage now: what fits behind the staged bytes, and no more
-    // than keeps the bytes held back within kStageBytes.
-    size_t Acceptable() const;
-    void CompactStage();
-
-    CurlTransfer& transfer_;
-    std::vector<std::byte> stage_;
-    size_t begin_ = 0;
-    size_t end_ = 0;
-    bool endOfFile_ = false;
-    bool endOfData_ = false;  // our side of the data connection is shut
-    bool closed_ = false;
-    uint64_t accepted_ = 0;
-    // The data connection, and what its peer had acknowledged before the file began.
-    curl_socket_t dataSocket_ = CURL_SOCKET_BAD;
-    std::optional<uint64_t> acknowledgedBefore_;
-};
-
-bool CurlRemoteFile::Open(FtpReplies& replies) {
-    replies.storeAccepted = false;
-    if (!transfer_.Begin() || !transfer_.RunUntil([&] { return replies.storeAccepted; })) {
-        return false;
-    }
-    if (!replies.storeAccepted || transfer_.Done()) {
-        return false;
-    }
-    // Nothing of the file has been sent yet: the read callback pauses until a write.
-    dataSocket_ = transfer_.NewestSocket();
-    if (dataSocket_ != CURL_SOCKET_BAD) {
-        acknowledgedBefore_ = TcpBytesAcknowledged(dataSocket_);
-    }
-    return true;
-}
-
-StoreProgress CurlRemoteFile::Progress() const {
-    // Once the transfer has ended its socket may be closed, and the number reused.
-    if (!acknowledgedBefore_ || transfer_.Done() || transfer_.NewestSocket() != dataSocket_) {
-        return {};
-    }
-    StoreProgress progress;
-    const auto acknowledged = TcpBytesAcknowledged(dataSocket_);
-    if (acknowledged && *acknowledged >= *acknowledgedBefore_) {
-        progress.acknowledged = std::min(*acknowledged - *acknowledgedBefore_, accepted_);
-    }
-    // The server closes the data connection once it has read the file to its end,
-    // which comes only after ours is closed (Close()).
-    progress.serverHasAll = endOfData_ && TcpPeerClosed(dataSocket_);
-    return progress;
-}
-
-WriteResult CurlRemoteFile::Write(std::span<const std::byte> block) {
-    if (transfer_.Done()) {
-        return {false, 0};
-    }
-    size_t acceptable = Acceptable();
-    if (acceptable == 0) {
-        CompactStage();
-        transfer_.Resume();
-        const auto deadline = std::chrono::steady_clock::now() + kWriteBudget;
-        transfer_.Perform();
-        while ((StageFull() || HeldBack() >= kStageBytes) && !transfer_.Done() &&
-               std::chrono::steady_clock::now() < deadline) {
-            transfer_.WaitSlice(kWriteSliceMs);
-        }
-        if (transfer_.Done()) {
-            return {false, 0};
-        }
-        CompactStage();
-        acceptable = Acceptable();
-    }
-    const size_t n = std::min(acceptable, block.size());
-    std::memcpy(stage_.data() + end_, block.data(), n);
-    end_ += n;
-    accepted_ += n;
-    return {true, n};
-}
-
-uint64_t CurlRemoteFile::HeldBack() const {
-    curl_off_t sent = 0;
-    if (curl_easy_getinfo(transfer_.Easy(), CURLINFO_SIZE_UPLOAD_T, &sent) != CURLE_OK) {
-        sent = 0;  // unknown: everything counts as held back, so nothing more is staged
-    }
-    return accepted_ - std::min<uint64_t>(accepted_, static_cast<uint64_t>(sent));
-}
-
-size_t CurlRemoteFile::Acceptable() const {
-    return std::min<uint64_t>(Room(), kStageBytes - std::min<uint64_t>(HeldBack(), kStageBytes));
-}
-
-bool CurlRemoteFile::Close() {
-    // Let curl send what is staged until it asks for more.
-    transfer_.Resume();
-    if (!transfer_.RunUntil([this] { return transfer_.Paused(); })) {
-        return false;  // not sent in time; the destructor abandons the store
-    }
-    if (!transfer_.Done()) {
-        // curl would wait for the server's verdict in one blocking call, as long as
-        // the socket buffers take to drain. Ending the data connection here and
-        // waiting for the reply in slices keeps the caller's window alive.
-        const curl_socket_t data = transfer_.NewestSocket();
-        const curl_socket_t control = transfer_.NewestSocket(data);
-        if (data != CURL_SOCKET_BAD && control != CURL_SOCKET_BAD) {
-            ::shutdown(data, SHUT_WR);
-            endOfData_ = true;
-            if (!transfer_.WaitReadable(control)) {
-                return false;
-            }
-        }
-        endOfFile_ = true;
-        transfer_.Resume();
-        if (!transfer_.RunUntil([] { return false; })) {
-            return false;
-        }
-    }
-    closed_ = true;
-    return transfer_.Succeeded();
-}
-
-void CurlRemoteFile::CompactStage() {
-    if (begin_ > 0) {
-        std::memmove(stage_.data(), stage_.data() + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
-    }
-}
-
-size_t CurlRemoteFile::OnRead(char* data, size_t size, size_t count, void* self) {
-    auto& file = *static_cast<CurlRemoteFile*>(self);
-    const size_t staged = file.end_ - file.begin_;
-    if (staged == 0) {
-        if (file.endOfFile_) {
-            return 0;  // the end of the file
-        }
-        file.transfer_.NotePaused();
-        return CURL_READFUNC_PAUSE;
-    }
-    const size_t n = std::min(size * count, staged);
-    std::memcpy(data, file.stage_.data() + file.begin_, n);
-    file.begin_ += n;
-    if (file.begin_ == file.end_) {
-        file.begin_ = file.end_ = 0;
-    }
-    return n;
-}
-
 // A file name that an FTP command carries as typed.
 bool IsUsableName(const std::string& name) {
     return !name.empty() && !HasControlCharacters(name);
@@ -254,9 +75,9 @@ std::vector<std::string> SizeCommandsIn(const std::string& directory, std::strin
     return commands;
 }
 
-class CurlFtpConnection final : public FtpConnection {
+class CurlFtpConnection final : public StoreConnection {
   public:
-    CurlFtpConnection(SessionContext& session, const FtpLogin& login)
+    CurlFtpConnection(SessionContext& session, const StoreLogin& login)
         : login_(login),
           baseUrl_("ftp://" + login.host + ":" + std::to_string(login.port) + "/"),
           transfer_(session) {}
@@ -264,7 +85,7 @@ class CurlFtpConnection final : public FtpConnection {
     bool LogIn();
     std::string FailureReason() const override { return transfer_.FailureReason(); }
     void SetCurrentDirectory(const std::string& dir) override;
-    std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) override;
+    std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override;
     DeleteOutcome DeleteFile(const std::string& name) override;
     ConnectionFigures Figures() const override { return loginFigures_; }
     bool ThroughProxy() const override { return throughProxy_; }
@@ -275,7 +96,7 @@ class CurlFtpConnection final : public FtpConnection {
     // when a command without "*" was refused or the request failed.
     bool RunCommands(const std::vector<std::string>& commands);
 
-    const FtpLogin login_;
+    const StoreLogin login_;
     const std::string baseUrl_;
     std::string directory_;       // where stores go; applied before each store
     std::string storeDirectory_;  // the absolute directory the last store went to
@@ -291,6 +112,13 @@ bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_sli
                                    curl_slist* quote) {
     CURL* easy = transfer_.Easy();
     if (!easy) {
+        return false;
+    }
+    // FTPS is explicit TLS (AUTH TLS) on the FTP port, for the login and every data
+    // connection, the server's certificate checked as for HTTPS.
+    if (login_.protocol == StoreProtocol::Ftps &&
+        (curl_easy_setopt(easy, CURLOPT_USE_SSL, long{CURLUSESSL_ALL}) != CURLE_OK ||
+         !SetCertificateAuthorities(easy))) {
         return false;
     }
     // User and password go to curl apart from the URL, so the password is never part
@@ -341,7 +169,8 @@ void CurlFtpConnection::SetCurrentDirectory(const std::string& dir) {
     }
 }
 
-std::unique_ptr<RemoteFile> CurlFtpConnection::OpenFileForWrite(const std::string& name) {
+std::unique_ptr<RemoteFile> CurlFtpConnection::OpenFileForWrite(const std::string& name,
+                                                                uint64_t /*size*/) {
     if (!IsUsableName(name)) {
         return nullptr;
     }
@@ -351,18 +180,19 @@ std::unique_ptr<RemoteFile> CurlFtpConnection::OpenFileForWrite(const std::strin
     prequote_ = MakeSlist(CommandsIn(directory_, "PWD"));
     replies_.lastDirectory.clear();
 
-    auto file = std::make_unique<CurlRemoteFile>(transfer_);
+    auto file = std::make_unique<CurlStoreFile>(transfer_, StoreEnd::ShutDataConnection);
     CURL* easy = transfer_.Easy();
     if (!prequote_ ||
         !SetRequest(baseUrl_ + EscapePathSegment(name), true, prequote_.get(), nullptr) ||
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &CurlRemoteFile::OnRead) != CURLE_OK ||
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &CurlStoreFile::OnRead) != CURLE_OK ||
         curl_easy_setopt(easy, CURLOPT_READDATA, file.get()) != CURLE_OK ||
         curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, static_cast<long>(kStageBytes)) !=
             CURLE_OK ||
         curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t{-1}) != CURLE_OK) {
         return nullptr;
     }
-    if (!file->Open(replies_)) {
+    replies_.storeAccepted = false;
+    if (!file->Open([this] { return replies_.storeAccepted; })) {
         return nullptr;
     }
     storeDirectory_ = replies_.lastDirectory;
@@ -407,7 +237,7 @@ DeleteOutcome CurlFtpConnection::DeleteFile(const std::string& name) {
 
 }  // namespace
 
-std::unique_ptr<FtpConnection> ConnectCurlFtp(SessionContext& session, const FtpLogin& login) {
+std::unique_ptr<StoreConnection> ConnectCurlFtp(SessionContext& session, const StoreLogin& login) {
     if (!IsPlainHost(login.host) || login.port == 0) {
         session.lastFailure =
             login.port == 0 ? "No port is given." : "The host is not a plain name or address.";

@@ -12,6 +12,6 @@ namespace quindle::curl {
 
 // Logs in to the FTP server; null when the host is not a plain host name, the
 // server cannot be reached, or it refuses the login.
-std::unique_ptr<FtpConnection> ConnectCurlFtp(SessionContext& session, const FtpLogin& login);
+std::unique_ptr<StoreConnection> ConnectCurlFtp(SessionContext& session, const StoreLogin& login);
 
 }  // namespace quindle::curl

@@ -6,7 +6,9 @@
 
 #include "adapters/curl/curl_download.h"
 #include "adapters/curl/curl_ftp.h"
+#include "adapters/curl/curl_http_store.h"
 #include "adapters/curl/curl_setup.h"
+#include "adapters/curl/curl_sftp.h"
 #include "adapters/curl/curl_transfer.h"
 
 namespace quindle {
@@ -21,8 +23,18 @@ class CurlSession final : public InternetSession {
     std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) override {
         return curl::OpenCurlUrl(context_, url);
     }
-    std::unique_ptr<FtpConnection> ConnectFtp(const FtpLogin& login) override {
-        return curl::ConnectCurlFtp(context_, login);
+    std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) override {
+        switch (login.protocol) {
+            case StoreProtocol::Ftp:
+            case StoreProtocol::Ftps:
+                return curl::ConnectCurlFtp(context_, login);
+            case StoreProtocol::Sftp:
+                return curl::ConnectCurlSftp(context_, login);
+            case StoreProtocol::Http:
+            case StoreProtocol::Https:
+                return curl::ConnectCurlHttpStore(context_, login);
+        }
+        return nullptr;
     }
     std::string FailureReason() const override { return context_.lastFailure; }
 

@@ -105,6 +105,7 @@ class CurlTransfer {
 
     bool Done() const { return done_; }
     bool Succeeded() const { return done_ && result_ == CURLE_OK; }
+    CURLcode Result() const { return result_; }  // once Done()
     // Why the request failed, for the user: curl's own cause, or that the wait for it
     // was given up. Empty after a success.
     std::string FailureReason() const;

@@ -8,14 +8,11 @@
 #include <cctype>
 #include <charconv>
 
+#include "base/ascii_text.h"
+
 namespace quindle::curl {
 
 namespace {
-
-bool IsControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-}
 
 bool IsIpv6Literal(std::string_view host) {
     if (host.size() < 3 || host.front() != '[' || host.back() != ']') {
@@ -38,12 +35,8 @@ bool IsPlainHost(std::string_view host) {
     }
     constexpr std::string_view kChangesTheUrl = "/@:?#\\[] %";
     return std::none_of(host.begin(), host.end(), [&](char c) {
-        return IsControl(c) || kChangesTheUrl.find(c) != std::string_view::npos;
+        return IsAsciiControl(c) || kChangesTheUrl.find(c) != std::string_view::npos;
     });
-}
-
-bool HasControlCharacters(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), IsControl);
 }
 
 std::string EscapePathSegment(std::string_view text) {

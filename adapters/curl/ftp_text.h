@@ -16,9 +16,6 @@ namespace quindle::curl {
 // query) or carries control characters is refused.
 bool IsPlainHost(std::string_view host);
 
-// Control characters would end an FTP command early and start another.
-bool HasControlCharacters(std::string_view text);
-
 // Percent-encodes everything but the unreserved characters, for a URL path segment.
 std::string EscapePathSegment(std::string_view text);
 

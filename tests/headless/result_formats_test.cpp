@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The pieces of the machine-readable results that must never leak or break a
-// reader: the password taken out of an address, the host label, and quoting.
+// reader: the password taken out of the addresses, and quoting.
 
 #include "headless/result_formats.h"
 
@@ -14,32 +14,6 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-TEST(ResultFormats, AnAddressLosesOnlyThePasswordOfItsUserPart) {
-    const struct {
-        const char* url;
-        const char* shown;
-        const char* host;
-    } cases[] = {
-        {"http://host/file", "http://host/file", "host"},
-        {"http://me:secret@host:8080/f", "http://me@host:8080/f", "host"},
-        {"http://me@host/f", "http://me@host/f", "host"},
-        {"http://:secret@host/f", "http://@host/f", "host"},
-        // An '@' or ':' after the host part belongs to the path or the query.
-        {"http://host/a:b@c", "http://host/a:b@c", "host"},
-        {"http://host?x=a:b@c", "http://host?x=a:b@c", "host"},
-        {"http://me:p@ss:w@host/", "http://me@host/", "host"},
-        {"https://u:p@[::1]:8443/x", "https://u@[::1]:8443/x", "::1"},
-        // Typed without a scheme, as curl still fetches it.
-        {"alice:SECRET@host/f", "alice@host/f", "host"},
-        {"host:8080/a:b@c", "host:8080/a:b@c", "host"},
-        {"", "", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WithoutPassword(c.url), c.shown) << c.url;
-        EXPECT_EQ(HostOf(c.url), c.host) << c.url;
-    }
-}
 
 // The record names what the run used: the port the connection took (only the low 16
 // bits of the setting reach it) and an address without its password.

@@ -103,15 +103,16 @@ class FakeRemoteFile final : public RemoteFile {
     bool closed_ = false;
 };
 
-class FakeConnection final : public FtpConnection {
+class FakeConnection final : public StoreConnection {
   public:
     FakeConnection(FakeInternet& net, KeepWaiting keepWaiting)
         : net_(net), keepWaiting_(keepWaiting) {}
     ~FakeConnection() override { net_.log.push_back("close-connection"); }
 
     void SetCurrentDirectory(const std::string& dir) override { net_.log.push_back("cwd:" + dir); }
-    std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name) override {
+    std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override {
         net_.log.push_back("open-file:" + name);
+        net_.announcedSize = size;
         if (net_.openFileFails) {
             return nullptr;
         }
@@ -144,7 +145,7 @@ class FakeSession final : public InternetSession {
         return std::make_unique<FakeUrl>(net_, keepWaiting_);
     }
 
-    std::unique_ptr<FtpConnection> ConnectFtp(const FtpLogin& login) override {
+    std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) override {
         net_.log.push_back("connect:" + login.host + ":" + std::to_string(login.port) + ":" +
                            login.user);
         if (net_.connectFails) {

@@ -35,6 +35,7 @@ class FakeInternet final : public InternetClient {
     // Uploads.
     bool connectFails = false;
     bool openFileFails = false;
+    uint64_t announcedSize = 0;             // the size the last store was opened with
     std::optional<uint64_t> writeFailsAt;   // a write that would pass this offset fails
     std::optional<uint64_t> writeStallsAt;  // a write at this offset waits until given up
     bool closeFileFails = false;

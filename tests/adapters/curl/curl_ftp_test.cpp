@@ -62,10 +62,10 @@ class CurlFtpTest : public ::testing::Test {
     std::unique_ptr<InternetSession> Session() {
         return client.OpenSession("TestApp", budget.Callback());
     }
-    static FtpLogin Login(const TestServers& servers, uint16_t port) {
+    static StoreLogin Login(const TestServers& servers, uint16_t port) {
         return {"127.0.0.1", port, servers.ftpUser, servers.ftpPassword};
     }
-    static FtpLogin FixtureLogin(const FaultServer& server) {
+    static StoreLogin FixtureLogin(const FaultServer& server) {
         return {"127.0.0.1", server.Port(), "tester", "secret"};
     }
     CurlInternetClient client;
@@ -96,12 +96,12 @@ TEST_F(CurlFtpTest, StoresIntoTheRightDirectoryAndDeletesAgain) {
             std::ofstream(c.expected / name) << "an older file of the same name";
         }
         auto session = Session();
-        auto connection = session->ConnectFtp(Login(servers, servers.ftpPort));
+        auto connection = session->ConnectStore(Login(servers, servers.ftpPort));
         ASSERT_TRUE(connection);
         if (!c.dir.empty()) {
             connection->SetCurrentDirectory(c.dir);
         }
-        auto file = connection->OpenFileForWrite(name);
+        auto file = connection->OpenFileForWrite(name, 0);
         ASSERT_TRUE(file);
         const Sent sent = SendBytes(*file, 600000);
         EXPECT_FALSE(sent.failed);
@@ -123,10 +123,10 @@ TEST_F(CurlFtpTest, AbandonedStoreIsStillDeleted) {
     for (const uint16_t port : {servers.ftpPort, servers.ftpSlowPort}) {
         SCOPED_TRACE(port);
         auto session = Session();
-        auto connection = session->ConnectFtp(Login(servers, port));
+        auto connection = session->ConnectStore(Login(servers, port));
         ASSERT_TRUE(connection);
         connection->SetCurrentDirectory(dir.filename().string());
-        auto file = connection->OpenFileForWrite(name);
+        auto file = connection->OpenFileForWrite(name, 0);
         ASSERT_TRUE(file);
         EXPECT_FALSE(SendBytes(*file, 300000).failed);
         const auto abandoned = WaitBudget::Clock::now();
@@ -145,9 +145,9 @@ TEST_F(CurlFtpTest, RefusedLoginsGiveNull) {
     FaultServer noGreeting(Fault::Silent);
     FaultServer silentAfterLogin(Fault::FtpSilentAfterLogin);
     const uint16_t closedPort = test::ClosedPort();
-    FtpLogin wrongPassword = Login(servers, servers.ftpPort);
+    StoreLogin wrongPassword = Login(servers, servers.ftpPort);
     wrongPassword.password = "not-" + wrongPassword.password;
-    const FtpLogin cases[] = {
+    const StoreLogin cases[] = {
         wrongPassword,
         FixtureLogin(refuses),
         FixtureLogin(noGreeting),
@@ -160,7 +160,7 @@ TEST_F(CurlFtpTest, RefusedLoginsGiveNull) {
         budget.GiveUpAfter(1000ms);
         ::testing::internal::CaptureStderr();
         auto session = Session();
-        EXPECT_FALSE(session->ConnectFtp(login));
+        EXPECT_FALSE(session->ConnectStore(login));
         session.reset();
         const std::string output = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(output.find(login.password), std::string::npos);
@@ -171,7 +171,7 @@ TEST_F(CurlFtpTest, HostsThatWouldChangeTheUrlAreNotContacted) {
     for (const char* host : {"127.0.0.1/x", "u@127.0.0.1", "127.0.0.1:21", "a\r\nQUIT", ""}) {
         SCOPED_TRACE(host);
         auto session = Session();
-        EXPECT_FALSE(session->ConnectFtp({host, 21, "tester", "secret"}));
+        EXPECT_FALSE(session->ConnectStore({host, 21, "tester", "secret"}));
         EXPECT_EQ(budget.Calls(), 0);
     }
 }
@@ -181,9 +181,9 @@ TEST_F(CurlFtpTest, RefusedStoreGivesNullAndTheConnectionGoesOn) {
         SCOPED_TRACE(static_cast<int>(fault));
         FaultServer server(fault);
         auto session = Session();
-        auto connection = session->ConnectFtp(FixtureLogin(server));
+        auto connection = session->ConnectStore(FixtureLogin(server));
         ASSERT_TRUE(connection);
-        EXPECT_FALSE(connection->OpenFileForWrite("refused.bin"));
+        EXPECT_FALSE(connection->OpenFileForWrite("refused.bin", 0));
         connection->DeleteFile("refused.bin");
         EXPECT_THAT(server.Commands(), ::testing::Contains("DELE refused.bin"));
     }
@@ -192,10 +192,10 @@ TEST_F(CurlFtpTest, RefusedStoreGivesNullAndTheConnectionGoesOn) {
 TEST_F(CurlFtpTest, MissingDirectoryStoresInTheLoginDirectory) {
     FaultServer server(Fault::FtpCwdMissing);
     auto session = Session();
-    auto connection = session->ConnectFtp(FixtureLogin(server));
+    auto connection = session->ConnectStore(FixtureLogin(server));
     ASSERT_TRUE(connection);
     connection->SetCurrentDirectory("missing");
-    auto file = connection->OpenFileForWrite("a b.bin");
+    auto file = connection->OpenFileForWrite("a b.bin", 0);
     ASSERT_TRUE(file);
     EXPECT_EQ(SendBytes(*file, 10000).bytes, 10000u);
     EXPECT_TRUE(file->Close());
@@ -212,9 +212,9 @@ TEST_F(CurlFtpTest, MissingDirectoryStoresInTheLoginDirectory) {
 TEST_F(CurlFtpTest, NoDirectoryChangeWithoutADirectory) {
     FaultServer server(Fault::FtpWorking);
     auto session = Session();
-    auto connection = session->ConnectFtp(FixtureLogin(server));
+    auto connection = session->ConnectStore(FixtureLogin(server));
     ASSERT_TRUE(connection);
-    auto file = connection->OpenFileForWrite("plain.bin");
+    auto file = connection->OpenFileForWrite("plain.bin", 0);
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->Close());
     const auto commands = server.Commands();
@@ -226,12 +226,12 @@ TEST_F(CurlFtpTest, NoDirectoryChangeWithoutADirectory) {
 TEST_F(CurlFtpTest, NamesThatWouldEndTheCommandAreRefused) {
     FaultServer server(Fault::FtpWorking);
     auto session = Session();
-    auto connection = session->ConnectFtp(FixtureLogin(server));
+    auto connection = session->ConnectStore(FixtureLogin(server));
     ASSERT_TRUE(connection);
-    EXPECT_FALSE(connection->OpenFileForWrite("x\r\nDELE important"));
+    EXPECT_FALSE(connection->OpenFileForWrite("x\r\nDELE important", 0));
     connection->DeleteFile("x\r\nDELE important");
     connection->SetCurrentDirectory("d\r\nDELE important");
-    EXPECT_TRUE(connection->OpenFileForWrite("ok.bin"));
+    EXPECT_TRUE(connection->OpenFileForWrite("ok.bin", 0));
     for (const auto& command : server.Commands()) {
         EXPECT_FALSE(command.starts_with("DELE")) << command;
         EXPECT_FALSE(command.starts_with("CWD")) << command;
@@ -243,9 +243,9 @@ TEST_F(CurlFtpTest, StoreEndedByTheServerFails) {
         SCOPED_TRACE(static_cast<int>(fault));
         FaultServer server(fault);
         auto session = Session();
-        auto connection = session->ConnectFtp(FixtureLogin(server));
+        auto connection = session->ConnectStore(FixtureLogin(server));
         ASSERT_TRUE(connection);
-        auto file = connection->OpenFileForWrite("early.bin");
+        auto file = connection->OpenFileForWrite("early.bin", 0);
         ASSERT_TRUE(file);
         const Sent sent = SendBytes(*file, 4000000);
         EXPECT_TRUE(sent.failed || !file->Close());
@@ -255,9 +255,9 @@ TEST_F(CurlFtpTest, StoreEndedByTheServerFails) {
 TEST_F(CurlFtpTest, ServerThatNeverAnswersQuitDoesNotHoldTheSession) {
     FaultServer server(Fault::FtpNoQuitReply);
     auto session = Session();
-    auto connection = session->ConnectFtp(FixtureLogin(server));
+    auto connection = session->ConnectStore(FixtureLogin(server));
     ASSERT_TRUE(connection);
-    auto file = connection->OpenFileForWrite("quit.bin");
+    auto file = connection->OpenFileForWrite("quit.bin", 0);
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->Close());
     file.reset();
@@ -271,7 +271,7 @@ TEST_F(CurlFtpTest, ServerThatNeverAnswersQuitDoesNotHoldTheSession) {
 TEST_F(CurlFtpTest, RefusedDeleteReturns) {
     FaultServer server(Fault::FtpDeleteRefused);
     auto session = Session();
-    auto connection = session->ConnectFtp(FixtureLogin(server));
+    auto connection = session->ConnectStore(FixtureLogin(server));
     ASSERT_TRUE(connection);
     const auto started = WaitBudget::Clock::now();
     connection->DeleteFile("kept.bin");
@@ -286,7 +286,7 @@ TEST_F(CurlFtpTest, UnconfirmedCloseEndsWhenTheWaitIsGivenUp) {
     auto session = Session();
     budget.GiveUpAfter(300ms);
     const auto started = WaitBudget::Clock::now();
-    EXPECT_FALSE(session->ConnectFtp(FixtureLogin(server)));
+    EXPECT_FALSE(session->ConnectStore(FixtureLogin(server)));
     session.reset();
     EXPECT_LT(MsSince(started), 1000ms);
     EXPECT_LT(MsSince(budget.SaidNoAt()), 100ms);

@@ -45,12 +45,12 @@ uint64_t ReadToEnd(UrlHandle& handle) {
 }
 
 // Stores 600 000 bytes under name, confirms and deletes; true when all of it worked.
-bool StoreAndDelete(InternetSession& session, const FtpLogin& login, const std::string& name) {
-    auto connection = session.ConnectFtp(login);
+bool StoreAndDelete(InternetSession& session, const StoreLogin& login, const std::string& name) {
+    auto connection = session.ConnectStore(login);
     if (!connection) {
         return false;
     }
-    auto file = connection->OpenFileForWrite(name);
+    auto file = connection->OpenFileForWrite(name, 0);
     if (!file) {
         return false;
     }
@@ -75,7 +75,7 @@ class CurlProxyTest : public ::testing::Test {
     std::unique_ptr<InternetSession> Session() {
         return client.OpenSession("TestApp", budget.Callback());
     }
-    static FtpLogin Login(const TestServers& servers) {
+    static StoreLogin Login(const TestServers& servers) {
         return {"127.0.0.1", servers.ftpPort, servers.ftpUser, servers.ftpPassword};
     }
     static std::string Name() {
@@ -152,7 +152,7 @@ TEST_F(CurlProxyTest, NoCredentialReachesTheProxy) {
     ScopedEnv noProxy("no_proxy", nullptr);
     budget.GiveUpAfter(std::chrono::milliseconds(500));
     auto session = Session();
-    EXPECT_FALSE(session->ConnectFtp({"127.0.0.1", 2121, "tester", "Secret-Word"}));
+    EXPECT_FALSE(session->ConnectStore({"127.0.0.1", 2121, "tester", "Secret-Word"}));
     session->OpenUrl("ftp://tester:Secret-Word@127.0.0.1:2121/file.bin");
     const auto lines = proxy.Commands();
     EXPECT_THAT(lines, ::testing::Contains("CONNECT 127.0.0.1:2121 HTTP/1.1"));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ascii_text.h"
+
 namespace quindle::curl {
 namespace {
 

@@ -80,18 +80,19 @@ class KeyFaultTest : public ::testing::TestWithParam<KeyFault> {
 
 TEST_P(KeyFaultTest, PasswordReadsAsEmptyAndIsNeverWrittenInTheClear) {
     const std::string settingsPath = dir.File("quindle.ini");
-    const TestSettingsRecord saved{"http://127.0.0.1:1/f",
-                                   1000,
-                                   "host",
-                                   "user",
-                                   "s3cret word",
-                                   "dir",
-                                   2121,
-                                   900,
-                                   7,
-                                   true,
-                                   true,
-                                   true};
+    const TestSettingsRecord saved{.DownloadFileURL = "http://127.0.0.1:1/f",
+                                   .DownloadFileSize = 1000,
+                                   .FTPHost = "host",
+                                   .FTPUser = "user",
+                                   .FTPPass = "s3cret word",
+                                   .FTPDir = "dir",
+                                   .FTPPort = 2121,
+                                   .UploadURL = {},
+                                   .MaxKbps = 900,
+                                   .MaxTestTime = 7,
+                                   .DoDownloadTest = true,
+                                   .DoUploadTest = true,
+                                   .SaveResults = true};
     {
         SodiumSecretProtector protector(DefaultSecretKeyPath());
         SettingsFile(settingsPath, protector).WriteTestSettings(saved);

@@ -80,18 +80,19 @@ TEST(TwoCopiesTest, SettingsStayWholeAndLogEntriesNeverInterleave) {
     {
         SodiumSecretProtector protector(DefaultSecretKeyPath());
         SettingsFile settings(settingsPath, protector);
-        const TestSettingsRecord record{"http://127.0.0.1:1/f",
-                                        1000,
-                                        "host",
-                                        "user",
-                                        "secret of both",
-                                        "dir",
-                                        21,
-                                        1000,
-                                        10,
-                                        true,
-                                        true,
-                                        true};
+        const TestSettingsRecord record{.DownloadFileURL = "http://127.0.0.1:1/f",
+                                        .DownloadFileSize = 1000,
+                                        .FTPHost = "host",
+                                        .FTPUser = "user",
+                                        .FTPPass = "secret of both",
+                                        .FTPDir = "dir",
+                                        .FTPPort = 21,
+                                        .UploadURL = {},
+                                        .MaxKbps = 1000,
+                                        .MaxTestTime = 10,
+                                        .DoDownloadTest = true,
+                                        .DoUploadTest = true,
+                                        .SaveResults = true};
         settings.WriteTestSettings(record);
         settings.WriteWindowPosition(0, 0);
     }

@@ -212,7 +212,8 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     EXPECT_EQ(rows[0]["download_bytes"], "1000000");
     EXPECT_EQ(rows[0]["upload_user"], servers.ftpUser);
     EXPECT_EQ(rows[0]["upload_peer_ip"], "127.0.0.1");
-    EXPECT_EQ(rows[0].size(), 30u);
+    EXPECT_EQ(rows[0]["upload_url"], "");  // the FTP settings, not an Upload URL
+    EXPECT_EQ(rows[0].size(), 31u);
     // Without the header, one record; runs append.
     const Finished bare = Run({"--run", "--csv"});
     EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;

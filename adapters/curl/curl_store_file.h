@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "adapters/curl/curl_transfer.h"
+
+namespace quindle::curl {
+
+// Blocks are staged and handed to curl in pieces of up to this much (4 KiB at a
+// time is far slower than the curl tool on loopback). It is also the most that a
+// write counts as written before curl has passed it to the socket: on a slow link,
+// bytes held here would be counted long before they leave, and flatter the rate
+// of a test that ends at its time limit. The socket bounds what it keeps unsent
+// itself (see curl_transfer.cpp).
+inline constexpr size_t kStageBytes = 64 * 1024;
+// A write that finds no room lets curl send for at most this long, in slices, and
+// then returns with what fitted, so the caller can pump its window.
+inline constexpr auto kWriteBudget = std::chrono::milliseconds(25);
+inline constexpr int kWriteSliceMs = 10;
+
+// How the end of a stored file reaches the server.
+enum class StoreEnd {
+    // FTP: our side of the data connection is shut, and the server's reply is then
+    // awaited on the control connection in slices.
+    ShutDataConnection,
+    // HTTP, SFTP: the body ends on the one connection, and the answer follows on it.
+    EndOfBody,
+};
+
+// A file being stored through a transfer set up for it (its read function OnRead,
+// its read data the file): the writes are staged and handed to curl as it asks.
+class CurlStoreFile final : public RemoteFile {
+  public:
+    // confirmed: whether the server confirmed the file once the transfer has ended;
+    // without it, the transfer's success.
+    CurlStoreFile(CurlTransfer& transfer, StoreEnd end, std::function<bool()> confirmed = {})
+        : transfer_(transfer), end_(end), confirmed_(std::move(confirmed)), stage_(kStageBytes) {}
+    ~CurlStoreFile() override {
+        if (!closed_) {
+            transfer_.Detach();  // abandons the store at once
+        }
+    }
+
+    // Starts the store and waits until accepted() holds (the server is ready for the
+    // file); without it, until curl first asks for the file's bytes.
+    bool Open(const std::function<bool()>& accepted = {});
+    // Hands the block (or what fits of it) to the stage, letting curl send first
+    // when there is no room.
+    WriteResult Write(std::span<const std::byte> block) override;
+    bool Close() override;
+    StoreProgress Progress() const override;
+
+    static size_t OnRead(char* data, size_t size, size_t count, void* self);
+
+  private:
+    size_t Room() const { return stage_.size() - stageEnd_; }
+    bool StageFull() const { return stageEnd_ - begin_ == stage_.size(); }
+    // Bytes the caller handed over that have not reached the socket yet.
+    uint64_t HeldBack() const;
+    // How much a write may stage now: what fits behind the staged bytes, and no more
+    // than keeps the bytes held back within kStageBytes.
+    size_t Acceptable() const;
+    void CompactStage();
+    bool EndTheFile();
+
+    CurlTransfer& transfer_;
+    const StoreEnd end_;
+    const std::function<bool()> confirmed_;
+    std::vector<std::byte> stage_;
+    size_t begin_ = 0;
+    size_t stageEnd_ = 0;
+    bool bodyAsked_ = false;  // curl has asked for the file's bytes
+    bool endOfFile_ = false;
+    bool endOfData_ = false;  // our side of the data connection is shut
+    bool closed_ = false;
+    uint64_t accepted_ = 0;
+    // The connection the file goes over, and what its peer had acknowledged before
+    // the file began.
+    curl_socket_t dataSocket_ = CURL_SOCKET_BAD;
+    std::optional<uint64_t> acknowledgedBefore_;
+};
+
+}  // namespace quindle::curl
