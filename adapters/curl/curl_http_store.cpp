@@ -58,12 +58,14 @@ class CurlHttpStore final : public StoreConnection {
         return login_.address.ends_with('/') ? login_.address + EscapePathSegment(name)
                                              : login_.address;
     }
-    bool SetRequest(const std::string& url);
+    bool SetRequest(const std::string& url, bool withLogin);
+    std::unique_ptr<RemoteFile> Store(const std::string& url, uint64_t size, bool withLogin);
 
     SessionContext& session_;
     const StoreLogin login_;
     Slist headers_;  // outlives the transfer that points at it
     HttpStatus status_;
+    bool loginAsked_ = false;  // the server asked for the login: the delete sends it too
     CurlTransfer transfer_;
 };
 
@@ -74,7 +76,7 @@ std::string CurlHttpStore::FailureReason() const {
     return transfer_.FailureReason();
 }
 
-bool CurlHttpStore::SetRequest(const std::string& url) {
+bool CurlHttpStore::SetRequest(const std::string& url, bool withLogin) {
     CURL* easy = transfer_.Easy();
     status_ = {};
     if (!easy) {
@@ -88,17 +90,30 @@ bool CurlHttpStore::SetRequest(const std::string& url) {
            curl_easy_setopt(easy, CURLOPT_USERAGENT, session_.agent.c_str()) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpStatus::OnHeader) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_HEADERDATA, &status_) == CURLE_OK &&
-           (login_.user.empty() ||
+           (!withLogin ||
             (curl_easy_setopt(easy, CURLOPT_HTTPAUTH, auth) == CURLE_OK &&
              curl_easy_setopt(easy, CURLOPT_USERNAME, login_.user.c_str()) == CURLE_OK &&
              curl_easy_setopt(easy, CURLOPT_PASSWORD, login_.password.c_str()) == CURLE_OK));
 }
 
+// The login goes only to a server that asks for it (a 401 before the body): a digest
+// would otherwise cost a first request without the body, which a server that asks
+// for nothing would take as an empty file.
 std::unique_ptr<RemoteFile> CurlHttpStore::OpenFileForWrite(const std::string& name,
                                                             uint64_t size) {
     if (name.empty() || HasControlCharacters(name)) {
         return nullptr;
     }
+    auto file = Store(AddressOf(name), size, false);
+    loginAsked_ = !file && status_.code == 401 && !login_.user.empty();
+    if (loginAsked_) {
+        file = Store(AddressOf(name), size, true);
+    }
+    return file;
+}
+
+std::unique_ptr<RemoteFile> CurlHttpStore::Store(const std::string& url, uint64_t size,
+                                                 bool withLogin) {
     transfer_.Detach();
     // The server says before the body whether it takes it (a 413 for one too large).
     headers_ = MakeSlist({"Expect: 100-continue", "Content-Type: application/octet-stream"});
@@ -111,7 +126,7 @@ std::unique_ptr<RemoteFile> CurlHttpStore::OpenFileForWrite(const std::string& n
                           curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, length) == CURLE_OK
                     : curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L) == CURLE_OK &&
                           curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, length) == CURLE_OK;
-    if (!headers_ || !SetRequest(AddressOf(name)) || !method ||
+    if (!headers_ || !SetRequest(url, withLogin) || !method ||
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) != CURLE_OK ||
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, &CurlStoreFile::OnRead) != CURLE_OK ||
         curl_easy_setopt(easy, CURLOPT_READDATA, file.get()) != CURLE_OK ||
@@ -131,7 +146,7 @@ DeleteOutcome CurlHttpStore::DeleteFile(const std::string& name) {
     }
     transfer_.Detach();
     CURL* easy = transfer_.Easy();
-    if (!SetRequest(AddressOf(name)) ||
+    if (!SetRequest(AddressOf(name), loginAsked_) ||
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE") != CURLE_OK ||
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) != CURLE_OK || !transfer_.Begin()) {
         return {true, std::nullopt};

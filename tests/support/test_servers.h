@@ -30,6 +30,12 @@ struct TestServers {
     uint16_t proxyPort = 0;
     std::string proxyLog;        // tinyproxy's log: the request line of every request
     uint16_t ftpSlowerPort = 0;  // stores at kSlowerFtpBytesPerSecond
+    uint16_t ftpsPort = 0;       // explicit TLS required, the same login and root
+    std::string davRoot;         // where a PUT to nginx's /dav/P lands: davRoot + "/dav/P"
+    uint16_t sftpPort = 0;       // 0 where sshd cannot run (a user namespace)
+    std::string sftpUser;        // key only: no password
+    std::string sftpHome;        // a HOME whose .ssh holds the key and known_hosts
+    std::string sftpRoot;        // an absolute folder to store into
 
     static constexpr uint64_t kSlowFtpBytesPerSecond = 256 * 1024;
     static constexpr uint64_t kSlowerFtpBytesPerSecond = 64 * 1024;
@@ -79,7 +85,10 @@ struct TestServers {
             text("QUINDLE_TEST_FTP_PASS"),      text("QUINDLE_TEST_FTP_ROOT"),
             text("QUINDLE_TEST_HTTP_ROOT"),     port("QUINDLE_TEST_HTTPS_PORT"),
             text("QUINDLE_TEST_TLS_CERT"),      port("QUINDLE_TEST_PROXY_PORT"),
-            text("QUINDLE_TEST_PROXY_LOG"),     port("QUINDLE_TEST_FTP_SLOWER_PORT")};
+            text("QUINDLE_TEST_PROXY_LOG"),     port("QUINDLE_TEST_FTP_SLOWER_PORT"),
+            port("QUINDLE_TEST_FTPS_PORT"),     text("QUINDLE_TEST_DAV_ROOT"),
+            port("QUINDLE_TEST_SFTP_PORT"),     text("QUINDLE_TEST_SFTP_USER"),
+            text("QUINDLE_TEST_SFTP_HOME"),     text("QUINDLE_TEST_SFTP_ROOT")};
         if (servers.httpPort == 0 || servers.ftpPort == 0 || servers.ftpRoot.empty()) {
             return std::nullopt;
         }
