@@ -24,11 +24,15 @@ struct MeasurementPlatform {
     Notifier& notifier;
 };
 
+// The most connections a test opens at once.
+inline constexpr int32_t kMaxConnections = 32;
+
 // What a download test fetches, and what it is held to.
 struct DownloadTest {
     std::string url;
-    uint64_t expectedBytes = 0;
+    uint64_t expectedBytes = 0;  // of each connection
     TestLimits limits;
+    int32_t connections = 1;  // the same file over that many connections at once
 };
 
 // What an upload test stores, where, and what it is held to.
@@ -48,7 +52,8 @@ DownloadTest DownloadTestOf(const TestSettingsRecord& settings);
 UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& programFile);
 
 // Fetches the address and times its bytes until the expected bytes have come, the
-// data ends, the time limit passes or stop is requested. report, when given,
+// data ends, the time limit passes or stop is requested; over several connections,
+// each stops so, and the rates are of all their bytes. report, when given,
 // receives what was measured besides the rates.
 TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView& view,
                                const DownloadTest& test, const StopRequest& stop,

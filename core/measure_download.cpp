@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "base/agent_name.h"
@@ -13,12 +15,143 @@ namespace quindle {
 DownloadTest DownloadTestOf(const TestSettingsRecord& settings) {
     return {settings.DownloadFileURL,
             static_cast<uint64_t>(settings.DownloadFileSize),
-            {settings.MaxKbps, settings.MaxTestTime}};
+            {settings.MaxKbps, settings.MaxTestTime},
+            std::clamp(settings.Connections, 1, kMaxConnections)};
 }
+
+namespace {
+
+constexpr const char* kIncompleteText =
+    "Unable to download entire file. Results may be inaccurate.";
+
+// One of several connections fetching the same file.
+struct Fetch {
+    std::unique_ptr<UrlHandle> file;
+    uint64_t bytes = 0;
+    uint64_t startUs = 0;  // its request went out
+    uint64_t lastByteUs = 0;
+    bool done = false;
+    bool dataEnded = false;  // before its size was in
+};
+
+// Opens every connection in turn; the clock runs from the first request. False when
+// not even the first could be opened (the user has been told).
+bool OpenFetches(const MeasurementPlatform& platform, InternetSession& session,
+                 const DownloadTest& test, const StopRequest& stop, TransferMeter& meter,
+                 std::vector<Fetch>& fetches) {
+    for (size_t i = 0; i < fetches.size() && !stop.Requested(); ++i) {
+        Fetch& fetch = fetches[i];
+        fetch.file = session.OpenUrl(test.url);
+        if (!fetch.file && i == 0) {
+            ReportFailure(platform.notifier, stop,
+                          WithReason("Unable to locate download file.", session.FailureReason()));
+            return false;
+        }
+        if (!fetch.file) {
+            fetch.done = true;
+            meter.NoteConnectionCutShort();
+            continue;
+        }
+        const uint64_t since = fetch.file->MicrosecondsSinceRequest().value_or(0);
+        const uint64_t nowUs = platform.clock.NowMicroseconds();
+        fetch.startUs = nowUs - std::min(since, nowUs);
+        if (i == 0) {
+            meter.Start(since);
+        }
+    }
+    return true;
+}
+
+// Takes what has come on each connection in turn, waiting only when none had
+// anything; each connection stops at the size, the end of its data or a failure,
+// and all of them at the time limit or a Stop.
+void ReadFetches(const MeasurementPlatform& platform, InternetSession& session,
+                 uint64_t expectedBytes, const StopRequest& stop, TransferMeter& meter,
+                 std::vector<Fetch>& fetches) {
+    std::vector<std::byte> scratch(kBlockSize);
+    while (!stop.Requested() && meter.WithinTimeLimit()) {
+        bool left = false;
+        bool arrived = false;
+        for (Fetch& fetch : fetches) {
+            if (stop.Requested()) {
+                return;  // a Stop in the pump of one connection's block ends them all
+            }
+            if (fetch.done) {
+                continue;
+            }
+            const ReadResult read = fetch.file->ReadArrived(scratch);
+            if (read.pending) {
+                left = true;
+                continue;
+            }
+            if (!read.ok || read.bytes == 0) {
+                fetch.done = true;
+                fetch.dataEnded = read.ok;
+                if (fetch.bytes < expectedBytes) {
+                    meter.NoteConnectionCutShort();
+                }
+                continue;
+            }
+            arrived = true;
+            fetch.bytes += read.bytes;
+            fetch.lastByteUs = platform.clock.NowMicroseconds();
+            fetch.done = fetch.bytes >= expectedBytes;
+            left = left || !fetch.done;
+            meter.AddBlock(read.bytes);
+        }
+        if (!left) {
+            return;
+        }
+        if (!arrived) {
+            if (!session.AwaitArrivals()) {
+                return;
+            }
+            meter.AddBlock(0);  // the countdown and the time limit go on while it waits
+        }
+    }
+}
+
+TransferResult MeasureOverConnections(const MeasurementPlatform& platform, ProgressView& view,
+                                      const DownloadTest& test, const StopRequest& stop,
+                                      TransferReport* report) {
+    std::vector<Fetch> fetches(static_cast<size_t>(test.connections));
+    TransferMeter meter(platform.clock, view, stop, test.expectedBytes * fetches.size(),
+                        test.limits);
+    meter.Prepare();
+    auto session = platform.client.OpenSession(kAgentName, [&] { return meter.KeepWaiting(); });
+    if (!session) {
+        ReportFailure(platform.notifier, stop, "Unable to connect to the internet");
+        return {};
+    }
+    if (!OpenFetches(platform, *session, test, stop, meter, fetches)) {
+        return {};
+    }
+    ReadFetches(platform, *session, test.expectedBytes, stop, meter, fetches);
+    meter.Stop();
+    if (report) {
+        const bool dataEnded = std::any_of(fetches.begin(), fetches.end(),
+                                           [](const Fetch& fetch) { return fetch.dataEnded; });
+        *report = meter.Report(dataEnded);
+        report->connection = fetches.front().file->Figures();
+        for (const Fetch& fetch : fetches) {
+            const uint64_t us = fetch.bytes > 0 ? fetch.lastByteUs - fetch.startUs : 0;
+            report->shares.push_back({fetch.bytes, us});
+        }
+    }
+    fetches.clear();
+    session.reset();
+    WarnIfIncomplete(meter, platform.notifier, kIncompleteText);
+    return meter.Result();
+}
+
+}  // namespace
 
 TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView& view,
                                const DownloadTest& test, const StopRequest& stop,
                                TransferReport* report) {
+    if (test.connections > 1) {
+        return MeasureOverConnections(platform, view, test, stop, report);
+    }
     const uint64_t expectedBytes = test.expectedBytes;
     std::vector<std::byte> buffer(kBlockSize);
     TransferMeter meter(platform.clock, view, stop, expectedBytes, test.limits);
@@ -63,8 +196,7 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
     session.reset();
     buffer = {};
 
-    WarnIfIncomplete(meter, platform.notifier,
-                     "Unable to download entire file. Results may be inaccurate.");
+    WarnIfIncomplete(meter, platform.notifier, kIncompleteText);
     return meter.Result();
 }
 

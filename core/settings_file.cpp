@@ -129,8 +129,14 @@ class SettingsUpdate {
             ini_.Set(section, key, value);
         }
     }
-    void Integer(std::string_view section, std::string_view key, int32_t value) {
+    // absentDefault: a key the original platform did not have is written only once it
+    // holds something other than this.
+    void Integer(std::string_view section, std::string_view key, int32_t value,
+                 std::optional<int32_t> absentDefault = std::nullopt) {
         const auto stored = ini_.Find(section, key);
+        if (!stored && absentDefault == value) {
+            return;
+        }
         if (!stored || ReadSettingsInteger(*stored) != value) {
             ini_.Set(section, key, std::to_string(value));
         }
@@ -411,6 +417,7 @@ WindowPosition SettingsFile::ReadSettings(TestSettingsRecord& s, WindowPosition 
     s.FTPDir = reader.Text("Upload", "FTPDir");
     s.UploadSize = reader.ByteCount("Upload", "UploadSize");
     s.UploadURL = reader.Text("Upload", "UploadURL");
+    s.Connections = reader.Integer("Misc", "Connections", 1);
     s.MaxKbps = reader.Integer("Misc", "MaxKbps", 1000);
     s.MaxTestTime = reader.Integer("Misc", "MaxTestTime", 10);
     s.DoDownloadTest = reader.Boolean("Download", "DoTest", false);
@@ -437,6 +444,7 @@ PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& settings
     update.Text("Upload", "FTPDir", s.FTPDir);
     update.ByteCount("Upload", "UploadSize", s.UploadSize, true);
     update.Text("Upload", "UploadURL", s.UploadURL, true);
+    update.Integer("Misc", "Connections", s.Connections, 1);
     update.Integer("Misc", "MaxKbps", s.MaxKbps);
     update.Integer("Misc", "MaxTestTime", s.MaxTestTime);
     update.Boolean("Download", "DoTest", s.DoDownloadTest);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/stop_request.h"
 #include "platform/internet_client.h"
@@ -33,6 +34,13 @@ struct TransferResult {
 // the time limit, a Stop, or a failure (before the transfer or in it).
 enum class EndedBy { Size, EndOfFile, TimeLimit, Stop, Failure };
 
+// One connection's part of a transfer over several.
+struct ConnectionShare {
+    uint64_t bytes = 0;
+    uint64_t microseconds = 0;  // from its request to its last byte
+    bool operator==(const ConnectionShare&) const = default;
+};
+
 // What a transfer measured besides its rates, for the machine-readable results.
 struct TransferReport {
     uint64_t bytes = 0;
@@ -40,6 +48,7 @@ struct TransferReport {
     bool complete = false;
     EndedBy endedBy = EndedBy::Failure;  // a report never filled in: failed before the transfer
     ConnectionFigures connection;
+    std::vector<ConnectionShare> shares = {};  // one per connection, when there were several
 };
 
 // Exact integer rates from the time in microseconds: trunc(bytes * 8000 / us) and
@@ -119,8 +128,12 @@ class TransferMeter {
     bool WithinTimeLimit() const;
     bool TimeLeft() const;
 
+    // One of several connections ended before its share was in (it failed, or its
+    // data ended): the transfer is incomplete, whatever the others brought.
+    void NoteConnectionCutShort() { connectionCutShort_ = true; }
+
     // A transfer that moved every byte but was not confirmed still counts as incomplete.
-    bool Incomplete() const { return unconfirmed_ || count_ < expected_; }
+    bool Incomplete() const { return unconfirmed_ || connectionCutShort_ || count_ < expected_; }
     // The incomplete-transfer warning is due: incomplete, not stopped, and either
     // before its time limit or given up unanswered.
     bool WarningDue() const;
@@ -173,7 +186,8 @@ class TransferMeter {
     uint32_t lastPumpTick_ = 0;
     bool blockSeen_ = false;
     bool unconfirmed_ = false;  // every byte went out, but the server never confirmed
-    bool unanswered_ = false;   // ... and it had them all by the time limit
+    bool connectionCutShort_ = false;
+    bool unanswered_ = false;                   // ... and it had them all by the time limit
     std::optional<uint64_t> lastAcknowledged_;  // taken at the last pump
     bool serverHasAll_ = false;
     std::optional<uint64_t> fixedEndUs_;  // the end, where it came before Stop

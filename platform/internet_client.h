@@ -30,8 +30,9 @@ struct ConnectionFigures {
 };
 
 struct ReadResult {
-    bool ok = false;   // false: the read failed or its wait was given up
-    size_t bytes = 0;  // ok with 0 bytes: the data has ended
+    bool ok = false;       // false: the read failed or its wait was given up
+    size_t bytes = 0;      // ok with 0 bytes: the data has ended (unless pending)
+    bool pending = false;  // ReadArrived: nothing has come yet, and the data goes on
 };
 
 struct WriteResult {
@@ -100,6 +101,9 @@ class UrlHandle {
     // that only counts the bytes: a handle that holds them already need not copy
     // them into scratch.
     virtual ReadResult ReadDiscarding(std::span<std::byte> scratch) { return Read(scratch); }
+    // As ReadDiscarding, but without waiting: what has come already, or pending. For
+    // a reader of several handles of one session at once (InternetSession::AwaitArrivals).
+    virtual ReadResult ReadArrived(std::span<std::byte> scratch) { return ReadDiscarding(scratch); }
     virtual ConnectionFigures Figures() const { return {}; }
     // How long ago the request went out on its open connection (the connection's
     // set-up done), or nothing when the client cannot tell.
@@ -128,6 +132,9 @@ class InternetSession {
     // Null when the server cannot be reached or refuses the login (HTTP makes no
     // connection before the first store).
     virtual std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) = 0;
+    // Waits a short while for data on any of the session's open handles, letting them
+    // all take in what came; false when KeepWaiting says to wait no more.
+    virtual bool AwaitArrivals() { return true; }
     // Why the last OpenUrl or ConnectStore gave null, as a sentence for the user
     // ("The server refused the user name or password."); empty when unknown.
     virtual std::string FailureReason() const { return {}; }

@@ -61,6 +61,7 @@ class CurlUrlHandle final : public UrlHandle {
     ReadResult ReadDiscarding(std::span<std::byte> scratch) override {
         return Take(scratch, false);
     }
+    ReadResult ReadArrived(std::span<std::byte> scratch) override;
     ConnectionFigures Figures() const override {
         return FiguresOf(transfer_.Easy(), FirstByteSeconds(transfer_.Easy()));
     }
@@ -156,6 +157,15 @@ ReadResult CurlUrlHandle::Take(std::span<std::byte> buffer, bool copy) {
             return {false, 0};
         }
     }
+}
+
+ReadResult CurlUrlHandle::ReadArrived(std::span<std::byte> scratch) {
+    if (Available() > 0 || transfer_.Done()) {
+        return Take(scratch, false);
+    }
+    ReadResult nothingYet{true, 0};
+    nothingYet.pending = true;
+    return nothingYet;
 }
 
 size_t CurlUrlHandle::OnBody(char* data, size_t size, size_t count, void* self) {

@@ -62,8 +62,7 @@ curl_socket_t OpenSockets::NewestOf(const CurlTransfer* owner, curl_socket_t exc
     return CURL_SOCKET_BAD;
 }
 
-CurlTransfer::CurlTransfer(SessionContext& session)
-    : session_(session), easy_(curl_easy_init()), lastReturn_(std::chrono::steady_clock::now()) {
+CurlTransfer::CurlTransfer(SessionContext& session) : session_(session), easy_(curl_easy_init()) {
     if (!easy_) {
         return;
     }
@@ -107,7 +106,7 @@ bool CurlTransfer::Begin() {
     done_ = false;
     result_ = CURLE_OK;
     errorText_[0] = '\0';
-    lastReturn_ = std::chrono::steady_clock::now();
+    session_.lastReturn = std::chrono::steady_clock::now();
     if (!easy_ || curl_multi_add_handle(session_.multi.get(), easy_.get()) != CURLM_OK) {
         return false;
     }
@@ -137,7 +136,7 @@ std::string CurlTransfer::FailureReason() const {
 void CurlTransfer::Perform() {
     int running = 0;
     const CURLMcode performed = curl_multi_perform(session_.multi.get(), &running);
-    lastReturn_ = std::chrono::steady_clock::now();
+    session_.lastReturn = std::chrono::steady_clock::now();
     if (performed != CURLM_OK) {
         // The multi handle cannot go on: retrying would only spin until the time limit.
         EndWithFailure();
@@ -169,6 +168,17 @@ bool CurlTransfer::RunUntil(const std::function<bool()>& ready) {
         }
     }
     return true;
+}
+
+bool CurlTransfer::AwaitActivity(SessionContext& session) {
+    CURLM* multi = session.multi.get();
+    int running = 0;
+    if (curl_multi_poll(multi, nullptr, 0, kSliceMs, nullptr) == CURLM_OK &&
+        curl_multi_perform(multi, &running) == CURLM_OK) {
+        session.lastReturn = std::chrono::steady_clock::now();
+        CollectFinished(multi);
+    }
+    return session.keepWaiting();
 }
 
 bool CurlTransfer::RunToEnd() {
@@ -218,10 +228,10 @@ void CurlTransfer::CollectFinished(CURLM* multi) {
 int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const auto now = std::chrono::steady_clock::now();
-    if (now - transfer.lastReturn_ < kBlockedTooLong) {
+    if (now - transfer.session_.lastReturn < kBlockedTooLong) {
         return 0;
     }
-    transfer.lastReturn_ = now;
+    transfer.session_.lastReturn = now;
     return transfer.session_.keepWaiting() ? 0 : 1;
 }
 

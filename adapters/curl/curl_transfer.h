@@ -61,6 +61,9 @@ struct SessionContext {
     std::string agent;
     KeepWaiting keepWaiting;
     std::string lastFailure;  // why the last address or login could not be opened
+    // When control last came back from curl, for any of the session's transfers: they
+    // share one multi handle, and a callback of one may run in another's call.
+    std::chrono::steady_clock::time_point lastReturn = std::chrono::steady_clock::now();
 };
 
 // One easy handle on the session's multi handle, used for one request after another.
@@ -87,6 +90,9 @@ class CurlTransfer {
     bool RunUntil(const std::function<bool()>& ready);
     // Performs until the request has ended; true when it succeeded.
     bool RunToEnd();
+    // Waits up to one slice for activity on any of the session's transfers, performs
+    // them all, and asks KeepWaiting. False when the wait is to be given up.
+    static bool AwaitActivity(SessionContext& session);
 
     // A callback of the request has returned curl's pause code.
     void NotePaused() { paused_ = true; }
@@ -129,7 +135,6 @@ class CurlTransfer {
     bool done_ = false;
     CURLcode result_ = CURLE_OK;
     char errorText_[CURL_ERROR_SIZE] = {};
-    std::chrono::steady_clock::time_point lastReturn_;
 };
 
 }  // namespace quindle::curl

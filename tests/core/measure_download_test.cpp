@@ -30,9 +30,11 @@ class MeasureDownloadTest : public ::testing::Test {
         // Every read takes 10 ms unless a test says otherwise.
         net.onTransfer = [this] { clock.Advance(10); };
     }
-    TransferResult Measure(uint64_t expected, TransferReport* report = nullptr) {
+    TransferResult Measure(uint64_t expected, TransferReport* report = nullptr,
+                           int32_t connections = 1) {
         return MeasureDownload({net, clock, notifier}, view,
-                               {"http://127.0.0.1/file", expected, limits}, stop, report);
+                               {"http://127.0.0.1/file", expected, limits, connections}, stop,
+                               report);
     }
     size_t Reads() const { return std::count(net.log.begin(), net.log.end(), "read"); }
 
@@ -220,6 +222,68 @@ TEST_F(MeasureDownloadTest, ExpectedSizeAboveTwoGigabytesIsUnsigned) {
     Measure(static_cast<uint32_t>(int32_t{-1}));
     EXPECT_EQ(Reads(), 3u);
     EXPECT_EQ(notifier.events.size(), 2u);
+}
+
+// Several connections each fetch the whole file, read in turn as the bytes come; the
+// rates are of all their bytes, and one connection cut short makes the test incomplete
+// whatever the others brought.
+TEST_F(MeasureDownloadTest, SeveralConnectionsEachFetchTheFile) {
+    const struct {
+        const char* name;
+        std::vector<uint64_t> bodies;
+        std::optional<size_t> urlFailsFrom;
+        std::vector<uint64_t> shares;
+        EndedBy endedBy;
+    } cases[] = {
+        // Each stops at the block that reaches the size: the whole block counts.
+        {"all whole", {40000, 40000, 40000}, {}, {12288, 12288, 12288}, EndedBy::Size},
+        {"one ends early", {40000, 6000, 40000}, {}, {12288, 6000, 12288}, EndedBy::EndOfFile},
+        {"one not opened", {40000, 40000, 40000}, 2, {12288, 12288, 0}, EndedBy::Failure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net = {};
+        net.onTransfer = [this] { clock.Advance(10); };
+        net.bodySizes = c.bodies;
+        net.urlFailsFrom = c.urlFailsFrom;
+        notifier.events.clear();
+        TransferReport report;
+        const TransferResult result = Measure(10000, &report, 3);
+        uint64_t total = 0;
+        for (const uint64_t share : c.shares) {
+            total += share;
+        }
+        const size_t reads = std::count(net.log.begin(), net.log.end(), "read");
+        EXPECT_EQ(std::count(net.log.begin(), net.log.end(), "open-url:http://127.0.0.1/file"), 3);
+        EXPECT_EQ(report.bytes, total);
+        EXPECT_EQ(result, ComputeRates(total, reads * 10000));
+        EXPECT_EQ(report.endedBy, c.endedBy);
+        std::vector<uint64_t> shares;
+        for (const ConnectionShare& share : report.shares) {
+            shares.push_back(share.bytes);
+        }
+        EXPECT_EQ(shares, c.shares);
+        const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
+        EXPECT_EQ(notifier.events,
+                  c.endedBy == EndedBy::Size ? std::vector<std::string>{} : warning);
+    }
+}
+
+// Stop ends every connection at once.
+TEST_F(MeasureDownloadTest, StopEndsEveryConnection) {
+    net.bodySize = 1'000'000;
+    int reads = 0;
+    net.onTransfer = [&] {
+        clock.Advance(10);
+        if (++reads == 7) {
+            stop.Request();
+        }
+    };
+    TransferReport report;
+    Measure(1'000'000, &report, 4);
+    EXPECT_EQ(reads, 7);
+    EXPECT_EQ(report.endedBy, EndedBy::Stop);
+    EXPECT_TRUE(notifier.events.empty());
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ bool WaitUntilGivenUp(FakeInternet& net, const KeepWaiting& keepWaiting) {
 
 class FakeUrl final : public UrlHandle {
   public:
-    FakeUrl(FakeInternet& net, KeepWaiting keepWaiting) : net_(net), keepWaiting_(keepWaiting) {}
+    FakeUrl(FakeInternet& net, KeepWaiting keepWaiting, uint64_t bodySize)
+        : net_(net), keepWaiting_(keepWaiting), bodySize_(bodySize) {}
     ~FakeUrl() override { net_.log.push_back("close-url"); }
 
     ReadResult Read(std::span<std::byte> buffer) override {
@@ -33,15 +34,16 @@ class FakeUrl final : public UrlHandle {
         if (net_.onTransfer) {
             net_.onTransfer();
         }
-        if (net_.stallAt && net_.readOffset >= *net_.stallAt) {
+        if (net_.stallAt && offset_ >= *net_.stallAt) {
             WaitUntilGivenUp(net_, keepWaiting_);
             return {false, 0};
         }
-        if (net_.readFailsAt && net_.readOffset >= *net_.readFailsAt) {
+        if (net_.readFailsAt && offset_ >= *net_.readFailsAt) {
             return {false, 0};
         }
-        const uint64_t left = net_.bodySize - net_.readOffset;
+        const uint64_t left = bodySize_ - offset_;
         const size_t n = static_cast<size_t>(std::min<uint64_t>({left, net_.chunk, buffer.size()}));
+        offset_ += n;
         net_.readOffset += n;
         return {true, n};
     }
@@ -49,6 +51,8 @@ class FakeUrl final : public UrlHandle {
   private:
     FakeInternet& net_;
     KeepWaiting keepWaiting_;
+    const uint64_t bodySize_;
+    uint64_t offset_ = 0;
 };
 
 class FakeRemoteFile final : public RemoteFile {
@@ -139,10 +143,12 @@ class FakeSession final : public InternetSession {
 
     std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) override {
         net_.log.push_back("open-url:" + url);
-        if (net_.urlFails) {
+        const size_t index = net_.urlsOpened++;
+        if (net_.urlFails || (net_.urlFailsFrom && index >= *net_.urlFailsFrom)) {
             return nullptr;
         }
-        return std::make_unique<FakeUrl>(net_, keepWaiting_);
+        const uint64_t size = index < net_.bodySizes.size() ? net_.bodySizes[index] : net_.bodySize;
+        return std::make_unique<FakeUrl>(net_, keepWaiting_, size);
     }
 
     std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) override {

@@ -31,6 +31,11 @@ class FakeInternet final : public InternetClient {
     size_t chunk = 4096;                  // the most one read delivers
     std::optional<uint64_t> readFailsAt;  // a read at this offset fails
     std::optional<uint64_t> stallAt;      // a read at this offset waits until given up
+    // Several addresses opened at once: the body of the i-th, where given (else
+    // bodySize), and the first that cannot be opened.
+    std::vector<uint64_t> bodySizes;
+    std::optional<size_t> urlFailsFrom;
+    size_t urlsOpened = 0;
 
     // Uploads.
     bool connectFails = false;
@@ -55,7 +60,7 @@ class FakeInternet final : public InternetClient {
 
     std::vector<std::string> log;
     uint64_t bytesWritten = 0;
-    uint64_t readOffset = 0;
+    uint64_t readOffset = 0;  // of all the addresses opened
 };
 
 }  // namespace quindle::test

@@ -203,5 +203,27 @@ TEST_F(MeasureDownloadCurlTest, BrokenBodyEndsAtOnceWithTheWarning) {
     }
 }
 
+// Several connections to one server run at once on the session's one multi handle:
+// each takes its whole file, and their times overlap (on a server that holds each to
+// 1 MiB/s, four one after another would take four times as long as the test).
+TEST_F(MeasureDownloadCurlTest, SeveralConnectionsFetchTheFileAtOnce) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    constexpr int32_t kConnections = 4;
+    TransferReport report;
+    const std::string url = servers.Http("/limit/1m/1m.bin?many=" + std::to_string(getpid()));
+    MeasureDownload({client, clock, notifier}, view, {url, 1000000, limits, kConnections}, stop,
+                    &report);
+    EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
+    EXPECT_EQ(report.endedBy, EndedBy::Size);
+    ASSERT_EQ(report.shares.size(), 4u);
+    uint64_t summedMicroseconds = 0;
+    for (const ConnectionShare& share : report.shares) {
+        EXPECT_EQ(share.bytes, 1000000u);
+        summedMicroseconds += share.microseconds;
+    }
+    EXPECT_EQ(report.bytes, 4000000u);
+    EXPECT_GT(summedMicroseconds, 3 * report.microseconds);
+}
+
 }  // namespace
 }  // namespace quindle
