@@ -4,7 +4,9 @@
 
 #include "core/abandoned_upload.h"
 
-#include <optional>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "base/agent_name.h"
 #include "core/measure_messages.h"
@@ -14,34 +16,34 @@ namespace quindle {
 
 namespace {
 
-std::optional<OpenRemoteFile> noted;
+// The files being stored, by the note that stands for each: a test over several
+// connections stores several at once.
+std::vector<std::pair<const OpenRemoteFileNote*, OpenRemoteFile>> noted;
 
 }  // namespace
 
 OpenRemoteFileNote::OpenRemoteFileNote(const OpenRemoteFile& file) {
-    noted = file;
+    noted.emplace_back(this, file);
 }
 
 OpenRemoteFileNote::~OpenRemoteFileNote() {
-    noted.reset();
+    std::erase_if(noted, [this](const auto& entry) { return entry.first == this; });
 }
 
-bool DeleteAbandonedUpload(InternetClient& client, TickCounter& clock) {
-    if (!noted) {
-        return false;
-    }
-    const OpenRemoteFile file = *noted;
-    noted.reset();
-    const uint32_t start = clock.Now();
+namespace {
+
+// Within the closing allowance from start, counted for all of them together.
+void DeleteOne(InternetClient& client, TickCounter& clock, uint32_t start,
+               const OpenRemoteFile& file) {
     auto session = client.OpenSession(kAgentName, [&] {
         return TicksBetween(start, clock.Now()) <= TransferMeter::kClosingAllowanceMs;
     });
     if (!session) {
-        return true;
+        return;
     }
     auto connection = session->ConnectStore(file.login);
     if (!connection) {
-        return true;
+        return;
     }
     // The same change of directory as the store made, so the delete lands where
     // the store did even when the change failed.
@@ -49,6 +51,18 @@ bool DeleteAbandonedUpload(InternetClient& client, TickCounter& clock) {
         connection->SetCurrentDirectory(file.directory);
     }
     connection->DeleteFile(file.name);
+}
+
+}  // namespace
+
+bool DeleteAbandonedUpload(InternetClient& client, TickCounter& clock) {
+    if (noted.empty()) {
+        return false;
+    }
+    const uint32_t start = clock.Now();
+    for (const auto& [note, file] : std::exchange(noted, {})) {
+        DeleteOne(client, clock, start, file);
+    }
     return true;
 }
 

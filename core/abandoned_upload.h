@@ -30,8 +30,8 @@ class OpenRemoteFileNote {
     OpenRemoteFileNote& operator=(const OpenRemoteFileNote&) = delete;
 };
 
-// Deletes the noted file, if there is one, over a new session, giving up after the
-// closing allowance. Pumps nothing. True when there was a file to delete.
+// Deletes the noted files, if there are any, over new sessions, giving up after the
+// closing allowance for them all. Pumps nothing. True when there was a file to delete.
 bool DeleteAbandonedUpload(InternetClient& client, TickCounter& clock);
 
 }  // namespace quindle

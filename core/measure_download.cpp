@@ -103,7 +103,7 @@ void ReadFetches(const MeasurementPlatform& platform, InternetSession& session,
             return;
         }
         if (!arrived) {
-            if (!session.AwaitArrivals()) {
+            if (!session.AwaitNetwork()) {
                 return;
             }
             meter.AddBlock(0);  // the countdown and the time limit go on while it waits

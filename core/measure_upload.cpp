@@ -2,118 +2,103 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
-#include <system_error>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "base/agent_name.h"
 #include "core/abandoned_upload.h"
-#include "core/incompressible_data.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"
 #include "core/upload_address.h"
+#include "core/upload_source.h"
 
 namespace quindle {
 
 namespace {
 
-constexpr size_t kLocalReadAheadBytes = 256 * 1024;
-
-// Closes the file, then lets go of the buffer the stream read ahead into.
-struct FileCloser {
-    std::unique_ptr<char[]> readAhead;
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using LocalFile = std::unique_ptr<std::FILE, FileCloser>;
-
-// The local file and its length, or nothing when it cannot be read.
-LocalFile OpenLocalFile(const std::string& path, uint64_t& length) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return nullptr;
-    }
-    length = std::filesystem::file_size(path, error);
-    if (error) {
-        return nullptr;
-    }
-    LocalFile file(std::fopen(path.c_str(), "rb"),
-                   FileCloser{std::make_unique<char[]>(kLocalReadAheadBytes)});
-    if (file) {
-        // Blocks are 4096 bytes, the size of the stream's own buffer, so without a
-        // larger one every block would be a system call of its own.
-        std::setvbuf(file.get(), file.get_deleter().readAhead.get(), _IOFBF, kLocalReadAheadBytes);
-    }
-    return file;
-}
-
-// What the upload sends: the program's own file, or, when a size is set, that many
-// bytes that no compression on the way can shrink, for an upload as long as the
-// link needs.
-class UploadSource {
-  public:
-    // False when the program's file is to be sent and cannot be read.
-    bool Open(const std::string& localPath, int64_t uploadSize) {
-        if (uploadSize > 0) {
-            length_ = static_cast<uint64_t>(uploadSize);
-            data_.emplace();
-            return true;
-        }
-        file_ = OpenLocalFile(localPath, length_);
-        return file_ != nullptr;
-    }
-    uint64_t Length() const { return length_; }
-    // The next block; 0 at the end, or when the file cannot be read.
-    size_t Read(std::span<std::byte> block) {
-        if (file_) {
-            return std::fread(block.data(), 1, block.size(), file_.get());
-        }
-        const size_t n = std::min<uint64_t>(block.size(), length_ - generated_);
-        data_->Fill(block.first(n));
-        generated_ += n;
-        return n;
-    }
-    void Close() { file_.reset(); }
-
-  private:
-    LocalFile file_;
-    std::optional<IncompressibleData> data_;
-    uint64_t length_ = 0;
-    uint64_t generated_ = 0;
+// One store of the test: its connection, the file on the server and what it sends.
+struct Store {
+    std::unique_ptr<StoreConnection> connection;
+    std::unique_ptr<RemoteFile> remote;
+    std::unique_ptr<OpenRemoteFileNote> note;
+    UploadSource source;
+    std::string name;
+    std::vector<std::byte> buffer;
+    std::span<const std::byte> pending;  // of buffer: what the client has not taken yet
+    uint64_t sent = 0;
+    uint64_t lastWriteUs = 0;
+    bool sending = false;
 };
 
-std::string RemoteName(const std::string& localPath) {
-    return localPath.substr(localPath.find_last_of('/') + 1);
+// The name of the i-th store: the program's own, then "-2", "-3" after it.
+std::string StoreName(const std::string& localPath, size_t i) {
+    const std::string name = localPath.substr(localPath.find_last_of('/') + 1);
+    return i == 0 ? name : name + "-" + std::to_string(i + 1);
 }
 
-// Sends the source block by block until it is all sent, a write fails, the time runs
-// out or the user stops. A block the client took only in part is finished first.
-void SendBlocks(UploadSource& source, RemoteFile& remote, TransferMeter& meter) {
-    std::vector<std::byte> buffer(kBlockSize);
-    std::span<const std::byte> pending;
-    while (meter.Count() < meter.Expected() && meter.TimeLeft()) {
-        if (pending.empty()) {
-            const size_t n = source.Read(buffer);
-            if (n == 0) {
-                return;  // the file ended early or could not be read: incomplete
+// One block (or what is left of it) to the store; false when it has no more to send.
+bool SendBlock(Store& store, TransferMeter& meter, TickCounter& clock) {
+    if (store.pending.empty()) {
+        const size_t n = store.source.Read(store.buffer);
+        if (n == 0) {
+            return false;  // the file ended early or could not be read: incomplete
+        }
+        store.pending = std::span(store.buffer).first(n);
+    }
+    const WriteResult written = store.remote->Write(store.pending);
+    if (!written.ok) {
+        return false;
+    }
+    store.pending = store.pending.subspan(written.bytes);
+    store.sent += written.bytes;
+    store.lastWriteUs = clock.NowMicroseconds();
+    meter.AddBlock(written.bytes);
+    return store.sent < store.source.Length();
+}
+
+// Sends each store's source block by block, in turn, until each is all sent or a
+// write fails, or the time runs out or the user stops. A block the client took only
+// in part is finished first.
+void SendBlocks(std::vector<Store>& stores, TransferMeter& meter, TickCounter& clock) {
+    bool sending = true;
+    while (sending && meter.TimeLeft()) {
+        sending = false;
+        for (Store& store : stores) {
+            if (!store.sending) {
+                continue;
             }
-            pending = std::span(buffer).first(n);
-        }
-        const WriteResult written = remote.Write(pending);
-        if (!written.ok) {
-            return;
-        }
-        pending = pending.subspan(written.bytes);
-        meter.AddBlock(written.bytes);
-        if (meter.StopRequested()) {
-            return;
+            store.sending = SendBlock(store, meter, clock);
+            if (!store.sending && store.sent < store.source.Length()) {
+                meter.NoteConnectionCutShort();
+            }
+            if (meter.StopRequested()) {
+                return;
+            }
+            sending = sending || store.sending;
         }
     }
+}
+
+// What the far ends of all the stores acknowledged: the sum where each says.
+StoreProgress ProgressOf(const std::vector<Store>& stores) {
+    StoreProgress total{uint64_t{0}, true};
+    for (const Store& store : stores) {
+        if (!store.remote) {
+            continue;
+        }
+        const StoreProgress progress = store.remote->Progress();
+        total.acknowledged = progress.acknowledged && total.acknowledged
+                                 ? std::optional(*total.acknowledged + *progress.acknowledged)
+                                 : std::nullopt;
+        total.serverHasAll = total.serverHasAll && progress.serverHasAll;
+    }
+    return total;
 }
 
 // A server may refuse to delete a file it is still storing (the end of a store cut
@@ -148,7 +133,8 @@ UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& p
                     settings.FTPDir,
                     programFile,
                     settings.UploadSize,
-                    {settings.MaxKbps, settings.MaxTestTime}};
+                    {settings.MaxKbps, settings.MaxTestTime},
+                    std::clamp(settings.Connections, 1, kMaxConnections)};
     if (settings.UploadURL.empty()) {
         return test;
     }
@@ -167,18 +153,94 @@ UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& p
     return test;
 }
 
+namespace {
+
+// Connects each store and opens its file; the first one's failures are told and end
+// the test (false), a later one's only cut the test short.
+bool OpenStores(const MeasurementPlatform& platform, InternetSession& session,
+                const UploadTest& test, const StopRequest& stop, TransferMeter& meter,
+                std::vector<Store>& stores) {
+    const std::string uploadFailed = "Unable to upload " + test.localPath;
+    for (size_t i = 0; i < stores.size() && !stop.Requested(); ++i) {
+        Store& store = stores[i];
+        store.connection = session.ConnectStore(test.login);
+        if (!store.connection && i == 0) {
+            ReportFailure(
+                platform.notifier, stop,
+                WithReason("Unable to connect to " + test.login.host, session.FailureReason()));
+            return false;
+        }
+        if (store.connection && !test.folder.empty()) {
+            store.connection->SetCurrentDirectory(test.folder);
+        }
+        if (store.connection) {
+            store.remote = store.connection->OpenFileForWrite(store.name, store.source.Length());
+        }
+        if (!store.remote && i == 0) {
+            ReportFailure(platform.notifier, stop,
+                          WithReason(uploadFailed, store.connection->FailureReason()));
+            return false;
+        }
+        if (!store.remote) {
+            meter.NoteConnectionCutShort();
+            continue;
+        }
+        store.note = std::make_unique<OpenRemoteFileNote>(
+            OpenRemoteFile{test.login, test.folder, store.name});
+        store.sending = true;
+    }
+    return true;
+}
+
+// Deletes each file stored; the names of those left on the server, and what the
+// server said it held of them all (through a proxy), where it said so of each.
+struct Deleted {
+    std::vector<std::string> left;
+    std::optional<uint64_t> storedBytes = uint64_t{0};
+};
+Deleted DeleteStores(std::vector<Store>& stores, TransferMeter& meter) {
+    Deleted deleted;
+    for (Store& store : stores) {
+        if (!store.note) {
+            continue;
+        }
+        const DeleteOutcome outcome = DeleteRemoteFile(*store.connection, store.name, meter);
+        if (outcome.left) {
+            deleted.left.push_back(store.name);
+        }
+        deleted.storedBytes = outcome.storedBytes && deleted.storedBytes
+                                  ? std::optional(*deleted.storedBytes + *outcome.storedBytes)
+                                  : std::nullopt;
+    }
+    return deleted;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) {
+        joined += (joined.empty() ? "" : ", ") + name;
+    }
+    return joined;
+}
+
+}  // namespace
+
 TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& view,
                              const UploadTest& test, const StopRequest& stop,
                              TransferReport* report) {
-    const std::string& localPath = test.localPath;
-    const StoreLogin& login = test.login;
-    UploadSource source;
-    const bool opened = source.Open(localPath, test.generatedBytes);
-    TransferMeter meter(platform.clock, view, stop, source.Length(), test.limits);
+    std::vector<Store> stores(static_cast<size_t>(std::max(test.connections, 1)));
+    bool opened = true;
+    for (size_t i = 0; i < stores.size(); ++i) {
+        stores[i].name = StoreName(test.localPath, i);
+        stores[i].buffer.resize(kBlockSize);
+        opened = stores[i].source.Open(test.localPath, test.generatedBytes) && opened;
+    }
+    const uint64_t length = stores.front().source.Length();
+    TransferMeter meter(platform.clock, view, stop, length * stores.size(), test.limits);
     meter.Prepare();
-    const std::string uploadFailed = "Unable to upload " + localPath;
     if (!opened || !test.addressProblem.empty()) {
-        ReportFailure(platform.notifier, stop, WithReason(uploadFailed, test.addressProblem));
+        ReportFailure(platform.notifier, stop,
+                      WithReason("Unable to upload " + test.localPath, test.addressProblem));
         return {};
     }
 
@@ -187,36 +249,24 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         ReportFailure(platform.notifier, stop, "Unable to connect to the internet");
         return {};
     }
-    auto connection = session->ConnectStore(login);
-    if (!connection) {
-        ReportFailure(platform.notifier, stop,
-                      WithReason("Unable to connect to " + login.host, session->FailureReason()));
+    if (!OpenStores(platform, *session, test, stop, meter, stores)) {
+        stores.clear();  // the connections go before the session they came from
         return {};
     }
-    const ConnectionFigures figures = connection->Figures();
-    if (report) {
-        report->connection = figures;
-    }
-    if (!test.folder.empty()) {
-        connection->SetCurrentDirectory(test.folder);
-    }
-    const std::string remoteName = RemoteName(localPath);
-    auto remote = connection->OpenFileForWrite(remoteName, source.Length());
-    if (!remote) {
-        ReportFailure(platform.notifier, stop,
-                      WithReason(uploadFailed, connection->FailureReason()));
-        return {};
-    }
-    const OpenRemoteFileNote note({login, test.folder, remoteName});
+    const ConnectionFigures figures = stores.front().connection->Figures();
 
     meter.Start();
-    meter.FollowAcknowledged([&remote] { return remote->Progress(); });
-    SendBlocks(source, *remote, meter);
-    if (meter.Count() >= meter.Expected() && !stop.Requested()) {
-        // The whole file went out: the clock stops when the server has confirmed it,
+    meter.FollowAcknowledged([&stores] { return ProgressOf(stores); });
+    SendBlocks(stores, meter, platform.clock);
+    if (meter.Count() >= meter.Expected() && !meter.Incomplete() && !stop.Requested()) {
+        // Every file went out: the clock stops when the servers have confirmed them,
         // so bytes still in socket buffers do not flatter the rate.
         meter.AwaitConfirmation();
-        meter.EndConfirmation(remote->Close());
+        bool confirmed = true;
+        for (Store& store : stores) {
+            confirmed = store.remote->Close() && confirmed;
+        }
+        meter.EndConfirmation(confirmed);
     } else if (stop.Requested() || !meter.TimeLeft()) {
         // Cut short: what left our socket but still sits in the network's queues has
         // not crossed the link, so only what the far end acknowledged counts. (A failed
@@ -225,25 +275,36 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     }
     const bool cutShort = meter.Count() < meter.Expected() || stop.Requested();
     meter.Stop();
-    remote.reset();
-    const DeleteOutcome deleted = DeleteRemoteFile(*connection, remoteName, meter);
-    if (cutShort && connection->ThroughProxy()) {
+    for (Store& store : stores) {
+        store.remote.reset();
+    }
+    const Deleted deleted = DeleteStores(stores, meter);
+    const bool throughProxy = std::any_of(stores.begin(), stores.end(), [](const Store& store) {
+        return store.connection && store.connection->ThroughProxy();
+    });
+    if (cutShort && throughProxy) {
         meter.CountWhatTheServerHolds(deleted.storedBytes);
     }
     if (report) {
         *report = meter.Report();
         report->connection = figures;
+        if (stores.size() > 1) {
+            for (const Store& store : stores) {
+                report->shares.push_back(
+                    {store.sent,
+                     store.sent > 0 ? store.lastWriteUs - meter.StartMicroseconds() : 0});
+            }
+        }
     }
-    connection.reset();
+    stores.clear();
     session.reset();
-    source.Close();
 
     WarnIfIncomplete(meter, platform.notifier,
                      "Unable to upload entire file. Results may be inaccurate.");
-    if (deleted.left) {
+    if (!deleted.left.empty()) {
         platform.notifier.Beep(BeepKind::Exclamation);
-        platform.notifier.ShowMessage(BoxKind::Warning,
-                                      "Unable to delete " + remoteName + " on " + login.host + ".");
+        platform.notifier.ShowMessage(BoxKind::Warning, "Unable to delete " + Joined(deleted.left) +
+                                                            " on " + test.login.host + ".");
     }
     return meter.Result();
 }

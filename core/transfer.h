@@ -143,6 +143,7 @@ class TransferMeter {
     bool Started() const { return phase_ != Phase::Opening; }
     bool StopRequested() const { return stop_.Requested(); }
     uint32_t LastElapsedMs() const { return lastElapsedMs_; }
+    uint64_t StartMicroseconds() const { return startUs_; }
     TransferResult Result() const;
     // The bytes, the time the rates are taken over, whether it was complete, and how it
     // ended (the data's end is the caller's to tell, dataEnded); the connection figures

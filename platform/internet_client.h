@@ -102,7 +102,7 @@ class UrlHandle {
     // them into scratch.
     virtual ReadResult ReadDiscarding(std::span<std::byte> scratch) { return Read(scratch); }
     // As ReadDiscarding, but without waiting: what has come already, or pending. For
-    // a reader of several handles of one session at once (InternetSession::AwaitArrivals).
+    // a reader of several handles of one session at once (InternetSession::AwaitNetwork).
     virtual ReadResult ReadArrived(std::span<std::byte> scratch) { return ReadDiscarding(scratch); }
     virtual ConnectionFigures Figures() const { return {}; }
     // How long ago the request went out on its open connection (the connection's
@@ -132,9 +132,10 @@ class InternetSession {
     // Null when the server cannot be reached or refuses the login (HTTP makes no
     // connection before the first store).
     virtual std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) = 0;
-    // Waits a short while for data on any of the session's open handles, letting them
-    // all take in what came; false when KeepWaiting says to wait no more.
-    virtual bool AwaitArrivals() { return true; }
+    // Waits a short while for the network on any of the session's open transfers
+    // (data come, room to send), letting them all go on; false when KeepWaiting says
+    // to wait no more.
+    virtual bool AwaitNetwork() { return true; }
     // Why the last OpenUrl or ConnectStore gave null, as a sentence for the user
     // ("The server refused the user name or password."); empty when unknown.
     virtual std::string FailureReason() const { return {}; }

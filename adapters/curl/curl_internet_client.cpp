@@ -36,7 +36,7 @@ class CurlSession final : public InternetSession {
         }
         return nullptr;
     }
-    bool AwaitArrivals() override { return curl::CurlTransfer::AwaitActivity(context_); }
+    bool AwaitNetwork() override { return curl::CurlTransfer::AwaitActivity(context_); }
     std::string FailureReason() const override { return context_.lastFailure; }
 
   private:

@@ -45,8 +45,9 @@ class MeasureUploadTest : public ::testing::Test {
         std::ofstream(Path(), std::ios::binary) << std::string(size, 'q');
     }
     std::string Path() const { return dir.File("quindle"); }
-    TransferResult Measure() {
-        return MeasureUpload({net, clock, notifier}, view, UploadTestOf(settings, Path()), stop);
+    TransferResult Measure(TransferReport* report = nullptr) {
+        return MeasureUpload({net, clock, notifier}, view, UploadTestOf(settings, Path()), stop,
+                             report);
     }
     std::vector<std::string> Writes() const {
         std::vector<std::string> writes;
@@ -385,6 +386,50 @@ TEST_F(MeasureUploadTest, EmptyFileIsStoredAndDeleted) {
     EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(notifier.events.empty());
     EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+}
+
+// Several connections store the file at once, each under a name of its own, in turn
+// block by block; each file is confirmed, then deleted, and the rates are of them all.
+TEST_F(MeasureUploadTest, SeveralConnectionsStoreTheFileUnderNamesOfTheirOwn) {
+    settings.Connections = 3;
+    SetFileSize(10000);
+    TransferReport report;
+    const TransferResult result = Measure(&report);
+    EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
+    const std::vector<std::string> opened = {"open-file:quindle", "open-file:quindle-2",
+                                             "open-file:quindle-3"};
+    std::vector<std::string> opens, deletes;
+    for (const std::string& entry : net.log) {
+        if (entry.starts_with("open-file:")) {
+            opens.push_back(entry);
+        } else if (entry.starts_with("delete:")) {
+            deletes.push_back(entry.substr(7));
+        }
+    }
+    EXPECT_EQ(opens, opened);
+    EXPECT_EQ(deletes, (std::vector<std::string>{"quindle", "quindle-2", "quindle-3"}));
+    EXPECT_EQ(std::count(net.log.begin(), net.log.end(), "close-file"), 3);
+    // The blocks go in turn: 4096 to each, then 4096, then the last 1808 of each.
+    const auto writes = Writes();
+    ASSERT_EQ(writes.size(), 9u);
+    EXPECT_EQ(writes[0], "write:4096");
+    EXPECT_EQ(writes[8], "write:1808");
+    EXPECT_EQ(report.bytes, 30000u);
+    ASSERT_EQ(report.shares.size(), 3u);
+    EXPECT_EQ(report.shares[2].bytes, 10000u);
+    EXPECT_GT(result.kbps, 0u);
+}
+
+// A later connection that cannot be opened cuts the test short: the others are still
+// measured and deleted, and the user is warned.
+TEST_F(MeasureUploadTest, ALaterConnectionThatFailsMakesTheTestIncomplete) {
+    settings.Connections = 2;
+    net.connectFailsFrom = 1;
+    TransferReport report;
+    Measure(&report);
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+    EXPECT_EQ(std::count(net.log.begin(), net.log.end(), "delete:quindle"), 1);
+    EXPECT_EQ(report.bytes, 600000u);
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ class FakeSession final : public InternetSession {
     std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) override {
         net_.log.push_back("connect:" + login.host + ":" + std::to_string(login.port) + ":" +
                            login.user);
-        if (net_.connectFails) {
+        const size_t index = net_.connects++;
+        if (net_.connectFails || (net_.connectFailsFrom && index >= *net_.connectFailsFrom)) {
             return nullptr;
         }
         return std::make_unique<FakeConnection>(net_, keepWaiting_);

@@ -39,6 +39,8 @@ class FakeInternet final : public InternetClient {
 
     // Uploads.
     bool connectFails = false;
+    std::optional<size_t> connectFailsFrom;  // several at once: the first that fails
+    size_t connects = 0;
     bool openFileFails = false;
     uint64_t announcedSize = 0;             // the size the last store was opened with
     std::optional<uint64_t> writeFailsAt;   // a write that would pass this offset fails

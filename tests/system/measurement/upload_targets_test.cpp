@@ -271,5 +271,35 @@ TEST_F(UploadTargetsTest, AStoppedPutLeavesNothingOnTheServer) {
     EXPECT_FALSE(fs::exists(fs::path(servers.davRoot) / "dav" / name));
 }
 
+// Several connections store at once, each its own file, and every one is deleted:
+// over plain FTP (one login each) and by PUT.
+TEST_F(UploadTargetsTest, SeveralConnectionsStoreAtOnceAndLeaveNothing) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    constexpr int32_t kConnections = 3;
+    settings.Connections = kConnections;
+    const std::vector<std::string> names = {name, name + "-2", name + "-3"};
+    for (const bool overHttp : {false, true}) {
+        SCOPED_TRACE(overHttp ? "http put" : "ftp");
+        settings.FTPHost = "127.0.0.1";
+        settings.FTPPort = servers.ftpPort;
+        UseFtpLogin(servers);
+        settings.UploadURL = overHttp ? servers.Http("/dav/") : "";
+        Measure();
+        EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
+        EXPECT_EQ(report.bytes, kConnections * kFileBytes);
+        ASSERT_EQ(report.shares.size(), 3u);
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(report.shares[i].bytes, kFileBytes);
+            const fs::path root =
+                overHttp ? fs::path(servers.davRoot) / "dav" : fs::path(servers.ftpRoot);
+            EXPECT_FALSE(fs::exists(root / names[i])) << names[i];
+            if (overHttp) {
+                EXPECT_THAT(Received(servers, "/dav/" + names[i]),
+                            ::testing::ElementsAre(HasSubstr("PUT 201 "), HasSubstr("DELETE 204")));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quindle
