@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -21,6 +23,7 @@
 
 #include "base/program_paths.h"
 #include "core/application_error.h"
+#include "core/run_controller.h"
 #include "core/settings_file.h"
 #include "help/engine/readable_colour.h"
 #include "help/help_system.h"
@@ -64,6 +67,27 @@ QFont SansAtPixels(qreal pixels) {
 
 int Bottom(const QWidget& widget) {
     return widget.y() + widget.height();
+}
+
+// A test runs only when it is switched on and has what it needs.
+bool SomeTestCanRun(const TestSettingsRecord& s) {
+    return (s.DoDownloadTest && DownloadConfigured(s)) || (s.DoUploadTest && UploadConfigured(s));
+}
+
+// The hint is longer than any text of a run, for which the status line was made: it is
+// drawn in the semi-condensed face the dialog uses, at the largest size up to the
+// window's own that keeps it on the line whole.
+QFont FontThatFits(const QLabel& label, const QFont& standard, const QString& text) {
+    QFont font = standard;
+    font.setStretch(QFont::SemiCondensed);
+    const int room = label.contentsRect().width();
+    for (int pixels = QFontInfo(standard).pixelSize(); pixels > 1; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) {
+            break;
+        }
+    }
+    return font;
 }
 
 }  // namespace
@@ -252,6 +276,28 @@ void TfrmMain::ShapeWindow() {
         SetClientHeight(Bottom(*ui_->DownGroup) + footer + Zoomed(kPanelGap, zoom_));
     }
     ui_->StartBtn->setEnabled(TestSettings.DoDownloadTest || TestSettings.DoUploadTest);
+    ShowIdleHint();
+}
+
+// A first start, or settings with which no test can run, would otherwise leave the
+// window blank with nothing that says where to begin. Once a test can run the hint goes;
+// the texts a run left stay as they were.
+void TfrmMain::ShowIdleHint() {
+    if (SomeTestCanRun(TestSettings)) {
+        ClearIdleHint();
+        return;
+    }
+    const QString hint = QString::fromLatin1(kConfigureHintText);
+    ui_->lblStatus->setFont(FontThatFits(*ui_->lblStatus, font(), hint));
+    ui_->lblStatus->setText(hint);
+}
+
+// The status line takes the window's font again: the narrower face is the hint's alone.
+void TfrmMain::ClearIdleHint() {
+    if (ui_->lblStatus->text() == QLatin1String(kConfigureHintText)) {
+        ui_->lblStatus->setFont(QFont());
+        ui_->lblStatus->clear();
+    }
 }
 
 void TfrmMain::SetClientHeight(int height) {

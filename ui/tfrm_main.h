@@ -57,6 +57,8 @@ class TfrmMain : public QWidget {
         "The FTP password cannot be opened: the key file that protects it must be a private "
         "file of your own. The upload test is skipped until the password is typed again in "
         "Configure.";
+    // The idle status line while no test can run with the settings.
+    static constexpr const char* kConfigureHintText = "Click Configure to choose a server.";
 
     explicit TfrmMain(const MainWindowDeps& deps, QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -120,6 +122,8 @@ class TfrmMain : public QWidget {
     QWidget& StartButton() const;
     bool ActivatedByKey(QObject* watched, QEvent* event);
     void ShapeWindow();
+    void ShowIdleHint();
+    void ClearIdleHint();
     void PlaceWindow(int32_t savedLeft, int32_t savedTop);
 
     std::unique_ptr<Ui::TfrmMain> ui_;

@@ -118,6 +118,7 @@ void TfrmMain::WarnIfPasswordUnreadable() {
 }
 
 void TfrmMain::RunTests() {
+    ClearIdleHint();  // the run writes its own texts
     WarnIfPasswordUnreadable();
     WaitCursor hourglass;
     SetToolsEnabled(false);

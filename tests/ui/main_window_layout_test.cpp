@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest/QTest>
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/support/main_window_fixture.h"
@@ -177,6 +178,92 @@ TEST_F(MainWindowLayoutTest, CancellingTheDialogLeavesTheWindowAsItWas) {
     EXPECT_TRUE(Widget<QGroupBox>("DownGroup").isHidden());
     EXPECT_EQ(Widget<QGroupBox>("UpGroup").y(), 97);
     EXPECT_EQ(window->height(), 203);
+}
+
+const std::string kHint = "Click Configure to choose a server.";
+
+// The hint is wider than any text of a run: it must still fit the status line whole.
+void ExpectHintShownWhole(const QLabel& status) {
+    EXPECT_EQ(status.text().toStdString(), kHint);
+    EXPECT_LE(status.fontMetrics().horizontalAdvance(status.text()), status.contentsRect().width());
+    EXPECT_LE(status.fontMetrics().height(), status.height() + 1);
+}
+
+// With no test that can run, the idle status line says where to begin; one switched on
+// without what it needs counts as none. Once a test can run, the line is blank.
+TEST_F(MainWindowLayoutTest, TheStatusLineSaysWhereToBeginWhileNoTestCanRun) {
+    const struct {
+        const char* name;
+        const char* ini;  // nullptr: no settings file
+        bool hint;
+    } cases[] = {
+        {"NoSettingsFile", nullptr, true},
+        {"BothOnNeitherConfigured", "[Download]\nDoTest=1\n[Upload]\nDoTest=1\n", true},
+        {"DownloadConfiguredButOff",
+         "[Download]\nDownloadFileURL=http://x/f\nDownloadFileSize=1000\n", true},
+        {"DownloadWithoutSize", "[Download]\nDoTest=1\nDownloadFileURL=http://x/f\n", true},
+        {"FtpWithoutPassword", "[Upload]\nDoTest=1\nFTPHost=ftp.test\nFTPPort=21\nFTPUser=u\n",
+         true},
+        {"Download", "[Download]\nDoTest=1\nDownloadFileURL=http://x/f\nDownloadFileSize=1000\n",
+         false},
+        {"UploadToFtp", "[Upload]\nDoTest=1\nFTPHost=ftp.test\nFTPPort=21\nFTPUser=u\nFTPPass=p\n",
+         false},
+        {"UploadURL", "[Upload]\nDoTest=1\nUploadURL=http://127.0.0.1:8642/upload\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(settings.Path().c_str());
+        if (c.ini) {
+            WriteSettings(c.ini);
+        }
+        OpenWindow();
+        if (c.hint) {
+            ExpectHintShownWhole(Label("lblStatus"));
+        } else {
+            EXPECT_EQ(Text("lblStatus"), "");
+        }
+    }
+}
+
+// Confirming the dialog shows or clears the hint by the new settings; the text a run
+// left stands while a test can still run.
+TEST_F(MainWindowLayoutTest, TheHintFollowsTheConfirmedSettingsAndARunsTextStands) {
+    WriteSettings("[Download]\nDownloadFileURL=http://x/f\nDownloadFileSize=1000\n");
+    net.bodySize = 1000;
+    PaceTransfers(100000, 0);
+    OpenWindow();
+    TfrmOptions dialog(settings, notifier, window.get());
+    window->SetOptionsDialog(&dialog);
+    QLabel& status = Label("lblStatus");
+    ExpectHintShownWhole(status);
+
+    AnswerDialog(dialog, "chkDownload", "OKBtn");
+    Click("ConfigBtn");
+    EXPECT_EQ(Text("lblStatus"), "");
+    EXPECT_FALSE(status.testAttribute(Qt::WA_SetFont)) << "the window's font again";
+
+    Click("StartBtn");
+    EXPECT_EQ(Text("lblStatus"), "Testing Complete.");
+    AnswerDialog(dialog, "chkSaveResults", "OKBtn");
+    Click("ConfigBtn");
+    EXPECT_EQ(Text("lblStatus"), "Testing Complete.");
+
+    AnswerDialog(dialog, "chkDownload", "OKBtn");
+    Click("ConfigBtn");
+    ExpectHintShownWhole(status);
+    AnswerDialog(dialog, "chkDownload", "CancelBtn");
+    Click("ConfigBtn");
+    ExpectHintShownWhole(status);
+}
+
+// A run started with nothing it can do ends as any run does, in the window's own font.
+TEST_F(MainWindowLayoutTest, ARunTakesTheStatusLineFromTheHint) {
+    WriteSettings("[Download]\nDoTest=1\n");
+    OpenWindow();
+    ExpectHintShownWhole(Label("lblStatus"));
+    Click("StartBtn");
+    EXPECT_EQ(Text("lblStatus"), "Testing Complete.");
+    EXPECT_FALSE(Label("lblStatus").testAttribute(Qt::WA_SetFont));
 }
 
 // The platform's sans is wider than the font the window was designed for: the widest

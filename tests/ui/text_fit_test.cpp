@@ -84,6 +84,23 @@ TEST_F(TextFitTest, AFullScaleTooWideForItsLabelIsShortenedToFit) {
     }
 }
 
+// The first start's hint is longer than any text of a run; it fits the status line at
+// the standard desktop font and at a larger one.
+TEST_F(TextFitTest, TheHintOfAFirstStartIsShownWhole) {
+    const QFont desktop = QApplication::font();
+    QFont larger = desktop;
+    larger.setPointSizeF(desktop.pointSizeF() * 1.5);
+    for (const QFont& font : {desktop, larger}) {
+        SCOPED_TRACE(font.pointSizeF());
+        QApplication::setFont(font);
+        OpenWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_EQ(Text("lblStatus"), TfrmMain::kConfigureHintText);
+        EXPECT_EQ(Faults(*window), "");
+    }
+    QApplication::setFont(desktop);
+}
+
 TEST_F(TextFitTest, TheConfigureDialogShowsEveryTextWhole) {
     OpenWindow();
     TfrmOptions dialog(settings, notifier, window.get());

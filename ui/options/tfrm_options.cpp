@@ -14,6 +14,7 @@
 #include "core/application_error.h"
 #include "core/setting_text.h"
 #include "core/settings_file.h"
+#include "core/upload_address.h"
 #include "platform/notifier.h"
 #include "ui/options/font_zoom.h"
 #include "ui/options/numeric_box_guard.h"
@@ -108,7 +109,8 @@ void TfrmOptions::PairLabelsWithBoxes() {
         {ui_->Label3, ui_->FTPHost},      {ui_->Label4, ui_->FTPPort},
         {ui_->Label5, ui_->FTPUser},      {ui_->Label6, ui_->FTPPass},
         {ui_->Label7, ui_->FTPDir},       {ui_->Label8, ui_->MaxKbps},
-        {ui_->Label10, ui_->MaxTestTime}, {ui_->Label12, ui_->UploadSize}};
+        {ui_->Label10, ui_->MaxTestTime}, {ui_->Label12, ui_->UploadSize},
+        {ui_->Label14, ui_->edtUploadURL}};
     for (const auto& [label, box] : pairs) {
         label->setBuddy(box);
         label->installEventFilter(this);
@@ -118,6 +120,12 @@ void TfrmOptions::PairLabelsWithBoxes() {
         QStringLiteral("Time limit of each test, in seconds"));
     ui_->UploadSize->setAccessibleDescription(
         QStringLiteral("Bytes of data the upload test sends; 0 sends the program file"));
+    ui_->edtUploadURL->setAccessibleDescription(
+        QStringLiteral("Where the upload test stores its file; empty: the FTP server above"));
+    ui_->edtUploadURL->setToolTip(
+        QStringLiteral("An ftp://, ftps://, sftp://, http:// or https:// address;\n"
+                       "empty: the FTP server above. The login is the FTP user and password.\n"
+                       "End an http(s) address with #post to POST instead of PUT."));
     ui_->chkDownload->setAccessibleDescription(QStringLiteral("Perform the downstream test"));
     ui_->chkUpload->setAccessibleDescription(QStringLiteral("Perform the upstream test"));
 }
@@ -169,6 +177,7 @@ void TfrmOptions::FormActivate() {
     ui_->FTPPass->setText(ToText(s.FTPPass));
     ui_->FTPDir->setText(ToText(s.FTPDir));
     ShowNumber(ui_->UploadSize, s.UploadSize);
+    ui_->edtUploadURL->setText(ToText(s.UploadURL));
     ShowNumber(ui_->MaxKbps, s.MaxKbps);
     ShowNumber(ui_->MaxTestTime, s.MaxTestTime);
     ui_->chkDownload->setChecked(s.DoDownloadTest);
@@ -241,10 +250,19 @@ void TfrmOptions::AbandonSizeLookup() {
     sizeLookup_.request_stop();
 }
 
-// A refused write shows the error box and keeps the dialog open; TestSettings keep the
-// new values either way.
+// An Upload URL the upload cannot use is refused before anything is stored. A refused
+// write shows the error box and keeps the dialog open; TestSettings keep the new values
+// either way.
 void TfrmOptions::OKBtnClick() {
+    if (!UploadURLUsable()) {
+        return;
+    }
     StoreBoxesInTestSettings();
+    // The file is written without a login in the address; TestSettings follow it, so
+    // that the next showing has the login in the user and password boxes.
+    if (TakeLoginFromUploadUrl(TestSettings)) {
+        ShowUploadLogin();
+    }
     PasswordWrite password = PasswordWrite::Saved;
     try {
         password = settings_.WriteTestSettings(TestSettings);
@@ -266,6 +284,27 @@ void TfrmOptions::WarnPasswordLeftOut() {
     notifier_.ShowMessage(BoxKind::Warning, kPasswordLeftOutText);
 }
 
+// Said when OK is clicked rather than at each key: a half-typed address is no fault.
+// The box keeps the focus, so that the address can be put right at once.
+bool TfrmOptions::UploadURLUsable() {
+    const std::string url = ToSetting(ui_->edtUploadURL);
+    if (url.empty() || ParseUploadAddress(url)) {
+        return true;
+    }
+    notifier_.Beep(BeepKind::Exclamation);
+    notifier_.ShowMessage(BoxKind::Warning, kUploadURLRefusedText);
+    ui_->edtUploadURL->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+// While the dialog stays open (a refused write), the boxes show where the login went.
+void TfrmOptions::ShowUploadLogin() {
+    const TestSettingsRecord& s = TestSettings;
+    ui_->FTPUser->setText(ToText(s.FTPUser));
+    ui_->FTPPass->setText(ToText(s.FTPPass));
+    ui_->edtUploadURL->setText(ToText(s.UploadURL));
+}
+
 void TfrmOptions::CancelBtnClick() {
     reject();
 }
@@ -280,6 +319,7 @@ void TfrmOptions::StoreBoxesInTestSettings() {
     StoreText(ui_->FTPPass, s.FTPPass);
     StoreText(ui_->FTPDir, s.FTPDir);
     s.UploadSize = ToByteCount(ui_->UploadSize);
+    StoreText(ui_->edtUploadURL, s.UploadURL);
     s.MaxKbps = ToInteger(ui_->MaxKbps, 0);
     s.MaxTestTime = ToInteger(ui_->MaxTestTime, 10);
     s.DoDownloadTest = ui_->chkDownload->isChecked();

@@ -33,8 +33,9 @@ using ContentLengthLookup = std::function<std::optional<uint64_t>(
     const std::string& url, std::chrono::milliseconds timeout, std::stop_token abandon)>;
 
 // The Configure dialog. Each showing fills it from TestSettings; OK stores the boxes in
-// TestSettings and the settings file and ends with Accepted; Cancel, Esc and the close
-// box end with Rejected and change nothing. With a lookup, an address typed while the
+// TestSettings and the settings file and ends with Accepted, unless the Upload URL is
+// one the upload cannot use; Cancel, Esc and the close box end with Rejected and change
+// nothing. With a lookup, an address typed while the
 // download size is empty or 0 has that size filled in from the server.
 class TfrmOptions : public QDialog {
     Q_OBJECT
@@ -46,6 +47,9 @@ class TfrmOptions : public QDialog {
         "The FTP password was not saved: the key file that protects it cannot be used (it "
         "must be a private file of your own). Without a password the upload test is "
         "skipped.";
+    // The warning when OK finds an Upload URL the upload could not use.
+    static constexpr const char* kUploadURLRefusedText =
+        "The Upload URL must be an ftp, ftps, sftp, http or https address with a host.";
 
     // How long after the last change to the address the server is asked, and how long
     // its answer is awaited.
@@ -72,7 +76,9 @@ class TfrmOptions : public QDialog {
     void FormActivate();
     void OKBtnClick();
     void CancelBtnClick();
+    bool UploadURLUsable();
     void StoreBoxesInTestSettings();
+    void ShowUploadLogin();
     void WarnPasswordLeftOut();
     void ShowNumber(QLineEdit* box, int64_t value);
     void DownloadURLEdited();

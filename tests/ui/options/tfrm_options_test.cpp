@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -35,6 +36,7 @@ TestSettingsRecord StoredSettings() {
     s.FTPPass = "pa ss";
     s.FTPDir = "incoming";
     s.UploadSize = 5000000000;
+    s.UploadURL = "sftp://127.0.0.1:2222/upload";
     s.MaxKbps = 2000;
     s.MaxTestTime = 7;
     s.DoDownloadTest = true;
@@ -102,6 +104,7 @@ TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
     EXPECT_EQ(Box("FTPPass")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Box("FTPDir")->text(), QStringLiteral("incoming"));
     EXPECT_EQ(Box("UploadSize")->text(), QStringLiteral("5000000000"));
+    EXPECT_EQ(Box("edtUploadURL")->text(), QStringLiteral("sftp://127.0.0.1:2222/upload"));
     EXPECT_EQ(Box("MaxKbps")->text(), QStringLiteral("2000"));
     EXPECT_EQ(Box("MaxTestTime")->text(), QStringLiteral("7"));
     EXPECT_TRUE(Check("chkDownload")->isChecked());
@@ -110,9 +113,11 @@ TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
 
     dialog->hide();
     TestSettings.FTPHost = "localhost";
+    TestSettings.UploadURL.clear();
     TestSettings.DoUploadTest = true;
     dialog->show();
     EXPECT_EQ(Box("FTPHost")->text(), QStringLiteral("localhost"));
+    EXPECT_EQ(Box("edtUploadURL")->text(), QString());
     EXPECT_TRUE(Check("chkUpload")->isChecked());
 }
 
@@ -127,6 +132,7 @@ TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
         Retype("FTPPass", QStringLiteral("pa ss"));
         Retype("FTPDir", QStringLiteral("incoming"));
         Retype("UploadSize", QStringLiteral("5000000000"));
+        Retype("edtUploadURL", QStringLiteral("sftp://127.0.0.1:2222/upload"));
         Retype("MaxKbps", QStringLiteral("2000"));
         Retype("MaxTestTime", QStringLiteral("7"));
         QTest::mouseClick(Check("chkDownload"), Qt::LeftButton);
@@ -137,6 +143,8 @@ TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
     EXPECT_FALSE(dialog->isVisible());
     ExpectSettings(TestSettings, expected);
     ExpectSettings(ReadBack(SettingsPath()), expected);
+    EXPECT_EQ(TestSettings.UploadURL, expected.UploadURL);
+    EXPECT_EQ(ReadBack(SettingsPath()).UploadURL, expected.UploadURL);
     EXPECT_EQ(Beeps(), 0);
 }
 
@@ -193,6 +201,131 @@ TEST_F(TfrmOptionsTest, NumberBoxesThatDoNotConvertSaveTheirFallbacks) {
     }
 }
 
+// OK refuses an address the upload could not use before it stores anything: the
+// warning, the dialog left open with the address in focus to be put right. An empty box
+// (the FTP server above) and each protocol the upload speaks are taken.
+TEST_F(TfrmOptionsTest, OkRefusesAnUploadURLTheUploadCannotUse) {
+    const std::vector<std::string> refusal = {
+        "beep:exclamation", "box:warning:" + std::string(TfrmOptions::kUploadURLRefusedText)};
+    const struct {
+        const char* url;
+        bool taken;
+    } cases[] = {
+        {"", true},
+        {"ftp://127.0.0.1/in", true},
+        {"FTPS://127.0.0.1:990/in/", true},
+        {"sftp://127.0.0.1:2222/~/up", true},
+        {"http://127.0.0.1:8642/upload", true},
+        {"https://h.test/upload#post", true},
+        {"127.0.0.1/upload", false},  // no protocol
+        {"gopher://127.0.0.1/", false},
+        {"http://", false},  // no host
+        {"ftp://:21/in", false},
+        {"http://127.0.0.1:0/upload", false},
+        {"http://127.0.0.1:65536/upload", false},
+        {"http://127.0.0.1:80a/upload", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        TestSettings = StoredSettings();
+        std::remove(SettingsPath().c_str());
+        notifier.events.clear();
+        dialog->show();
+        dialog->setResult(0);
+        Retype("MaxKbps", QStringLiteral("1"));
+        Box("edtUploadURL")->setText(QString::fromLatin1(c.url));
+        Box("DownloadURL")->setFocus();
+        QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+        if (c.taken) {
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(notifier.events, std::vector<std::string>{});
+            EXPECT_EQ(ReadBack(SettingsPath()).UploadURL, c.url);
+            continue;
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(notifier.events, refusal);
+        EXPECT_EQ(dialog->focusWidget(), Box("edtUploadURL"));
+        EXPECT_EQ(Box("edtUploadURL")->text(), QString::fromLatin1(c.url)) << "kept to be edited";
+        EXPECT_EQ(TestSettings.UploadURL, StoredSettings().UploadURL);
+        EXPECT_EQ(TestSettings.MaxKbps, 2000) << "nothing stored";
+        EXPECT_FALSE(SettingsFileExists());
+        dialog->hide();
+    }
+}
+
+// The upload's login is the user and password boxes': a login typed into the Upload URL
+// goes there, and the address is kept without it, in TestSettings and in the file, so
+// that the next showing has it in the boxes. What the address leaves out keeps the
+// box's value.
+TEST_F(TfrmOptionsTest, ALoginTypedIntoTheUploadURLMovesToTheUserAndPasswordBoxes) {
+    const struct {
+        const char* typed;
+        const char* url;
+        const char* user;
+        const char* password;
+    } cases[] = {
+        {"ftp://bob:s%40cret@127.0.0.1:2121/in", "ftp://127.0.0.1:2121/in", "bob", "s@cret"},
+        {"https://carol@h.test/upload#post", "https://h.test/upload#post", "carol", "box pass"},
+        {"sftp://127.0.0.1:2222/up", "sftp://127.0.0.1:2222/up", "box user", "box pass"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestSettings = StoredSettings();
+        ASSERT_EQ(Exec([&] {
+                      Retype("FTPUser", QStringLiteral("box user"));
+                      Retype("FTPPass", QStringLiteral("box pass"));
+                      Retype("edtUploadURL", QString::fromLatin1(c.typed));
+                      QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+                  }),
+                  QDialog::Accepted);
+        for (const TestSettingsRecord& s : {TestSettings, ReadBack(SettingsPath())}) {
+            EXPECT_EQ(s.UploadURL, c.url);
+            EXPECT_EQ(s.FTPUser, c.user);
+            EXPECT_EQ(s.FTPPass, c.password);
+        }
+        dialog->show();
+        EXPECT_EQ(Box("edtUploadURL")->text(), QString::fromLatin1(c.url));
+        EXPECT_EQ(Box("FTPUser")->text(), QString::fromLatin1(c.user));
+        EXPECT_EQ(Box("FTPPass")->text(), QString::fromLatin1(c.password));
+        dialog->hide();
+    }
+}
+
+// A refused write keeps the dialog open; its boxes show where the login went, not the
+// password in the address.
+TEST_F(TfrmOptionsTest, ALoginMovedOnARefusedWriteShowsInTheBoxesAtOnce) {
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SettingsFile blocked(folder.filePath(QStringLiteral("blocker/quindle.ini")).toStdString(),
+                         protector);
+    dialog = std::make_unique<TfrmOptions>(blocked, notifier, nullptr);
+    dialog->show();
+    Box("edtUploadURL")->setText(QStringLiteral("ftps://dave:pw@127.0.0.1/in"));
+    QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+    ASSERT_EQ(notifier.events.size(), 1u);
+    EXPECT_TRUE(notifier.events[0].starts_with("box:error:Unable to write to "))
+        << notifier.events[0];
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Box("edtUploadURL")->text(), QStringLiteral("ftps://127.0.0.1/in"));
+    EXPECT_EQ(Box("FTPUser")->text(), QStringLiteral("dave"));
+    EXPECT_EQ(Box("FTPPass")->text(), QStringLiteral("pw"));
+}
+
+// The box says what it takes, to the eye and to a screen reader.
+TEST_F(TfrmOptionsTest, TheUploadURLBoxSaysWhatItTakes) {
+    QLineEdit& box = *Box("edtUploadURL");
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Label14"))->buddy(), &box);
+    const std::string tip = box.toolTip().toStdString();
+    for (const char* part : {"ftp://", "ftps://", "sftp://", "http://", "https://", "empty",
+                             "FTP user and password", "#post"}) {
+        EXPECT_NE(tip.find(part), std::string::npos) << part << " in " << tip;
+    }
+    EXPECT_FALSE(box.accessibleDescription().isEmpty());
+    EXPECT_EQ(box.echoMode(), QLineEdit::Normal);
+}
+
 // A value longer than its box takes by typing (written into the file by hand) is
 // shown whole and saved unchanged; the next showing limits typing again.
 TEST_F(TfrmOptionsTest, LongerStoredNumbersSurviveOk) {
@@ -221,7 +354,7 @@ TEST_F(TfrmOptionsTest, LongerStoredNumbersSurviveOk) {
 
 // Enter in any box confirms, a number box included (its filter lets Enter by).
 TEST_F(TfrmOptionsTest, EnterConfirmsLikeOk) {
-    for (const char* box : {"DownloadURL", "MaxTestTime"}) {
+    for (const char* box : {"DownloadURL", "MaxTestTime", "edtUploadURL"}) {
         const int result = Exec([&] {
             Retype("MaxTestTime", QStringLiteral("5"));
             QTest::keyClick(Box(box), Qt::Key_Return);
@@ -253,11 +386,13 @@ TEST_F(TfrmOptionsTest, CancelEscAndTheCloseBoxChangeNothing) {
         const int result = Exec([&] {
             Retype("DownloadURL", QStringLiteral("http://127.0.0.1:1/other"));
             Retype("MaxKbps", QStringLiteral("1"));
+            Retype("edtUploadURL", QStringLiteral("http://127.0.0.1:1/upload"));
             QTest::mouseClick(Check("chkUpload"), Qt::LeftButton);
             way.dismiss(*dialog);
         });
         EXPECT_EQ(result, QDialog::Rejected) << way.way;
         ExpectSettings(TestSettings, StoredSettings());
+        EXPECT_EQ(TestSettings.UploadURL, StoredSettings().UploadURL) << way.way;
         EXPECT_FALSE(SettingsFileExists()) << way.way;
 
         dialog->show();
@@ -276,7 +411,8 @@ TEST_F(TfrmOptionsTest, OriginalPlatformTextShowsRightAndKeepsItsBytes) {
         "[Download]\r\nDownloadFileURL=http://127.0.0.1/d\xE9j\xE0 \x80.bin\r\n"
         "DownloadFileSize=0\r\nDoTest=0\r\n[Upload]\r\nFTPHost=127.0.0.1\r\nFTPPort=21\r\n"
         "FTPUser=m\xFCller\r\nFTPPass=protected:p\xE4ss\x81\r\nFTPDir=/\xC3\xA9t\xC3\xA9\r\n"
-        "DoTest=0\r\n[Misc]\r\nMaxKbps=1000\r\nMaxTestTime=10\r\nSaveResults=0\r\n";
+        "UploadURL=ftp://127.0.0.1/"
+        "d\xE9p\xF4t\r\nDoTest=0\r\n[Misc]\r\nMaxKbps=1000\r\nMaxTestTime=10\r\nSaveResults=0\r\n";
     {
         QFile file(QString::fromStdString(SettingsPath()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -294,6 +430,8 @@ TEST_F(TfrmOptionsTest, OriginalPlatformTextShowsRightAndKeepsItsBytes) {
                   EXPECT_EQ(Box("FTPUser")->text(), QString::fromUtf8("m\u00FCller"));
                   EXPECT_EQ(Box("FTPPass")->text(), QString::fromUtf8("p\u00E4ss\u0081"));
                   EXPECT_EQ(Box("FTPDir")->text(), QString::fromUtf8("/\u00E9t\u00E9"));
+                  EXPECT_EQ(Box("edtUploadURL")->text(),
+                            QString::fromUtf8("ftp://127.0.0.1/d\u00E9p\u00F4t"));
                   ok();
               }),
               QDialog::Accepted);
@@ -373,9 +511,9 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 1000));
     const std::vector<std::string> expected = {
-        "DownloadURL", "DownloadSize", "chkDownload", "FTPHost",    "FTPPort",     "FTPUser",
-        "FTPPass",     "FTPDir",       "chkUpload",   "MaxKbps",    "MaxTestTime", "chkSaveResults",
-        "UploadSize",  "OKBtn",        "CancelBtn",   "DownloadURL"};
+        "DownloadURL", "DownloadSize", "chkDownload", "FTPHost",   "FTPPort",     "FTPUser",
+        "FTPPass",     "FTPDir",       "chkUpload",   "MaxKbps",   "MaxTestTime", "chkSaveResults",
+        "UploadSize",  "edtUploadURL", "OKBtn",       "CancelBtn", "DownloadURL"};
     std::vector<std::string> visited;
     for (size_t i = 0; i < expected.size() && QApplication::focusWidget() != nullptr; ++i) {
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
@@ -387,9 +525,10 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
 
 TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Configure"));
-    // 54 pixels higher than the 405 it was: the Larger Tests group below the others.
-    EXPECT_EQ(dialog->minimumSize(), QSize(370, 459));
-    EXPECT_EQ(dialog->maximumSize(), QSize(370, 459));
+    // 78 pixels higher than the 405 it was: the Larger Tests group below the others,
+    // with its two rows.
+    EXPECT_EQ(dialog->minimumSize(), QSize(370, 483));
+    EXPECT_EQ(dialog->maximumSize(), QSize(370, 483));
     const QFontInfo font(dialog->font());
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(font.pixelSize(), 11);
