@@ -60,9 +60,12 @@ void TransferMeter::Start(uint64_t alreadyUs) {
 
 void TransferMeter::AddBlock(size_t bytes) {
     blockSeen_ = true;
-    count_ += bytes;
     const uint64_t nowUs = clock_.NowMicroseconds();
     lastElapsedMs_ = ElapsedMs(nowUs);
+    if (!steadyFrom_ && lastElapsedMs_ >= kSlowStartMs) {
+        steadyFrom_.emplace(count_, nowUs);  // the block that crossed the mark counts after it
+    }
+    count_ += bytes;
     if (!storeProgress_) {
         ShowFigures(count_);  // an upload's figures are taken at the pump
     }
@@ -265,7 +268,12 @@ TransferReport TransferMeter::Report(bool dataEnded) const {
     } else {
         endedBy = EndedBy::TimeLimit;
     }
-    return {count_, RatedMicroseconds(startUs_, endUs_), !Incomplete(), endedBy, {}};
+    TransferReport report{count_, RatedMicroseconds(startUs_, endUs_), !Incomplete(), endedBy, {}};
+    if (steadyFrom_ && endUs_ > steadyFrom_->second && count_ >= steadyFrom_->first) {
+        report.steadyBytes = count_ - steadyFrom_->first;
+        report.steadyMicroseconds = endUs_ - steadyFrom_->second;
+    }
+    return report;
 }
 
 bool TransferMeter::WarningDue() const {

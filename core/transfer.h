@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/stop_request.h"
@@ -49,6 +50,10 @@ struct TransferReport {
     EndedBy endedBy = EndedBy::Failure;  // a report never filled in: failed before the transfer
     ConnectionFigures connection;
     std::vector<ConnectionShare> shares = {};  // one per connection, when there were several
+    // What moved after the first second (TCP's slow start left out), and over what
+    // time; nothing for a transfer of a second or less.
+    uint64_t steadyBytes = 0;
+    uint64_t steadyMicroseconds = 0;
 };
 
 // Exact integer rates from the time in microseconds: trunc(bytes * 8000 / us) and
@@ -152,6 +157,8 @@ class TransferMeter {
 
     static constexpr uint32_t kOpeningAllowanceMs = 10000;
     static constexpr uint32_t kClosingAllowanceMs = 5000;
+    // The steady-state rate leaves out this much of the start.
+    static constexpr uint32_t kSlowStartMs = 1000;
 
   private:
     enum class Phase { Opening, Transferring, Confirming, Closing };
@@ -192,6 +199,8 @@ class TransferMeter {
     std::optional<uint64_t> lastAcknowledged_;  // taken at the last pump
     bool serverHasAll_ = false;
     std::optional<uint64_t> fixedEndUs_;  // the end, where it came before Stop
+    // The count and the time when the first second had passed.
+    std::optional<std::pair<uint64_t, uint64_t>> steadyFrom_;
 };
 
 // The incomplete-transfer warning: when the time limit had not run out, the transfer

@@ -65,6 +65,27 @@ double Milliseconds(const TransferReport& report) {
 }
 
 // The fields both directions share, in the order the formats give them.
+// Each connection's bytes and milliseconds (of one connection, the whole transfer).
+Json PerConnection(const DirectionOutcome& outcome) {
+    Json list = Json::array();
+    std::vector<ConnectionShare> shares = outcome.report.shares;
+    if (shares.empty() && outcome.performed) {
+        shares.push_back({outcome.report.bytes, outcome.report.microseconds});
+    }
+    for (const ConnectionShare& share : shares) {
+        list.push_back({{"bytes", share.bytes},
+                        {"milliseconds", static_cast<double>(share.microseconds) / 1000.0}});
+    }
+    return list;
+}
+
+Json SteadyKbps(const TransferReport& report) {
+    if (report.steadyMicroseconds == 0) {
+        return nullptr;
+    }
+    return ComputeRates(report.steadyBytes, report.steadyMicroseconds).kbps;
+}
+
 void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* replyName) {
     object["bytes"] = outcome.report.bytes;
     object["milliseconds"] = Milliseconds(outcome.report);
@@ -76,6 +97,9 @@ void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* reply
     object["connect_seconds"] = Figure(outcome.report.connection.connectSeconds);
     object[replyName] = Figure(outcome.report.connection.replySeconds);
     object["peer_ip"] = TextOrNull(outcome.report.connection.peerAddress);
+    object["connections"] = PerConnection(outcome).size();
+    object["per_connection"] = PerConnection(outcome);
+    object["steady_kbps"] = SteadyKbps(outcome.report);
 }
 
 Json ObjectOf(const RunRecord& record) {
@@ -104,6 +128,19 @@ Json ObjectOf(const RunRecord& record) {
 // numbers as JSON writes them, true/false, and an empty field for null.
 void Flatten(const Json& value, const std::string& name, std::vector<std::string>& names,
              std::vector<std::string>& fields) {
+    if (value.is_array()) {
+        // The connections' figures: one column each, the values apart by spaces, so
+        // the columns are the same however many connections a run had.
+        for (const char* key : {"bytes", "milliseconds"}) {
+            std::string joined;
+            for (const Json& item : value) {
+                joined += (joined.empty() ? "" : " ") + item[key].dump();
+            }
+            names.push_back(name + "_" + key);
+            fields.push_back(joined);
+        }
+        return;
+    }
     if (value.is_object()) {
         for (const auto& [key, item] : value.items()) {
             Flatten(item, name.empty() ? key : name + "_" + key, names, fields);
@@ -194,6 +231,24 @@ std::string DirectionGauges(const char* direction, const DirectionOutcome& outco
     }
     if (connection.replySeconds) {
         text += Gauge(prefix + replyName, replyHelp, labels, *connection.replySeconds);
+    }
+    const Json shares = PerConnection(outcome);
+    text += Gauge(prefix + "connections", "The connections the test opened at once.", labels,
+                  static_cast<double>(shares.size()));
+    if (const Json steady = SteadyKbps(outcome.report); !steady.is_null()) {
+        text += Gauge(prefix + "steady_bits_per_second",
+                      "The rate after the first second (TCP's slow start left out).", labels,
+                      steady.get<double>() * 1000.0);
+    }
+    std::string byConnection;
+    for (size_t i = 0; i < shares.size(); ++i) {
+        byConnection += prefix + "connection_bytes{host=\"" + LabelValue(host) +
+                        "\",connection=\"" + std::to_string(i + 1) + "\"} " +
+                        shares[i]["bytes"].dump() + "\n";
+    }
+    if (!byConnection.empty()) {
+        text += "# HELP " + prefix + "connection_bytes The bytes each connection moved.\n# TYPE " +
+                prefix + "connection_bytes gauge\n" + byConnection;
     }
     return text;
 }

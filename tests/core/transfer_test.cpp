@@ -140,6 +140,31 @@ TEST_F(TransferMeterTest, RatesAreTimedInMicroseconds) {
     EXPECT_EQ(meter.Result(), (TransferResult{14727540, 1840942}));
 }
 
+// The steady-state figures start with the block after the first second: what came in
+// TCP's slow start is left out.
+TEST_F(TransferMeterTest, TheSteadyStateLeavesOutTheFirstSecond) {
+    TransferMeter meter(clock, view, stop, 10'000'000, {1000, 10});
+    meter.Start();
+    clock.Advance(999);
+    meter.AddBlock(4096);  // within the first second
+    clock.Advance(1);
+    meter.AddBlock(1000);  // the first block at one second
+    clock.Advance(1000);
+    meter.AddBlock(3000);
+    meter.Stop();
+    const TransferReport report = meter.Report();
+    EXPECT_EQ(report.bytes, 8096u);
+    EXPECT_EQ(report.steadyBytes, 4000u);
+    EXPECT_EQ(report.steadyMicroseconds, 1'000'000u);
+
+    TransferMeter brief(clock, view, stop, 10'000'000, {1000, 10});
+    brief.Start();
+    clock.Advance(999);
+    brief.AddBlock(4096);
+    brief.Stop();
+    EXPECT_EQ(brief.Report().steadyMicroseconds, 0u);  // a second or less: no steady state
+}
+
 TEST_F(TransferMeterTest, StopClickInsideAPumpEndsTheTimeAtThatPump) {
     TransferMeter meter(clock, view, stop, 10'000'000, {1000, 10});
     meter.Start();

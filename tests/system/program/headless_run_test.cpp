@@ -181,6 +181,8 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
         EXPECT_GE(outcome["connect_seconds"].get<double>(), 0) << direction;
     }
     EXPECT_EQ(object["download"]["bytes"], 1000000);
+    EXPECT_EQ(object["download"]["connections"], 1);
+    EXPECT_EQ(object["download"]["per_connection"][0]["bytes"], 1000000);
     EXPECT_EQ(object["upload"]["user"], servers.ftpUser);
     EXPECT_EQ(object["upload"]["bytes"], std::filesystem::file_size(program));
 
@@ -200,6 +202,9 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     EXPECT_THAT(status, ::testing::AnyOf(0, 3)) << lint;  // 3: lint remarks only
     const std::string prom = ReadText(dir.File("quindle.prom"));
     EXPECT_THAT(prom, HasSubstr("\nquindle_download_bytes{host=\"127.0.0.1\"} 1000000\n"));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_download_connections{host=\"127.0.0.1\"} 1\n"));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_download_connection_bytes{host=\"127.0.0.1\","
+                                "connection=\"1\"} 1000000\n"));
     EXPECT_THAT(prom, HasSubstr("\nquindle_upload_complete{host=\"127.0.0.1\"} 1\n"));
     EXPECT_THAT(prom, HasSubstr("\nquindle_last_run_timestamp_seconds "));
     EXPECT_THAT(prom, HasSubstr("\nquindle_upload_connect_seconds{host=\"127.0.0.1\"} "));
@@ -213,7 +218,9 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     EXPECT_EQ(rows[0]["upload_user"], servers.ftpUser);
     EXPECT_EQ(rows[0]["upload_peer_ip"], "127.0.0.1");
     EXPECT_EQ(rows[0]["upload_url"], "");  // the FTP settings, not an Upload URL
-    EXPECT_EQ(rows[0].size(), 31u);
+    EXPECT_EQ(rows[0]["download_connections"], "1");
+    EXPECT_EQ(rows[0]["download_per_connection_bytes"], "1000000");
+    EXPECT_EQ(rows[0].size(), 39u);
     // Without the header, one record; runs append.
     const Finished bare = Run({"--run", "--csv"});
     EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;
