@@ -24,15 +24,17 @@ struct MeasurementPlatform {
     Notifier& notifier;
 };
 
-// The most connections a test opens at once.
+// The most connections a test opens at once; a setting of 0 lets the test choose
+// (ConnectionRamp).
 inline constexpr int32_t kMaxConnections = 32;
+inline constexpr int32_t kAutomaticConnections = 0;
 
 // What a download test fetches, and what it is held to.
 struct DownloadTest {
     std::string url;
     uint64_t expectedBytes = 0;  // of each connection
     TestLimits limits;
-    int32_t connections = 1;  // the same file over that many connections at once
+    int32_t connections = 1;  // the same file over that many connections at once; 0: automatic
 };
 
 // What an upload test stores, where, and what it is held to.

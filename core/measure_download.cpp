@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "base/agent_name.h"
+#include "core/connection_ramp.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"
 
@@ -16,7 +20,7 @@ DownloadTest DownloadTestOf(const TestSettingsRecord& settings) {
     return {settings.DownloadFileURL,
             static_cast<uint64_t>(settings.DownloadFileSize),
             {settings.MaxKbps, settings.MaxTestTime},
-            std::clamp(settings.Connections, 1, kMaxConnections)};
+            std::clamp(settings.Connections, kAutomaticConnections, kMaxConnections)};
 }
 
 namespace {
@@ -34,6 +38,20 @@ struct Fetch {
     bool dataEnded = false;  // before its size was in
 };
 
+// Opens one more connection; false when it could not be opened.
+bool OpenFetch(const MeasurementPlatform& platform, InternetSession& session,
+               const std::string& url, Fetch& fetch) {
+    fetch.file = session.OpenUrl(url);
+    if (!fetch.file) {
+        fetch.done = true;
+        return false;
+    }
+    const uint64_t since = fetch.file->MicrosecondsSinceRequest().value_or(0);
+    const uint64_t nowUs = platform.clock.NowMicroseconds();
+    fetch.startUs = nowUs - std::min(since, nowUs);
+    return true;
+}
+
 // Opens every connection in turn; the clock runs from the first request. False when
 // not even the first could be opened (the user has been told).
 bool OpenFetches(const MeasurementPlatform& platform, InternetSession& session,
@@ -41,72 +59,91 @@ bool OpenFetches(const MeasurementPlatform& platform, InternetSession& session,
                  std::vector<Fetch>& fetches) {
     for (size_t i = 0; i < fetches.size() && !stop.Requested(); ++i) {
         Fetch& fetch = fetches[i];
-        fetch.file = session.OpenUrl(test.url);
-        if (!fetch.file && i == 0) {
+        if (!OpenFetch(platform, session, test.url, fetch) && i == 0) {
             ReportFailure(platform.notifier, stop,
                           WithReason("Unable to locate download file.", session.FailureReason()));
             return false;
         }
         if (!fetch.file) {
-            fetch.done = true;
             meter.NoteConnectionCutShort();
-            continue;
-        }
-        const uint64_t since = fetch.file->MicrosecondsSinceRequest().value_or(0);
-        const uint64_t nowUs = platform.clock.NowMicroseconds();
-        fetch.startUs = nowUs - std::min(since, nowUs);
-        if (i == 0) {
-            meter.Start(since);
+        } else if (i == 0) {
+            meter.Start(fetch.file->MicrosecondsSinceRequest().value_or(0));
         }
     }
     return true;
 }
 
+// Reads one round: what has come on each connection, in turn. Says whether any is
+// still going and whether anything came.
+struct Round {
+    bool left = false;
+    bool arrived = false;
+};
+Round ReadRound(const MeasurementPlatform& platform, uint64_t expectedBytes,
+                const StopRequest& stop, TransferMeter& meter, std::vector<Fetch>& fetches,
+                std::span<std::byte> scratch) {
+    Round round;
+    for (Fetch& fetch : fetches) {
+        if (stop.Requested()) {
+            return {};  // a Stop in the pump of one connection's block ends them all
+        }
+        if (fetch.done) {
+            continue;
+        }
+        const ReadResult read = fetch.file->ReadArrived(scratch);
+        if (read.pending) {
+            round.left = true;
+            continue;
+        }
+        if (!read.ok || read.bytes == 0) {
+            fetch.done = true;
+            fetch.dataEnded = read.ok;
+            if (fetch.bytes < expectedBytes) {
+                meter.NoteConnectionCutShort();
+            }
+            continue;
+        }
+        round.arrived = true;
+        fetch.bytes += read.bytes;
+        fetch.lastByteUs = platform.clock.NowMicroseconds();
+        fetch.done = fetch.bytes >= expectedBytes;
+        round.left = round.left || !fetch.done;
+        meter.AddBlock(read.bytes);
+    }
+    return round;
+}
+
 // Takes what has come on each connection in turn, waiting only when none had
 // anything; each connection stops at the size, the end of its data or a failure,
-// and all of them at the time limit or a Stop.
+// and all of them at the time limit or a Stop. With a ramp, a connection is added
+// whenever it says so.
 void ReadFetches(const MeasurementPlatform& platform, InternetSession& session,
-                 uint64_t expectedBytes, const StopRequest& stop, TransferMeter& meter,
-                 std::vector<Fetch>& fetches) {
+                 const DownloadTest& test, const StopRequest& stop, TransferMeter& meter,
+                 std::vector<Fetch>& fetches, std::optional<ConnectionRamp>& ramp) {
     std::vector<std::byte> scratch(kBlockSize);
     while (!stop.Requested() && meter.WithinTimeLimit()) {
-        bool left = false;
-        bool arrived = false;
-        for (Fetch& fetch : fetches) {
-            if (stop.Requested()) {
-                return;  // a Stop in the pump of one connection's block ends them all
-            }
-            if (fetch.done) {
-                continue;
-            }
-            const ReadResult read = fetch.file->ReadArrived(scratch);
-            if (read.pending) {
-                left = true;
-                continue;
-            }
-            if (!read.ok || read.bytes == 0) {
-                fetch.done = true;
-                fetch.dataEnded = read.ok;
-                if (fetch.bytes < expectedBytes) {
-                    meter.NoteConnectionCutShort();
-                }
-                continue;
-            }
-            arrived = true;
-            fetch.bytes += read.bytes;
-            fetch.lastByteUs = platform.clock.NowMicroseconds();
-            fetch.done = fetch.bytes >= expectedBytes;
-            left = left || !fetch.done;
-            meter.AddBlock(read.bytes);
-        }
-        if (!left) {
+        const Round round = ReadRound(platform, test.expectedBytes, stop, meter, fetches, scratch);
+        if (!round.left) {
             return;
         }
-        if (!arrived) {
-            if (!session.AwaitNetwork()) {
+        if (ramp &&
+            ramp->AddOneNow(platform.clock.NowMicroseconds(), meter.Count(), fetches.size())) {
+            // One that cannot be opened (the server takes no more, or the time ran
+            // out while it was asked) only ends the ramp.
+            if (OpenFetch(platform, session, test.url, fetches.emplace_back())) {
+                meter.ExpectMore(test.expectedBytes);
+            } else {
+                fetches.pop_back();
+                ramp.reset();
+            }
+            meter.AddBlock(0);
+        }
+        if (!round.arrived) {
+            const bool waitOn = session.AwaitNetwork();
+            meter.AddBlock(0);  // the countdown and the time limit go on while it waits
+            if (!waitOn) {
                 return;
             }
-            meter.AddBlock(0);  // the countdown and the time limit go on while it waits
         }
     }
 }
@@ -114,7 +151,9 @@ void ReadFetches(const MeasurementPlatform& platform, InternetSession& session,
 TransferResult MeasureOverConnections(const MeasurementPlatform& platform, ProgressView& view,
                                       const DownloadTest& test, const StopRequest& stop,
                                       TransferReport* report) {
-    std::vector<Fetch> fetches(static_cast<size_t>(test.connections));
+    // Automatic: one to start with, and more while the rate still rises.
+    const bool automatic = test.connections == kAutomaticConnections;
+    std::vector<Fetch> fetches(automatic ? 1 : static_cast<size_t>(test.connections));
     TransferMeter meter(platform.clock, view, stop, test.expectedBytes * fetches.size(),
                         test.limits);
     meter.Prepare();
@@ -126,7 +165,11 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
     if (!OpenFetches(platform, *session, test, stop, meter, fetches)) {
         return {};
     }
-    ReadFetches(platform, *session, test.expectedBytes, stop, meter, fetches);
+    std::optional<ConnectionRamp> ramp;
+    if (automatic) {
+        ramp.emplace(platform.clock.NowMicroseconds());
+    }
+    ReadFetches(platform, *session, test, stop, meter, fetches, ramp);
     meter.Stop();
     if (report) {
         const bool dataEnded = std::any_of(fetches.begin(), fetches.end(),
@@ -149,7 +192,7 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
 TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView& view,
                                const DownloadTest& test, const StopRequest& stop,
                                TransferReport* report) {
-    if (test.connections > 1) {
+    if (test.connections != 1) {
         return MeasureOverConnections(platform, view, test, stop, report);
     }
     const uint64_t expectedBytes = test.expectedBytes;

@@ -136,6 +136,8 @@ class TransferMeter {
     // One of several connections ended before its share was in (it failed, or its
     // data ended): the transfer is incomplete, whatever the others brought.
     void NoteConnectionCutShort() { connectionCutShort_ = true; }
+    // A connection added on the way brings its share of bytes to expect.
+    void ExpectMore(uint64_t bytes) { expected_ += bytes; }
 
     // A transfer that moved every byte but was not confirmed still counts as incomplete.
     bool Incomplete() const { return unconfirmed_ || connectionCutShort_ || count_ < expected_; }
@@ -179,7 +181,7 @@ class TransferMeter {
     TickCounter& clock_;
     ProgressView& view_;
     const StopRequest& stop_;
-    const uint64_t expected_;
+    uint64_t expected_;
     const int32_t maxKbps_;
     const int32_t maxTestTime_;
     StoreProgressSource storeProgress_;

@@ -286,5 +286,18 @@ TEST_F(MeasureDownloadTest, StopEndsEveryConnection) {
     EXPECT_TRUE(notifier.events.empty());
 }
 
+// Left to choose, the test adds a connection after its first interval and stops
+// adding once the rate no longer rises (here every read brings the same, however many
+// connections there are).
+TEST_F(MeasureDownloadTest, AutomaticConnectionsStopWhenTheRateStopsRising) {
+    net.bodySize = 100'000'000;
+    limits.maxTestTime = 3;
+    TransferReport report;
+    Measure(100'000'000, &report, kAutomaticConnections);
+    EXPECT_EQ(report.shares.size(), 2u);
+    EXPECT_EQ(report.endedBy, EndedBy::TimeLimit);
+    EXPECT_TRUE(notifier.events.empty());
+}
+
 }  // namespace
 }  // namespace quindle

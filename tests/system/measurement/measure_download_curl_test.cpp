@@ -225,5 +225,20 @@ TEST_F(MeasureDownloadCurlTest, SeveralConnectionsFetchTheFileAtOnce) {
     EXPECT_GT(summedMicroseconds, 3 * report.microseconds);
 }
 
+// Left to choose, the test adds connections while each one raises the total: on a
+// server that holds every connection to 1 MiB/s, it keeps adding.
+TEST_F(MeasureDownloadCurlTest, AutomaticConnectionsGrowWhileTheyRaiseTheRate) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    TransferReport report;
+    limits.maxTestTime = 3;
+    const std::string url = servers.Http("/limit/1m/10m.bin?auto=" + std::to_string(getpid()));
+    MeasureDownload({client, clock, notifier}, view, {url, 10000000, limits, kAutomaticConnections},
+                    stop, &report);
+    EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
+    EXPECT_EQ(report.endedBy, EndedBy::TimeLimit);
+    EXPECT_GE(report.shares.size(), 3u);
+    EXPECT_LE(report.shares.size(), 16u);
+}
+
 }  // namespace
 }  // namespace quindle
