@@ -27,6 +27,7 @@
 #include "headless/result_formats.h"
 #include "help/help_system.h"
 #include "help/html_help_support.h"
+#include "serve/serve_main.h"
 #include "ui/close_on_signal.h"
 #include "ui/options/tfrm_options.h"
 #include "ui/quindle_application.h"
@@ -89,8 +90,12 @@ int RunApplication(int& argc, char** argv, const quindle::CommandLine& line) {
 int main(int argc, char** argv) {
     // Before anything opens a file (the signal pipe included).
     const int missingDescriptors = quindle::OpenMissingStandardDescriptors();
-    const quindle::CommandLine line =
-        quindle::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The far end has options of its own and never a window.
+    if (quindle::AskedToServe(arguments)) {
+        return quindle::ServeMain(arguments);
+    }
+    const quindle::CommandLine line = quindle::ParseCommandLine(arguments);
     if (!line.error.empty()) {
         std::fprintf(stderr, "quindle: %s\nTry 'quindle --help'.\n", line.error.c_str());
         return quindle::kUsageError;

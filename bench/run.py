@@ -9,7 +9,8 @@ program installed into a scratch prefix and the servers' env file. The program i
 driven as a user drives it: its settings file beside it, a synthetic click (XTEST) on
 Start Test, the rate read from its results log. Each case alternates ours and curl's
 run, after one uncounted warm-up, for at least seven rounds, and prints the median,
-the spread and the machine's load. Nothing here asserts: the table is the result.
+the spread and the machine's load. Nothing here asserts: the table is the result. One case sets the program's own far end
+(quindle --serve) beside nginx as the server of the same download.
 """
 
 import os
@@ -285,7 +286,7 @@ class Bench:
 
     def clean_up(self):
         for name in ("small.bin", "1g.bin", "dialog-max.bin", "paced.bin", "stop.bin",
-                     "shaped.bin"):
+                     "shaped.bin", "far-end.bin"):
             path = os.path.join(self.files, name)
             if os.path.exists(path):
                 os.remove(path)
@@ -600,6 +601,76 @@ class Bench:
                          loads, "", "%.1f")
 
 
+    def far_end_download(self, size=GIB):
+        """The same download timed by the installed program from quindle --serve and from
+        nginx, alternated, and by curl from both: the far end should not be the limit.
+        Rates in MB/s; the far end's CPU is its own process's, per GB it sent."""
+        nginx_url = self.serve("far-end.bin", size)
+        with FarEnd(self.prefix) as far:
+            serve_url = "%s/download/%d" % (far.url, size)
+            self.ours_download(serve_url, size)
+            self.ours_download(nginx_url, size)
+            figures = {key: [] for key in ("serve", "nginx", "ratio", "curl_serve", "curl_nginx",
+                                           "cpu")}
+            loads = []
+            for _ in range(ROUNDS):
+                loads.append(load())
+                cpu_before = far.cpu()
+                from_serve = self.ours_download(serve_url, size)["rate"]
+                figures["cpu"].append((far.cpu() - cpu_before) / (size / 1e9))
+                from_nginx = self.ours_download(nginx_url, size)["rate"]
+                figures["serve"].append(from_serve / 1e6)
+                figures["nginx"].append(from_nginx / 1e6)
+                figures["ratio"].append(from_serve / from_nginx)
+                figures["curl_serve"].append(self.curl("-o", "/dev/null", serve_url)["down"] / 1e6)
+                figures["curl_nginx"].append(self.curl("-o", "/dev/null", nginx_url)["down"] / 1e6)
+                loads.append(load())
+        os.remove(os.path.join(self.files, "far-end.bin"))
+        self.row("Far end, 1 GiB download", "our rate from quindle --serve (MB/s)",
+                 figures["serve"], loads, "", "%.0f")
+        self.row("", "our rate from nginx (MB/s)", figures["nginx"], loads, "", "%.0f")
+        self.row("", "our rate, quindle --serve / nginx", figures["ratio"], loads, "≥ 0.95")
+        self.row("", "curl's rate from quindle --serve (MB/s)", figures["curl_serve"], loads, "",
+                 "%.0f")
+        self.row("", "curl's rate from nginx (MB/s)", figures["curl_nginx"], loads, "", "%.0f")
+        self.row("", "quindle --serve's CPU seconds per GB sent", figures["cpu"], loads)
+
+
+class FarEnd:
+    """quindle --serve of the installed program on a loopback port the system picks; its
+    journal is read and dropped, so that the pipe never fills."""
+
+    def __init__(self, prefix):
+        self.proc = subprocess.Popen([os.path.join(prefix, "bin", "quindle"), "--serve",
+                                      "--listen", "127.0.0.1:0"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        ready, _, _ = select.select([self.proc.stdout], [], [], 10)
+        line = self.proc.stdout.readline() if ready else ""
+        m = re.search(r"listening on (http://127\.0\.0\.1:\d+)/", line)
+        if not m:
+            self.proc.kill()
+            self.proc.wait()
+            raise RuntimeError("quindle --serve did not start: %r" % line)
+        self.url = m.group(1)
+        threading.Thread(target=lambda: [None for _ in self.proc.stdout], daemon=True).start()
+
+    def cpu(self):
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.send_signal(signal.SIGTERM)
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
 class StallServer:
     """Answers with headers of a large body and one block, then sends nothing until closed."""
 
@@ -653,7 +724,7 @@ def main():
         print()
         print("| Case | Figure | Median | Spread | Goal | Load (1 min) |")
         print("|---|---|---|---|---|---|", flush=True)
-        only = os.environ.get("QUINDLE_BENCH_CASES", "1234567")
+        only = os.environ.get("QUINDLE_BENCH_CASES", "12345678")
         if "1" in only:
             bench.start_up_costs()
             bench.ceiling_download("1 GiB", "1g.bin", GIB)
@@ -670,6 +741,8 @@ def main():
             bench.system_calls()
         if "7" in only:
             bench.small_downloads()
+        if "8" in only:
+            bench.far_end_download()
         bench.clean_up()
 
 

@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The systemd user units of scheduled runs, checked by systemd's own reader with
-// the service pointing at the built program (the install writes its installed path).
+// The systemd user units of scheduled runs and the far end's system unit, checked by
+// systemd's own reader with the services pointing at the built program (the install
+// writes its installed path).
 
 #include <gmock/gmock.h>
 
@@ -55,6 +56,52 @@ TEST(SystemdUnits, PassSystemdAnalyzeVerifyAndRunHourlyOnceEnabled) {
     EXPECT_THAT(service, Not(HasSubstr("[Install]")));
     EXPECT_THAT(timer, HasSubstr("\nOnCalendar=hourly\n"));
     EXPECT_THAT(timer, HasSubstr("\n[Install]\nWantedBy=timers.target\n"));
+}
+
+// The far end's system unit: systemd's reader finds nothing to say, its own review
+// rates the exposure low, and the service may write nowhere.
+TEST(SystemdUnits, TheFarEndsSystemUnitPassesVerifyAndMayWriteNowhere) {
+    const std::string analyze = "/usr/bin/systemd-analyze";
+    if (!std::filesystem::exists(analyze)) {
+        GTEST_SKIP() << "systemd-analyze missing";
+    }
+    TempDir dir;
+    std::string service = ReadText(QUINDLE_UNITS "/quindle-serve.service.in");
+    const std::string marker = "@QUINDLE_PROGRAM@";
+    ASSERT_NE(service.find(marker), std::string::npos);
+    service.replace(service.find(marker), marker.size(), QUINDLE_PROGRAM);
+    const std::string unit = dir.File("quindle-serve.service");
+    WriteText(unit, service);
+
+    const auto analyzed = [&](const std::vector<std::string>& arguments, int& status) {
+        std::vector<std::string> argv = {analyze};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ChildProcess child(argv, EnvironmentWith({}, {}), dir.File("out"), dir.File("err"));
+        const auto finished = child.Wait(std::chrono::seconds(30));
+        status = finished ? ExitCodeOf(*finished) : -1;
+        return ReadText(dir.File("out")) + ReadText(dir.File("err"));
+    };
+    int status = -1;
+    EXPECT_EQ(analyzed({"--man=no", "verify", unit}, status), "");
+    EXPECT_EQ(status, 0);
+    // 20 on its scale of 100 is an overall exposure of 2.0, "OK".
+    const std::string review =
+        analyzed({"security", "--offline=yes", "--threshold=20", unit}, status);
+    EXPECT_EQ(status, 0) << review;
+
+    EXPECT_THAT(service,
+                HasSubstr("\nExecStart=" QUINDLE_PROGRAM " --serve --listen 0.0.0.0:8642\n"));
+    for (const char* line : {"DynamicUser=yes", "ProtectSystem=strict", "ProtectHome=yes",
+                             "PrivateTmp=yes", "NoNewPrivileges=yes", "CapabilityBoundingSet=",
+                             "RestrictAddressFamilies=AF_INET AF_INET6"}) {
+        EXPECT_THAT(service, HasSubstr("\n" + std::string(line) + "\n"));
+    }
+    for (const char* writable : {"StateDirectory", "CacheDirectory", "LogsDirectory",
+                                 "RuntimeDirectory", "ReadWritePaths"}) {
+        EXPECT_THAT(service, Not(HasSubstr(writable)));
+    }
+    // Installed off; enabling it starts it with the system.
+    EXPECT_THAT(service, HasSubstr("\n[Install]\nWantedBy=multi-user.target\n"));
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "serve/http_exchange.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "base/file_io.h"
+
+namespace quindle {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What libmicrohttpd's reader results are, without its old-style casts.
+constexpr ssize_t kReaderError = -2;
+
+struct Exchange {
+    const ServerContext& server;
+    Route route;
+    std::string method;
+    std::string path;
+    std::string peer;
+    Clock::time_point started = Clock::now();
+    uint64_t received = 0;  // body bytes
+    uint64_t sent = 0;      // body bytes
+    int status = 0;         // the one queued, 0 before
+    bool cut = false;       // ended by a cap or the time limit
+
+    // What the journal counts: an upload's body, or the answer's.
+    uint64_t Bytes() const { return route.endpoint == Endpoint::kUpload ? received : sent; }
+};
+
+std::string PeerOf(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (info == nullptr || info->client_addr == nullptr) {
+        return "-";
+    }
+    char text[INET6_ADDRSTRLEN] = "";
+    if (info->client_addr->sa_family == AF_INET6) {
+        sockaddr_in6 address{};
+        std::memcpy(&address, info->client_addr, sizeof address);
+        ::inet_ntop(AF_INET6, &address.sin6_addr, text, sizeof text);
+        return "[" + std::string(text) + "]:" + std::to_string(ntohs(address.sin6_port));
+    }
+    sockaddr_in address{};
+    std::memcpy(&address, info->client_addr, sizeof address);
+    ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+bool TimeIsUp(const Exchange& exchange) {
+    return Clock::now() - exchange.started >
+           std::chrono::seconds(exchange.server.limits.maxRequestSeconds);
+}
+
+ssize_t ReadDownload(void* context, uint64_t position, char* buffer, size_t room) {
+    Exchange& exchange = *static_cast<Exchange*>(context);
+    if (TimeIsUp(exchange)) {
+        exchange.cut = true;
+        return kReaderError;
+    }
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(room, exchange.route.size - position));
+    exchange.server.body.Copy(position, std::as_writable_bytes(std::span(buffer, n)));
+    exchange.sent = position + n;
+    return static_cast<ssize_t>(n);
+}
+
+MHD_Result Queue(MHD_Connection* connection, Exchange& exchange, MHD_Response* response,
+                 const char* contentType, int status) {
+    if (response == nullptr) {
+        return MHD_NO;
+    }
+    // Every answer is made for its request alone: no cache along the way may keep it.
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType);
+    const MHD_Result queued =
+        MHD_queue_response(connection, static_cast<unsigned>(status), response);
+    MHD_destroy_response(response);
+    if (queued == MHD_YES) {
+        exchange.status = status;
+    }
+    return queued;
+}
+
+MHD_Result AnswerWithText(MHD_Connection* connection, Exchange& exchange, Endpoint endpoint) {
+    std::string text = AnswerText(endpoint, exchange.received, exchange.server.limits);
+    if (exchange.method != MHD_HTTP_METHOD_HEAD) {
+        exchange.sent = text.size();
+    }
+    MHD_Response* response =
+        MHD_create_response_from_buffer(text.size(), text.data(), MHD_RESPMEM_MUST_COPY);
+    return Queue(connection, exchange, response, "text/plain; charset=utf-8", StatusOf(endpoint));
+}
+
+MHD_Result AnswerWithDownload(MHD_Connection* connection, Exchange& exchange) {
+    MHD_Response* response = MHD_create_response_from_callback(
+        exchange.route.size, kDownloadBlockBytes, &ReadDownload, &exchange, nullptr);
+    return Queue(connection, exchange, response, "application/octet-stream", 200);
+}
+
+// The first call, once the headers are in. An upload declared too large is refused
+// before its body comes (and the connection then closed); any other request goes on,
+// and the library answers Expect: 100-continue. Answering only once the request is
+// in keeps the connection open for the next one.
+MHD_Result Begin(MHD_Connection* connection, Exchange& exchange) {
+    const char* length =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    if (!DeclaredUploadFits(length ? std::optional<std::string_view>(length) : std::nullopt,
+                            exchange.server.limits)) {
+        return AnswerWithText(connection, exchange, Endpoint::kTooLarge);
+    }
+    return MHD_YES;
+}
+
+MHD_Result Answer(MHD_Connection* connection, Exchange& exchange) {
+    if (exchange.route.endpoint == Endpoint::kDownload) {
+        return AnswerWithDownload(connection, exchange);
+    }
+    return AnswerWithText(connection, exchange, exchange.route.endpoint);
+}
+
+// A part of a request's body, counted and dropped. One beyond the cap (a body sent
+// without its length) or past the time limit ends the connection.
+MHD_Result TakeBody(Exchange& exchange, size_t* size) {
+    exchange.received += *size;
+    *size = 0;
+    if (exchange.received > exchange.server.limits.maxRequestBytes || TimeIsUp(exchange)) {
+        exchange.cut = true;
+        return MHD_NO;
+    }
+    return MHD_YES;
+}
+
+Ending EndingOf(const Exchange& exchange, MHD_RequestTerminationCode how) {
+    if (exchange.cut) {
+        return Ending::kCut;
+    }
+    switch (how) {
+        case MHD_REQUEST_TERMINATED_COMPLETED_OK:
+            return Ending::kComplete;
+        case MHD_REQUEST_TERMINATED_TIMEOUT_REACHED:
+            return Ending::kTimedOut;
+        case MHD_REQUEST_TERMINATED_DAEMON_SHUTDOWN:
+            return Ending::kShutDown;
+        default:
+            return Ending::kClientGone;
+    }
+}
+
+}  // namespace
+
+MHD_Result OnRequest(void* server, MHD_Connection* connection, const char* url, const char* method,
+                     const char* /*version*/, const char* /*uploadData*/, size_t* uploadSize,
+                     void** context) {
+    if (*context == nullptr) {
+        const ServerContext& shared = *static_cast<const ServerContext*>(server);
+        auto* exchange = new Exchange{shared, RouteOf(method, url, shared.limits), method, url,
+                                      PeerOf(connection)};
+        *context = exchange;
+        return Begin(connection, *exchange);
+    }
+    Exchange& exchange = *static_cast<Exchange*>(*context);
+    if (exchange.status != 0) {
+        *uploadSize = 0;  // answered already: what still comes is not ours to count
+        return MHD_YES;
+    }
+    if (*uploadSize > 0) {
+        return TakeBody(exchange, uploadSize);
+    }
+    return Answer(connection, exchange);
+}
+
+void OnRequestEnded(void* server, MHD_Connection* /*connection*/, void** context,
+                    MHD_RequestTerminationCode how) {
+    auto* exchange = static_cast<Exchange*>(*context);
+    if (exchange == nullptr) {
+        return;
+    }
+    *context = nullptr;
+    const std::chrono::duration<double> seconds = Clock::now() - exchange->started;
+    const std::string line =
+        JournalLine({exchange->method, exchange->path, exchange->status, exchange->Bytes(),
+                     seconds.count(), exchange->peer, EndingOf(*exchange, how)});
+    delete exchange;
+    auto& shared = *static_cast<ServerContext*>(server);
+    const std::lock_guard lock(shared.journal);
+    WriteAll(shared.journalFd, line);
+}
+
+}  // namespace quindle

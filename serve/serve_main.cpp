@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "serve/serve_main.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "adapters/posix/stop_signals.h"
+#include "base/file_io.h"
+#include "serve/http_server.h"
+#include "serve/serve_options.h"
+
+namespace quindle {
+
+namespace {
+
+void Say(const std::string& text) {
+    WriteAll(STDERR_FILENO, "quindle --serve: " + text + "\n");
+}
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf())) {
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+// Waits for SIGTERM, SIGINT or SIGHUP; every other wake-up goes back to waiting.
+void WaitForStop(StopSignals& stopSignals) {
+    pollfd signalPipe{stopSignals.ReadFd(), POLLIN, 0};
+    while (stopSignals.Take() == 0) {
+        ::poll(&signalPipe, 1, -1);
+    }
+}
+
+}  // namespace
+
+bool AskedToServe(const std::vector<std::string>& arguments) {
+    return std::find(arguments.begin(), arguments.end(), "--serve") != arguments.end();
+}
+
+int ServeMain(const std::vector<std::string>& arguments) {
+    // First, so that a signal from here on waits for the server to stop cleanly.
+    StopSignals stopSignals;
+    const ServeOptions options = ParseServeOptions(arguments);
+    if (!options.error.empty()) {
+        Say(options.error + "\nTry 'quindle --serve --help'.");
+        return kServeUsageError;
+    }
+    if (options.help) {
+        WriteAll(STDOUT_FILENO, ServeUsageText());
+        return 0;
+    }
+    std::string cert;
+    std::string key;
+    for (const auto& [path, text] :
+         {std::pair{&options.tlsCertFile, &cert}, std::pair{&options.tlsKeyFile, &key}}) {
+        if (path->empty()) {
+            continue;
+        }
+        const auto read = ReadWhole(*path);
+        if (!read) {
+            Say("could not read " + *path + " (" + std::strerror(errno) + ")");
+            return kServeCannotStart;
+        }
+        *text = *read;
+    }
+    // A peer that goes while its answer is written is an error of that write, not the
+    // end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::string error;
+    auto server = HttpServer::Start(options, std::move(cert), std::move(key), STDOUT_FILENO, error);
+    if (!server) {
+        Say(error);
+        return kServeCannotStart;
+    }
+    ListenAddress shown = options.listen;
+    shown.port = server->Port();
+    WriteAll(STDOUT_FILENO,
+             "quindle --serve: listening on " + UrlOf(shown, !options.tlsCertFile.empty()) + "\n");
+    WaitForStop(stopSignals);
+    server.reset();
+    WriteAll(STDOUT_FILENO, std::string("quindle --serve: stopped by SIG") +
+                                sigabbrev_np(stopSignals.Received()) + "\n");
+    return kServeStopped;
+}
+
+}  // namespace quindle

@@ -1,0 +1,194 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "serve/serve_options.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <charconv>
+
+namespace quindle {
+
+namespace {
+
+// "--name VALUE" or "--name=VALUE"; i moves past what was used. Nothing when the
+// argument is another option; an empty value when the value is missing.
+std::optional<std::string> ValueOption(const std::vector<std::string>& arguments, size_t& i,
+                                       std::string_view name) {
+    const std::string& argument = arguments[i];
+    if (argument == name) {
+        return i + 1 < arguments.size() ? arguments[++i] : std::string();
+    }
+    if (argument.starts_with(name) && argument.size() > name.size() &&
+        argument[name.size()] == '=') {
+        return argument.substr(name.size() + 1);
+    }
+    return std::nullopt;
+}
+
+// A whole number from 1 to max, digits only.
+std::optional<uint64_t> CountOf(std::string_view text, uint64_t max) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || value < 1 || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<uint16_t> PortOf(std::string_view text) {
+    if (text == "0") {
+        return 0;
+    }
+    const auto port = CountOf(text, 65535);
+    return port ? std::optional<uint16_t>(static_cast<uint16_t>(*port)) : std::nullopt;
+}
+
+bool IsAddress(int family, const std::string& host) {
+    in6_addr address{};  // large enough for either family
+    return ::inet_pton(family, host.c_str(), &address) == 1;
+}
+
+struct CountOption {
+    const char* name;
+    uint64_t max;
+    uint64_t FarEndLimits::*bytes;
+    unsigned FarEndLimits::*number;
+};
+
+constexpr CountOption kCountOptions[] = {
+    {"--max-bytes", uint64_t{1} << 62, &FarEndLimits::maxRequestBytes, nullptr},
+    {"--max-connections", 10000, nullptr, &FarEndLimits::maxConnections},
+    {"--timeout", 86400, nullptr, &FarEndLimits::idleSeconds},
+    {"--max-seconds", 7 * 86400, nullptr, &FarEndLimits::maxRequestSeconds},
+};
+
+// One of the options that take a count; false when the argument is none of them.
+bool TakeCount(const std::vector<std::string>& arguments, size_t& i, ServeOptions& options) {
+    for (const CountOption& option : kCountOptions) {
+        if (const auto value = ValueOption(arguments, i, option.name)) {
+            const auto count = CountOf(*value, option.max);
+            if (!count) {
+                options.error = std::string(option.name) + " needs a whole number from 1 to " +
+                                std::to_string(option.max);
+            } else if (option.bytes) {
+                options.limits.*option.bytes = *count;
+            } else {
+                options.limits.*option.number = static_cast<unsigned>(*count);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<ListenAddress> ParseListenAddress(std::string_view text) {
+    ListenAddress address;
+    size_t portAt = 0;
+    if (text.starts_with('[')) {
+        const size_t close = text.find("]:");
+        if (close == std::string_view::npos) {
+            return std::nullopt;
+        }
+        address.host = std::string(text.substr(1, close - 1));
+        address.ipv6 = true;
+        portAt = close + 2;
+    } else {
+        const size_t colon = text.find(':');
+        if (colon == std::string_view::npos ||
+            text.find(':', colon + 1) != std::string_view::npos) {
+            return std::nullopt;  // an IPv6 address goes in brackets
+        }
+        address.host = std::string(text.substr(0, colon));
+        portAt = colon + 1;
+    }
+    const auto port = PortOf(text.substr(portAt));
+    if (!port || !IsAddress(address.ipv6 ? AF_INET6 : AF_INET, address.host)) {
+        return std::nullopt;
+    }
+    address.port = *port;
+    return address;
+}
+
+ServeOptions ParseServeOptions(const std::vector<std::string>& arguments) {
+    ServeOptions options;
+    for (size_t i = 0; i < arguments.size() && options.error.empty(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--serve") {
+            continue;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (const auto listen = ValueOption(arguments, i, "--listen")) {
+            const auto address = ParseListenAddress(*listen);
+            if (address) {
+                options.listen = *address;
+            } else {
+                options.error =
+                    "--listen needs ADDRESS:PORT, a numeric address (an IPv6 one "
+                    "in brackets: [::1]:8642) and a port from 0 to 65535";
+            }
+        } else if (const auto cert = ValueOption(arguments, i, "--tls-cert")) {
+            options.tlsCertFile = *cert;
+            if (cert->empty()) {
+                options.error = "--tls-cert needs a file";
+            }
+        } else if (const auto key = ValueOption(arguments, i, "--tls-key")) {
+            options.tlsKeyFile = *key;
+            if (key->empty()) {
+                options.error = "--tls-key needs a file";
+            }
+        } else if (!TakeCount(arguments, i, options)) {
+            options.error = "unknown option \"" + argument + "\"";
+        }
+    }
+    if (options.error.empty() && !options.help &&
+        options.tlsCertFile.empty() != options.tlsKeyFile.empty()) {
+        options.error = "--tls-cert and --tls-key go together";
+    }
+    return options;
+}
+
+std::string UrlOf(const ListenAddress& address, bool tls) {
+    const std::string host = address.ipv6 ? "[" + address.host + "]" : address.host;
+    return std::string(tls ? "https" : "http") + "://" + host + ":" + std::to_string(address.port) +
+           "/";
+}
+
+std::string ServeUsageText() {
+    return "Usage: quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]\n"
+           "                       [--max-bytes N] [--max-connections N]\n"
+           "                       [--timeout SECONDS] [--max-seconds SECONDS]\n"
+           "\n"
+           "The far end of the tests, without a window: answers over HTTP (HTTPS with a\n"
+           "certificate) what another copy's tests ask for, and keeps nothing.\n"
+           "\n"
+           "  GET /download/N    N bytes of incompressible data\n"
+           "  GET /download      the same for as long as the cap allows\n"
+           "  PUT or POST /upload  the body read and thrown away; answers its byte count\n"
+           "  GET /latency       one byte, at once\n"
+           "\n"
+           "  --listen ADDRESS:PORT  where to listen (default 0.0.0.0:8642); an IPv6\n"
+           "                     address in brackets ([::]:8642 for both families);\n"
+           "                     port 0: one the system picks, shown at start\n"
+           "  --tls-cert FILE    the server's certificate (PEM) for HTTPS, with\n"
+           "  --tls-key FILE     its private key (PEM)\n"
+           "  --max-bytes N      the most bytes one request sends or receives\n"
+           "                     (default 10000000000)\n"
+           "  --max-connections N  connections served at once (default 64)\n"
+           "  --timeout SECONDS  a connection with nothing moving is closed (default 30)\n"
+           "  --max-seconds SECONDS  a request still going is cut (default 600)\n"
+           "  --help             print this help\n"
+           "\n"
+           "One line per request on standard output: method, path, status, bytes,\n"
+           "seconds, peer address and how it ended. SIGTERM or SIGINT end it (status 0);\n"
+           "1: it could not start, 2: a usage error.\n";
+}
+
+}  // namespace quindle

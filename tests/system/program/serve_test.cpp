@@ -1,0 +1,483 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// quindle --serve from outside: the real program on a loopback port the system
+// picks (read from its first line), asked with libcurl as a client program asks it,
+// and with raw sockets for the peers no client program would be: one that goes
+// silent, one that reads slowly, one that never reads. Every request has a time
+// limit of its own, every wait a bound.
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "base/file_io.h"
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
+
+namespace quindle::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+
+constexpr uint64_t kMiB = 1 << 20;
+
+struct Request {
+    std::string method = "GET";
+    std::string path;
+    std::optional<uint64_t> body = std::nullopt;  // bytes of an upload
+    bool chunked = false;                         // the body without its length
+    bool expectContinue = false;
+    uint64_t abortAfter = 0;  // the client goes once this many have come (0: never)
+    std::string scheme = "http";
+};
+
+struct Fetched {
+    CURLcode result = CURLE_OK;
+    long status = 0;
+    std::string headers;  // every header line, lower case
+    std::string body;     // its first bytes
+    uint64_t bodyBytes = 0;
+    long localPort = 0;  // the client's end, as the server's journal names it
+};
+
+struct Transfer {
+    const Request& request;
+    Fetched& fetched;
+    uint64_t left = 0;  // upload bytes still to send
+};
+
+size_t OnBody(char* data, size_t, size_t size, void* context) {
+    auto& transfer = *static_cast<Transfer*>(context);
+    transfer.fetched.bodyBytes += size;
+    transfer.fetched.body.append(data, std::min<size_t>(size, 4096 - transfer.fetched.body.size()));
+    const uint64_t stop = transfer.request.abortAfter;
+    return stop != 0 && transfer.fetched.bodyBytes >= stop ? 0 : size;
+}
+
+size_t OnHeader(char* data, size_t, size_t size, void* context) {
+    for (size_t i = 0; i < size; ++i) {
+        static_cast<Transfer*>(context)->fetched.headers +=
+            static_cast<char>(std::tolower(data[i]));
+    }
+    return size;
+}
+
+size_t OnUpload(char* data, size_t, size_t room, void* context) {
+    auto& transfer = *static_cast<Transfer*>(context);
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(room, transfer.left));
+    std::fill_n(data, n, 'u');
+    transfer.left -= n;
+    return n;
+}
+
+class ServeProgramTest : public ::testing::Test {
+  protected:
+    // Starts quindle --serve with the arguments; false when no "listening" line came
+    // within 10 s. Its port is then in port.
+    bool Start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {QUINDLE_PROGRAM, "--serve"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        server = std::make_unique<ChildProcess>(argv, EnvironmentWith({}, {}), dir.File("out"),
+                                                dir.File("err"));
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            const std::string out = Out();
+            const std::string first = out.substr(0, out.find('\n'));
+            if (out.find('\n') != std::string::npos &&
+                ::testing::Matches(
+                    MatchesRegex("quindle --serve: listening on https?://[^ ]+:[0-9]+/"))(first)) {
+                const size_t hostAt = first.find("://") + 3;
+                const size_t portAt = first.rfind(':') + 1;
+                host = first.substr(hostAt, portAt - 1 - hostAt);
+                port = static_cast<uint16_t>(std::stoi(first.substr(portAt)));
+                return port != 0;
+            }
+            if (server->Wait(20ms)) {
+                break;
+            }
+        }
+        ADD_FAILURE() << "no listening line: " << Out() << ReadText(dir.File("err"));
+        return false;
+    }
+
+    // The exit status once the signal has ended it, -1 when it is still running after 10 s.
+    int Stop(int signal = SIGTERM) {
+        server->Signal(signal);
+        const auto status = server->Wait(10s);
+        return status ? ExitCodeOf(*status) : -1;
+    }
+
+    std::string Out() const { return ReadText(dir.File("out")); }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::istringstream text(Out());
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // The journal line that matches, once it is there (10 s at most), or "".
+    std::string WaitForLine(const std::string& pattern) const {
+        const auto wanted = ::testing::Matches(MatchesRegex(pattern));
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            for (const std::string& line : Lines()) {
+                if (wanted(line)) {
+                    return line;
+                }
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return "";
+    }
+
+    Fetched Fetch(const Request& request) const {
+        Fetched fetched;
+        Transfer transfer{request, fetched, request.body.value_or(0)};
+        CURL* easy = curl_easy_init();
+        const std::string url =
+            request.scheme + "://" + host + ":" + std::to_string(port) + request.path;
+        curl_slist* headers = nullptr;
+        headers =
+            curl_slist_append(headers, request.expectContinue ? "Expect: 100-continue" : "Expect:");
+        if (request.chunked) {
+            headers = curl_slist_append(headers, "Transfer-Encoding: chunked");
+        }
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 20000L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+        if (!caFile.empty()) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+        }
+        if (request.method == "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        } else if (request.body) {
+            curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(easy, CURLOPT_READFUNCTION, &OnUpload);
+            curl_easy_setopt(easy, CURLOPT_READDATA, &transfer);
+            if (!request.chunked) {
+                curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE,
+                                 static_cast<curl_off_t>(*request.body));
+            }
+        }
+        if (request.method != "GET" && request.method != "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+        fetched.result = curl_easy_perform(easy);
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &fetched.status);
+        curl_easy_getinfo(easy, CURLINFO_LOCAL_PORT, &fetched.localPort);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+        return fetched;
+    }
+
+    // A connection of the test's own; a small receive buffer keeps a slow reader slow.
+    int Connect(int receiveBuffer = 0) const {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0) {
+            ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        return socket;
+    }
+
+    // Reads up to room bytes, waiting at most the timeout: the count, 0 when the server
+    // has closed the connection, -1 when nothing came.
+    static ssize_t Receive(const FileDescriptor& socket, size_t room,
+                           std::chrono::milliseconds timeout) {
+        pollfd wait{socket.Get(), POLLIN, 0};
+        if (::poll(&wait, 1, static_cast<int>(timeout.count())) != 1) {
+            return -1;
+        }
+        std::vector<char> buffer(room);
+        const ssize_t n = ::recv(socket.Get(), buffer.data(), room, 0);
+        return n < 0 ? 0 : n;  // a reset is a close too
+    }
+
+    // True once the server has closed the connection, reading (and dropping) what comes
+    // in blocks of block bytes with a pause between them, for at most the timeout.
+    static bool ClosedByServer(const FileDescriptor& socket, size_t block,
+                               std::chrono::milliseconds pause, std::chrono::seconds timeout) {
+        const auto giveUpAt = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < giveUpAt) {
+            if (Receive(socket, block, 100ms) == 0) {
+                return true;
+            }
+            std::this_thread::sleep_for(pause);
+        }
+        return false;
+    }
+
+    TempDir dir;
+    std::unique_ptr<ChildProcess> server;
+    std::string host = "127.0.0.1";
+    uint16_t port = 0;
+    std::string caFile;
+};
+
+bool Ipv6LoopbackWorks() {
+    FileDescriptor socket(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    return socket.Get() >= 0 &&
+           ::bind(socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+// The endpoints, on each loopback address.
+class ServeOnLoopback : public ServeProgramTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "[::1]" && !Ipv6LoopbackWorks()) {
+            GTEST_SKIP() << "no IPv6 loopback here";
+        }
+        ASSERT_TRUE(Start({"--listen", std::string(GetParam()) + ":0"}));
+        EXPECT_EQ(host, GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ServeOnLoopback, ::testing::Values("127.0.0.1", "[::1]"));
+
+TEST_P(ServeOnLoopback, DownloadsAreExactlyTheirSizeAndUncached) {
+    for (const uint64_t size : {uint64_t{0}, uint64_t{1}, uint64_t{1000000}, 3 * kMiB + 5}) {
+        const Fetched got = Fetch({.path = "/download/" + std::to_string(size)});
+        EXPECT_EQ(got.result, CURLE_OK) << size;
+        EXPECT_EQ(got.status, 200) << size;
+        EXPECT_EQ(got.bodyBytes, size);
+        EXPECT_THAT(got.headers, HasSubstr("\r\ncontent-length: " + std::to_string(size) + "\r\n"));
+        EXPECT_THAT(got.headers, HasSubstr("\r\ncache-control: no-store\r\n"));
+    }
+    // The size asked for with HEAD, as the Configure dialog asks for it.
+    const Fetched head = Fetch({.method = "HEAD", .path = "/download/12345"});
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.bodyBytes, 0u);
+    EXPECT_THAT(head.headers, HasSubstr("\r\ncontent-length: 12345\r\n"));
+}
+
+TEST_P(ServeOnLoopback, UploadsAreCountedAndLatencyIsOneByte) {
+    const struct {
+        Request request;
+        const char* answer;
+    } cases[] = {
+        {{.method = "PUT", .path = "/upload", .body = 3000000, .expectContinue = true},
+         "3000000\n"},
+        {{.method = "POST", .path = "/upload", .body = 1000}, "1000\n"},
+        {{.method = "PUT", .path = "/upload", .body = 2 * kMiB + 1, .chunked = true}, "2097153\n"},
+        {{.method = "PUT", .path = "/upload", .body = 0}, "0\n"},
+    };
+    for (const auto& c : cases) {
+        const Fetched got = Fetch(c.request);
+        EXPECT_EQ(got.result, CURLE_OK) << c.answer;
+        EXPECT_EQ(got.status, 200) << c.answer;
+        EXPECT_EQ(got.body, c.answer);
+        EXPECT_THAT(got.headers, HasSubstr("\r\ncache-control: no-store\r\n"));
+    }
+    // The client program sends Expect: 100-continue and waits for the go-ahead.
+    EXPECT_THAT(Fetch(cases[0].request).headers, HasSubstr("http/1.1 100 continue\r\n"));
+
+    const Fetched latency = Fetch({.path = "/latency"});
+    EXPECT_EQ(latency.status, 200);
+    EXPECT_EQ(latency.bodyBytes, 1u);
+    EXPECT_THAT(latency.headers, HasSubstr("\r\ncache-control: no-store\r\n"));
+}
+
+TEST_P(ServeOnLoopback, AnythingElseIsNotFound) {
+    const Request cases[] = {
+        {.path = "/"},
+        {.method = "DELETE", .path = "/upload"},  // the far end keeps nothing to delete
+        {.path = "/upload"},
+        {.method = "POST", .path = "/download/5", .body = 5},
+        {.path = "/download/abc"},
+        {.path = "/download/"},
+        {.method = "PUT", .path = "/latency", .body = 1},
+        {.path = "/latency/x"},
+    };
+    for (const Request& request : cases) {
+        const Fetched got = Fetch(request);
+        EXPECT_EQ(got.status, 404) << request.method << " " << request.path;
+        EXPECT_EQ(got.body, "not found\n") << request.method << " " << request.path;
+    }
+}
+
+TEST_F(ServeProgramTest, TheEndlessDownloadRunsUntilTheClientGoes) {
+    ASSERT_TRUE(Start({"--listen", "127.0.0.1:0"}));
+    const Fetched got = Fetch({.path = "/download", .abortAfter = 30 * kMiB});
+    EXPECT_EQ(got.result, CURLE_WRITE_ERROR);  // ended by the client
+    EXPECT_GE(got.bodyBytes, 30 * kMiB);
+    EXPECT_THAT(got.headers, HasSubstr("\r\ncontent-length: 10000000000\r\n"));
+    // The line comes while the server runs: the journal is written line by line.
+    const std::string line = WaitForLine("GET /download 200 [0-9]+ [0-9.]+ 127\\.0\\.0\\.1:" +
+                                         std::to_string(got.localPort) + " client-gone");
+    ASSERT_NE(line, "") << Out();
+    EXPECT_GE(std::stoull(line.substr(std::string("GET /download 200 ").size())), 30 * kMiB);
+}
+
+TEST_F(ServeProgramTest, TheCapRefusesWhatIsLargerThanIt) {
+    ASSERT_TRUE(Start({"--listen", "127.0.0.1:0", "--max-bytes", "1000000"}));
+    for (const char* path : {"/download/1000001", "/download/99999999999999999999"}) {
+        const Fetched got = Fetch({.path = path});
+        EXPECT_EQ(got.status, 413) << path;
+        EXPECT_EQ(got.bodyBytes, got.body.size()) << path;
+        EXPECT_THAT(got.body, HasSubstr("1000000 bytes")) << path;
+    }
+    const Fetched endless = Fetch({.path = "/download"});
+    EXPECT_EQ(endless.status, 200);
+    EXPECT_EQ(endless.bodyBytes, 1000000u);
+    EXPECT_EQ(Fetch({.method = "PUT", .path = "/upload", .body = 1000000}).body, "1000000\n");
+
+    // Declared too large: refused before the body is sent.
+    const Fetched declared =
+        Fetch({.method = "PUT", .path = "/upload", .body = 1000001, .expectContinue = true});
+    EXPECT_EQ(declared.status, 413);
+    EXPECT_NE(WaitForLine("PUT /upload 413 0 .* complete"), "") << Out();
+    // Sent without its length: the connection is cut once the count passes the cap.
+    const Fetched chunked =
+        Fetch({.method = "PUT", .path = "/upload", .body = 3 * kMiB, .chunked = true});
+    EXPECT_NE(chunked.status, 200);
+    const std::string cut = WaitForLine("PUT /upload - [0-9]+ .* cut");
+    ASSERT_NE(cut, "") << Out();
+    EXPECT_LT(std::stoull(cut.substr(std::string("PUT /upload - ").size())), 3 * kMiB);
+}
+
+TEST_F(ServeProgramTest, AConnectionOverTheCapWaitsUntilAnIdleOneIsDropped) {
+    ASSERT_TRUE(Start({"--listen", "127.0.0.1:0", "--max-connections", "1", "--timeout", "1"}));
+    const FileDescriptor idle(Connect());
+    ASSERT_EQ(WriteAll(idle.Get(), "GET /lat"), 8u);  // and then nothing more
+    // While the idle one holds the only place, another is not answered...
+    const FileDescriptor waiting(Connect());
+    ASSERT_GT(WriteAll(waiting.Get(), "GET /latency HTTP/1.1\r\nHost: t\r\n\r\n"), 0u);
+    EXPECT_EQ(Receive(waiting, 4096, 300ms), -1);
+    // ...until the idle one is dropped; then it is.
+    EXPECT_TRUE(ClosedByServer(idle, 4096, 0ms, 10s));
+    EXPECT_GT(Receive(waiting, 4096, 10s), 0);
+}
+
+TEST_F(ServeProgramTest, APeerReadingSlowlyIsCutAtTheTimeLimit) {
+    ASSERT_TRUE(Start({"--listen", "127.0.0.1:0", "--max-seconds", "1"}));
+    const FileDescriptor slow(Connect(64 * 1024));
+    ASSERT_GT(WriteAll(slow.Get(), "GET /download HTTP/1.1\r\nHost: t\r\n\r\n"), 0u);
+    // About 2 MB/s: going, never idle, and far from the cap when the time is up.
+    EXPECT_TRUE(ClosedByServer(slow, 64 * 1024, 30ms, 20s));
+    EXPECT_NE(WaitForLine("GET /download 200 [0-9]+ [0-9.]+ 127\\.0\\.0\\.1:[0-9]+ cut"), "")
+        << Out();
+}
+
+TEST_F(ServeProgramTest, ServesHttpsWithTheCertificateItIsGiven) {
+    const std::string openssl = "/usr/bin/openssl";
+    if (!std::filesystem::exists(openssl)) {
+        GTEST_SKIP() << "openssl missing";
+    }
+    ChildProcess make({openssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                       "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                       "-keyout", dir.File("key.pem"), "-out", dir.File("cert.pem")},
+                      EnvironmentWith({}, {}), dir.File("openssl.out"), dir.File("openssl.err"));
+    const auto made = make.Wait(30s);
+    ASSERT_TRUE(made && ExitCodeOf(*made) == 0) << ReadText(dir.File("openssl.err"));
+    caFile = dir.File("cert.pem");
+    ASSERT_TRUE(
+        Start({"--listen", "127.0.0.1:0", "--tls-cert", caFile, "--tls-key", dir.File("key.pem")}));
+    EXPECT_THAT(Out(), ::testing::StartsWith("quindle --serve: listening on https://"));
+
+    const Fetched download = Fetch({.path = "/download/1000000", .scheme = "https"});
+    EXPECT_EQ(download.result, CURLE_OK) << curl_easy_strerror(download.result);
+    EXPECT_EQ(download.bodyBytes, 1000000u);
+    const Fetched upload = Fetch({.method = "PUT",
+                                  .path = "/upload",
+                                  .body = 500000,
+                                  .expectContinue = true,
+                                  .scheme = "https"});
+    EXPECT_EQ(upload.body, "500000\n");
+    EXPECT_NE(Fetch({.path = "/latency"}).status, 200);  // plain HTTP finds no server there
+}
+
+TEST_F(ServeProgramTest, JournalsEachRequestAndStopsCleanlyOnEachSignal) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        ASSERT_TRUE(Start({"--listen", "127.0.0.1:0"}));
+        const std::string peer = "127\\.0\\.0\\.1:";
+        const std::string seconds = " [0-9]+\\.[0-9]{3} ";
+        std::vector<std::string> expected = {
+            "quindle --serve: listening on http://127\\.0\\.0\\.1:" + std::to_string(port) + "/"};
+        // Each line is there before the next request: written and flushed as it ends.
+        const auto request = [&](const Request& r, const std::string& line) {
+            const Fetched got = Fetch(r);
+            expected.push_back(line + seconds + peer + std::to_string(got.localPort) + " complete");
+            EXPECT_NE(WaitForLine(expected.back()), "") << Out();
+        };
+        request({.path = "/download/1000"}, "GET /download/1000 200 1000");
+        request({.method = "POST", .path = "/upload", .body = 2000}, "POST /upload 200 2000");
+        request({.method = "DELETE", .path = "/upload"}, "DELETE /upload 404 10");
+        // A peer that never reads holds its download when the signal comes.
+        const FileDescriptor stalled(Connect());
+        ASSERT_GT(WriteAll(stalled.Get(), "GET /download HTTP/1.1\r\nHost: t\r\n\r\n"), 0u);
+        ASSERT_GT(Receive(stalled, 100, 10s), 0);
+        expected.push_back("GET /download 200 [0-9]+" + seconds + peer + "[0-9]+ shut-down");
+        expected.push_back(signal == SIGTERM ? "quindle --serve: stopped by SIGTERM"
+                                             : "quindle --serve: stopped by SIGINT");
+
+        EXPECT_EQ(Stop(signal), 0) << signal;
+        const std::vector<std::string> lines = Lines();
+        ASSERT_EQ(lines.size(), expected.size()) << Out();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_THAT(lines[i], MatchesRegex(expected[i]));
+        }
+        EXPECT_EQ(ReadText(dir.File("err")), "");
+    }
+}
+
+TEST_F(ServeProgramTest, RefusesBadOptionsAndAnAddressInUse) {
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {QUINDLE_PROGRAM};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ChildProcess child(argv, EnvironmentWith({}, {}), dir.File("run.out"), dir.File("run.err"));
+        const auto status = child.Wait(10s);
+        return status ? ExitCodeOf(*status) : -1;
+    };
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* said;  // on stderr
+    } cases[] = {
+        {{"--serve", "--listen", "localhost:80"}, 2, "--listen needs ADDRESS:PORT"},
+        {{"--serve", "--run"}, 2, "unknown option \"--run\""},
+        {{"--serve", "--tls-cert", dir.File("none.pem"), "--tls-key", dir.File("none.pem")},
+         1,
+         "could not read"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.arguments), c.status) << c.said;
+        EXPECT_THAT(ReadText(dir.File("run.err")), HasSubstr(c.said));
+    }
+    EXPECT_EQ(run({"--serve", "--help"}), 0);
+    EXPECT_THAT(ReadText(dir.File("run.out")), HasSubstr("--listen ADDRESS:PORT"));
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_THAT(ReadText(dir.File("run.out")), HasSubstr("quindle --serve"));
+
+    ASSERT_TRUE(Start({"--listen", "127.0.0.1:0"}));
+    const std::string taken = "127.0.0.1:" + std::to_string(port);
+    EXPECT_EQ(run({"--serve", "--listen", taken}), 1);
+    EXPECT_THAT(ReadText(dir.File("run.err")),
+                HasSubstr("could not serve on http://" + taken + "/"));
+}
+
+}  // namespace
+}  // namespace quindle::test
