@@ -43,6 +43,11 @@ struct HttpStatus {
     bool Success() const { return code >= 200 && code < 300; }
 };
 
+// The body of an answer is not ours to keep (curl would write it to standard output).
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
 class CurlHttpStore final : public StoreConnection {
   public:
     CurlHttpStore(SessionContext& session, const StoreLogin& login)
@@ -90,6 +95,7 @@ bool CurlHttpStore::SetRequest(const std::string& url, bool withLogin) {
            curl_easy_setopt(easy, CURLOPT_USERAGENT, session_.agent.c_str()) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpStatus::OnHeader) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_HEADERDATA, &status_) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DiscardBody) == CURLE_OK &&
            (!withLogin ||
             (curl_easy_setopt(easy, CURLOPT_HTTPAUTH, auth) == CURLE_OK &&
              curl_easy_setopt(easy, CURLOPT_USERNAME, login_.user.c_str()) == CURLE_OK &&

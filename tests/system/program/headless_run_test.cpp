@@ -39,6 +39,15 @@ struct Finished {
     std::string err;
 };
 
+// How often the text holds the part.
+int CountOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 class HeadlessRunTest : public ProgramCopyTest {
   protected:
     HeadlessRunTest() : ProgramCopyTest("qrun") {}
@@ -160,6 +169,45 @@ TEST_F(HeadlessRunTest, PrintsTheWindowsTextsAndLogsTheWindowsEntry) {
     };
     EXPECT_THAT(Log(), ::testing::AnyOf(entry(before), entry(after)));
     EXPECT_FALSE(RemoteFileLeft(servers));
+}
+
+// One copy as the far end (quindle --serve), another measuring both ways against it
+// from one address, over two connections each: all bytes come and go, and the
+// server's journal counts the same.
+TEST_F(HeadlessRunTest, BothWaysAgainstItsOwnFarEnd) {
+    ChildProcess far({program, "--serve", "--listen", "127.0.0.1:0"}, Environment(),
+                     dir.File("serve-out"), dir.File("serve-err"));
+    std::string base;
+    for (int attempt = 0; attempt < 500 && base.empty(); ++attempt) {
+        const std::string out = ReadText(dir.File("serve-out"));
+        const size_t at = out.find("http://");
+        if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
+            base = out.substr(at, out.find('\n', at) - at);  // "http://127.0.0.1:PORT/"
+        } else {
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    ASSERT_FALSE(base.empty()) << ReadText(dir.File("serve-err"));
+    WriteText(SettingsPath(), Settings("DoTest=1\nDownloadFileURL=" + base + "download/3000000" +
+                                           "\nDownloadFileSize=3000000",
+                                       "DoTest=1\nUploadURL=" + base + "upload",
+                                       "MaxTestTime=10\nConnections=2\n"));
+    const Finished run = Run({"--run", "--json"});
+    far.Signal(SIGTERM);
+    ASSERT_TRUE(far.Wait(10s).has_value());
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectValidJson(run.out);
+    const Json object = Json::parse(run.out);
+    EXPECT_EQ(object["download"]["bytes"], 6000000);
+    EXPECT_EQ(object["download"]["connections"], 2);
+    const uint64_t programBytes = std::filesystem::file_size(program);
+    EXPECT_EQ(object["upload"]["bytes"], 2 * programBytes);
+    EXPECT_EQ(object["upload"]["connections"], 2);
+    EXPECT_EQ(object["upload"]["url"], base + "upload");
+    const std::string journal = ReadText(dir.File("serve-out"));
+    EXPECT_EQ(CountOf(journal, "GET /download/3000000 200 3000000 "), 2) << journal;
+    EXPECT_EQ(CountOf(journal, "PUT /upload 200 " + std::to_string(programBytes) + " "), 2)
+        << journal;
 }
 
 TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
