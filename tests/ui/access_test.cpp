@@ -171,10 +171,10 @@ TEST_F(AccessTest, EachConfigureLabelIsTheBuddyOfItsBox) {
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     const std::pair<const char*, const char*> pairs[] = {
-        {"Label1", "DownloadURL"}, {"Label2", "DownloadSize"}, {"Label3", "FTPHost"},
-        {"Label4", "FTPPort"},     {"Label5", "FTPUser"},      {"Label6", "FTPPass"},
-        {"Label7", "FTPDir"},      {"Label8", "MaxKbps"},      {"Label10", "MaxTestTime"},
-        {"Label12", "UploadSize"}, {"Label14", "edtUploadURL"}};
+        {"Label1", "DownloadURL"}, {"Label2", "DownloadSize"},  {"Label3", "FTPHost"},
+        {"Label4", "FTPPort"},     {"Label5", "FTPUser"},       {"Label6", "FTPPass"},
+        {"Label7", "FTPDir"},      {"Label8", "MaxKbps"},       {"Label10", "MaxTestTime"},
+        {"Label12", "UploadSize"}, {"Label14", "edtUploadURL"}, {"Label15", "edtConnections"}};
     for (const auto& [labelName, boxName] : pairs) {
         SCOPED_TRACE(labelName);
         auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(labelName));

@@ -11,7 +11,10 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest/QTest>
@@ -28,6 +31,36 @@ std::string Faults(const QWidget& window) {
     std::string all;
     for (const std::string& fault : ClippedTexts(window)) {
         all += fault + "\n";
+    }
+    return all;
+}
+
+// The width a line edit draws its text in: inside its frame and its own margin of 2
+// pixels each side.
+int TextRoom(const QLineEdit& box) {
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box);
+    const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    return contents.width() - box.textMargins().left() - box.textMargins().right() - 2 * 2;
+}
+
+// Each number box of the dialog holds as many digits as it takes by typing, unscrolled.
+std::string NumberBoxFaults(const QWidget& dialog) {
+    std::string all;
+    for (const char* name :
+         {"DownloadSize", "FTPPort", "MaxKbps", "MaxTestTime", "UploadSize", "edtConnections"}) {
+        const auto* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        if (box == nullptr) {
+            all += std::string(name) + ": missing\n";
+            continue;
+        }
+        const QString widest(box->maxLength(), u'0');  // the digits are equally wide
+        const int needed = box->fontMetrics().horizontalAdvance(widest);
+        if (needed > TextRoom(*box)) {
+            all += std::string(name) + ": " + std::to_string(needed) + " in " +
+                   std::to_string(TextRoom(*box)) + "\n";
+        }
     }
     return all;
 }
@@ -107,6 +140,7 @@ TEST_F(TextFitTest, TheConfigureDialogShowsEveryTextWhole) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(Faults(dialog), "");
+    EXPECT_EQ(NumberBoxFaults(dialog), "");
 }
 
 TEST_F(TextFitTest, NoTitleInTheHelpContentsIsCut) {
@@ -148,6 +182,7 @@ TEST_F(TextFitTest, ALargerDesktopFontIsFollowedAndTheWindowGrows) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_GT(dialog.width(), 370 * 1.3);
     EXPECT_EQ(Faults(dialog), "");
+    EXPECT_EQ(NumberBoxFaults(dialog), "");
     QApplication::setFont(desktop);
 }
 

@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QShowEvent>
 #include <algorithm>
+#include <optional>
 
 #include "core/application_error.h"
+#include "core/measure.h"
 #include "core/setting_text.h"
 #include "core/settings_file.h"
 #include "core/upload_address.h"
@@ -49,6 +51,19 @@ int64_t ToByteCount(const QLineEdit* box) {
     return ParseSettingsByteCount(ToSetting(box), 0);
 }
 
+// The box's note, tooltip and warning name the limit in words.
+static_assert(kMaxConnections == 32, "say the new limit in the Connections row");
+
+// The count the box holds, read as the settings file reads numbers, when the tests take
+// it as it is; nothing for one they would clamp, an empty box or text that is no number.
+std::optional<int32_t> ConnectionCount(const QLineEdit* box) {
+    const std::optional<int32_t> count = ReadSettingsInteger(ToSetting(box));
+    if (count && *count >= kAutomaticConnections && *count <= kMaxConnections) {
+        return count;
+    }
+    return std::nullopt;
+}
+
 // The platform's sans at the pixel height the layout was drawn for. Its regular face is
 // wider than the one the positions were made for; the semi-condensed face fits them.
 QFont DialogFont(qreal zoom) {
@@ -77,7 +92,8 @@ TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* pa
                     NumberBox{ui_->FTPPort, ui_->FTPPort->maxLength()},
                     NumberBox{ui_->MaxKbps, ui_->MaxKbps->maxLength()},
                     NumberBox{ui_->MaxTestTime, ui_->MaxTestTime->maxLength()},
-                    NumberBox{ui_->UploadSize, ui_->UploadSize->maxLength()}};
+                    NumberBox{ui_->UploadSize, ui_->UploadSize->maxLength()},
+                    NumberBox{ui_->edtConnections, ui_->edtConnections->maxLength()}};
     auto* digitsOnly = new NumericBoxGuard(notifier, this);
     for (const NumberBox& number : numberBoxes_) {
         digitsOnly->Watch(number.box);
@@ -105,12 +121,12 @@ TfrmOptions::~TfrmOptions() {
 // Each label names its box, for a screen reader too, and a click on it goes to the box.
 void TfrmOptions::PairLabelsWithBoxes() {
     const std::pair<QLabel*, QLineEdit*> pairs[] = {
-        {ui_->Label1, ui_->DownloadURL},  {ui_->Label2, ui_->DownloadSize},
-        {ui_->Label3, ui_->FTPHost},      {ui_->Label4, ui_->FTPPort},
-        {ui_->Label5, ui_->FTPUser},      {ui_->Label6, ui_->FTPPass},
-        {ui_->Label7, ui_->FTPDir},       {ui_->Label8, ui_->MaxKbps},
-        {ui_->Label10, ui_->MaxTestTime}, {ui_->Label12, ui_->UploadSize},
-        {ui_->Label14, ui_->edtUploadURL}};
+        {ui_->Label1, ui_->DownloadURL},   {ui_->Label2, ui_->DownloadSize},
+        {ui_->Label3, ui_->FTPHost},       {ui_->Label4, ui_->FTPPort},
+        {ui_->Label5, ui_->FTPUser},       {ui_->Label6, ui_->FTPPass},
+        {ui_->Label7, ui_->FTPDir},        {ui_->Label8, ui_->MaxKbps},
+        {ui_->Label10, ui_->MaxTestTime},  {ui_->Label12, ui_->UploadSize},
+        {ui_->Label14, ui_->edtUploadURL}, {ui_->Label15, ui_->edtConnections}};
     for (const auto& [label, box] : pairs) {
         label->setBuddy(box);
         label->installEventFilter(this);
@@ -126,6 +142,14 @@ void TfrmOptions::PairLabelsWithBoxes() {
         QStringLiteral("An ftp://, ftps://, sftp://, http:// or https:// address;\n"
                        "empty: the FTP server above. The login is the FTP user and password.\n"
                        "End an http(s) address with #post to POST instead of PUT."));
+    ui_->edtConnections->setAccessibleDescription(
+        QStringLiteral("How many connections each test opens at once, 0 to 32; 0 lets the "
+                       "download choose"));
+    ui_->edtConnections->setToolTip(QStringLiteral(
+        "How many connections each test opens at once.\n"
+        "More than one fills links that one connection cannot\n"
+        "(long distances, loss); the result is their total.\n"
+        "0 lets the download choose: it adds connections while they raise the rate."));
     ui_->chkDownload->setAccessibleDescription(QStringLiteral("Perform the downstream test"));
     ui_->chkUpload->setAccessibleDescription(QStringLiteral("Perform the upstream test"));
 }
@@ -178,6 +202,7 @@ void TfrmOptions::FormActivate() {
     ui_->FTPDir->setText(ToText(s.FTPDir));
     ShowNumber(ui_->UploadSize, s.UploadSize);
     ui_->edtUploadURL->setText(ToText(s.UploadURL));
+    ShowNumber(ui_->edtConnections, s.Connections);
     ShowNumber(ui_->MaxKbps, s.MaxKbps);
     ShowNumber(ui_->MaxTestTime, s.MaxTestTime);
     ui_->chkDownload->setChecked(s.DoDownloadTest);
@@ -250,11 +275,11 @@ void TfrmOptions::AbandonSizeLookup() {
     sizeLookup_.request_stop();
 }
 
-// An Upload URL the upload cannot use is refused before anything is stored. A refused
-// write shows the error box and keeps the dialog open; TestSettings keep the new values
-// either way.
+// An Upload URL the upload cannot use, or a count of connections the tests do not take,
+// is refused before anything is stored. A refused write shows the error box and keeps
+// the dialog open; TestSettings keep the new values either way.
 void TfrmOptions::OKBtnClick() {
-    if (!UploadURLUsable()) {
+    if (!UploadURLUsable() || !ConnectionsUsable()) {
         return;
     }
     StoreBoxesInTestSettings();
@@ -285,16 +310,36 @@ void TfrmOptions::WarnPasswordLeftOut() {
 }
 
 // Said when OK is clicked rather than at each key: a half-typed address is no fault.
-// The box keeps the focus, so that the address can be put right at once.
 bool TfrmOptions::UploadURLUsable() {
     const std::string url = ToSetting(ui_->edtUploadURL);
     if (url.empty() || ParseUploadAddress(url)) {
         return true;
     }
-    notifier_.Beep(BeepKind::Exclamation);
-    notifier_.ShowMessage(BoxKind::Warning, kUploadURLRefusedText);
-    ui_->edtUploadURL->setFocus(Qt::OtherFocusReason);
+    RefuseBox(ui_->edtUploadURL, kUploadURLRefusedText);
     return false;
+}
+
+// A count left as it was shown is neither judged nor stored: one written into the file
+// by hand (0, or more than the tests open) stays as it is, as a longer number does.
+bool TfrmOptions::ConnectionsEdited() const {
+    return ui_->edtConnections->text() != QString::number(TestSettings.Connections);
+}
+
+// Judged at OK, as the Upload URL is: an emptied box on the way to a new count is no
+// fault while typing.
+bool TfrmOptions::ConnectionsUsable() {
+    if (!ConnectionsEdited() || ConnectionCount(ui_->edtConnections)) {
+        return true;
+    }
+    RefuseBox(ui_->edtConnections, kConnectionsRefusedText);
+    return false;
+}
+
+// The box keeps the focus, so that its value can be put right at once.
+void TfrmOptions::RefuseBox(QLineEdit* box, const char* warning) {
+    notifier_.Beep(BeepKind::Exclamation);
+    notifier_.ShowMessage(BoxKind::Warning, warning);
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 // While the dialog stays open (a refused write), the boxes show where the login went.
@@ -320,6 +365,9 @@ void TfrmOptions::StoreBoxesInTestSettings() {
     StoreText(ui_->FTPDir, s.FTPDir);
     s.UploadSize = ToByteCount(ui_->UploadSize);
     StoreText(ui_->edtUploadURL, s.UploadURL);
+    if (ConnectionsEdited()) {
+        s.Connections = *ConnectionCount(ui_->edtConnections);  // judged usable at OK
+    }
     s.MaxKbps = ToInteger(ui_->MaxKbps, 0);
     s.MaxTestTime = ToInteger(ui_->MaxTestTime, 10);
     s.DoDownloadTest = ui_->chkDownload->isChecked();

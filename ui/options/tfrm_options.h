@@ -34,9 +34,10 @@ using ContentLengthLookup = std::function<std::optional<uint64_t>(
 
 // The Configure dialog. Each showing fills it from TestSettings; OK stores the boxes in
 // TestSettings and the settings file and ends with Accepted, unless the Upload URL is
-// one the upload cannot use; Cancel, Esc and the close box end with Rejected and change
-// nothing. With a lookup, an address typed while the
-// download size is empty or 0 has that size filled in from the server.
+// one the upload cannot use or the connections typed are no count the tests take;
+// Cancel, Esc and the close box end with Rejected and change nothing. With a lookup, an
+// address typed while the download size is empty or 0 has that size filled in from the
+// server.
 class TfrmOptions : public QDialog {
     Q_OBJECT
 
@@ -50,6 +51,9 @@ class TfrmOptions : public QDialog {
     // The warning when OK finds an Upload URL the upload could not use.
     static constexpr const char* kUploadURLRefusedText =
         "The Upload URL must be an ftp, ftps, sftp, http or https address with a host.";
+    // The warning when OK finds a count of connections the tests do not take.
+    static constexpr const char* kConnectionsRefusedText =
+        "Connections must be a number from 0 to 32 (0 lets the download choose).";
 
     // How long after the last change to the address the server is asked, and how long
     // its answer is awaited.
@@ -77,6 +81,9 @@ class TfrmOptions : public QDialog {
     void OKBtnClick();
     void CancelBtnClick();
     bool UploadURLUsable();
+    bool ConnectionsEdited() const;
+    bool ConnectionsUsable();
+    void RefuseBox(QLineEdit* box, const char* warning);
     void StoreBoxesInTestSettings();
     void ShowUploadLogin();
     void WarnPasswordLeftOut();
@@ -96,7 +103,7 @@ class TfrmOptions : public QDialog {
     std::unique_ptr<Ui::TfrmOptions> ui_;
     SettingsFile& settings_;
     Notifier& notifier_;
-    std::array<NumberBox, 5> numberBoxes_;
+    std::array<NumberBox, 6> numberBoxes_;
     bool toldPasswordLeftOut_ = false;
     ContentLengthLookup lookup_;
     QTimer urlSettled_;

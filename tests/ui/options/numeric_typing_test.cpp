@@ -15,8 +15,8 @@
 namespace quindle::test {
 namespace {
 
-constexpr const char* kNumberBoxes[] = {"DownloadSize", "FTPPort", "MaxKbps", "MaxTestTime",
-                                        "UploadSize"};
+constexpr const char* kNumberBoxes[] = {"DownloadSize", "FTPPort",    "MaxKbps",
+                                        "MaxTestTime",  "UploadSize", "edtConnections"};
 
 TEST(NumericKeyFilterTest, DigitsAndBackspacePassEverythingElseBeepsAndBecomesNull) {
     struct Case {
@@ -81,11 +81,8 @@ TEST_F(NumberBoxTypingTest, EachBoxStopsAtItsLength) {
     const struct {
         const char* name;
         int length;
-    } cases[] = {{"DownloadSize", 12},
-                 {"FTPPort", 5},
-                 {"MaxKbps", 8},
-                 {"MaxTestTime", 2},
-                 {"UploadSize", 12}};
+    } cases[] = {{"DownloadSize", 12}, {"FTPPort", 5},     {"MaxKbps", 8},
+                 {"MaxTestTime", 2},   {"UploadSize", 12}, {"edtConnections", 2}};
     const QString digits = QStringLiteral("12345678901234567890");
     for (const auto& c : cases) {
         QLineEdit* box = Box(c.name);

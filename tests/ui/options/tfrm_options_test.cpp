@@ -37,6 +37,7 @@ TestSettingsRecord StoredSettings() {
     s.FTPDir = "incoming";
     s.UploadSize = 5000000000;
     s.UploadURL = "sftp://127.0.0.1:2222/upload";
+    s.Connections = 8;
     s.MaxKbps = 2000;
     s.MaxTestTime = 7;
     s.DoDownloadTest = true;
@@ -105,6 +106,7 @@ TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
     EXPECT_EQ(Box("FTPDir")->text(), QStringLiteral("incoming"));
     EXPECT_EQ(Box("UploadSize")->text(), QStringLiteral("5000000000"));
     EXPECT_EQ(Box("edtUploadURL")->text(), QStringLiteral("sftp://127.0.0.1:2222/upload"));
+    EXPECT_EQ(Box("edtConnections")->text(), QStringLiteral("8"));
     EXPECT_EQ(Box("MaxKbps")->text(), QStringLiteral("2000"));
     EXPECT_EQ(Box("MaxTestTime")->text(), QStringLiteral("7"));
     EXPECT_TRUE(Check("chkDownload")->isChecked());
@@ -114,10 +116,12 @@ TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
     dialog->hide();
     TestSettings.FTPHost = "localhost";
     TestSettings.UploadURL.clear();
+    TestSettings.Connections = 32;
     TestSettings.DoUploadTest = true;
     dialog->show();
     EXPECT_EQ(Box("FTPHost")->text(), QStringLiteral("localhost"));
     EXPECT_EQ(Box("edtUploadURL")->text(), QString());
+    EXPECT_EQ(Box("edtConnections")->text(), QStringLiteral("32"));
     EXPECT_TRUE(Check("chkUpload")->isChecked());
 }
 
@@ -133,6 +137,7 @@ TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
         Retype("FTPDir", QStringLiteral("incoming"));
         Retype("UploadSize", QStringLiteral("5000000000"));
         Retype("edtUploadURL", QStringLiteral("sftp://127.0.0.1:2222/upload"));
+        Retype("edtConnections", QStringLiteral("8"));
         Retype("MaxKbps", QStringLiteral("2000"));
         Retype("MaxTestTime", QStringLiteral("7"));
         QTest::mouseClick(Check("chkDownload"), Qt::LeftButton);
@@ -145,6 +150,8 @@ TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
     ExpectSettings(ReadBack(SettingsPath()), expected);
     EXPECT_EQ(TestSettings.UploadURL, expected.UploadURL);
     EXPECT_EQ(ReadBack(SettingsPath()).UploadURL, expected.UploadURL);
+    EXPECT_EQ(TestSettings.Connections, expected.Connections);
+    EXPECT_EQ(ReadBack(SettingsPath()).Connections, expected.Connections);
     EXPECT_EQ(Beeps(), 0);
 }
 
@@ -254,6 +261,127 @@ TEST_F(TfrmOptionsTest, OkRefusesAnUploadURLTheUploadCannotUse) {
     }
 }
 
+// A count the tests open as it is (1 to 32, or 0 for the choice) is taken; any other, an emptied
+// box and text that is no number (pasted) are refused before anything is stored, as a bad Upload
+// URL is. With both wrong, the box higher up is said first, and only it.
+TEST_F(TfrmOptionsTest, OkTakesZeroTo32ConnectionsAndRefusesAnyOtherCount) {
+    const std::vector<std::string> refusal = {
+        "beep:exclamation", "box:warning:" + std::string(TfrmOptions::kConnectionsRefusedText)};
+    const struct {
+        const char* text;
+        int32_t stored;  // -1: refused
+    } cases[] = {
+        {"1", 1},   {"32", 32}, {"05", 5},  {"0", 0},   {"00", 0},  {"", -1},
+        {"33", -1}, {"99", -1}, {"-1", -1}, {"3a", -1}, {" 4", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestSettings = StoredSettings();
+        std::remove(SettingsPath().c_str());
+        notifier.events.clear();
+        dialog->show();
+        dialog->setResult(0);
+        Retype("MaxKbps", QStringLiteral("1"));
+        Box("edtConnections")->setText(QString::fromLatin1(c.text));
+        Box("DownloadURL")->setFocus();
+        QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+        if (c.stored >= 0) {
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(notifier.events, std::vector<std::string>{});
+            EXPECT_EQ(TestSettings.Connections, c.stored);
+            EXPECT_EQ(ReadBack(SettingsPath()).Connections, c.stored);
+            continue;
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(notifier.events, refusal);
+        EXPECT_EQ(dialog->focusWidget(), Box("edtConnections"));
+        EXPECT_EQ(Box("edtConnections")->text(), QString::fromLatin1(c.text))
+            << "kept to be edited";
+        EXPECT_EQ(TestSettings.Connections, 8);
+        EXPECT_EQ(TestSettings.MaxKbps, 2000) << "nothing stored";
+        EXPECT_FALSE(SettingsFileExists());
+        dialog->hide();
+    }
+
+    notifier.events.clear();
+    dialog->show();
+    Box("edtUploadURL")->setText(QStringLiteral("gopher://127.0.0.1/"));
+    Box("edtConnections")->setText(QStringLiteral("33"));
+    QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+    EXPECT_EQ(
+        notifier.events,
+        (std::vector<std::string>{
+            "beep:exclamation", "box:warning:" + std::string(TfrmOptions::kUploadURLRefusedText)}));
+    EXPECT_EQ(dialog->focusWidget(), Box("edtUploadURL"));
+}
+
+// A count left as it was shown is not stored: a file without one stays without it (1),
+// and one written there by hand outside 1 to 32, or longer than the box takes by typing,
+// keeps its line through OK without a word (the tests clamp it as they run).
+TEST_F(TfrmOptionsTest, AConnectionCountLeftAsShownKeepsTheFileAsItWas) {
+    const struct {
+        const char* line;  // in [Misc]; empty: none
+        const char* shown;
+    } cases[] = {
+        {"", "1"},
+        {"Connections=0", "0"},
+        {"Connections=64", "64"},
+        {"Connections=100", "100"},
+        {"Connections=$10", "16"},
+    };
+    const auto fileText = [this] {
+        QFile file(QString::fromStdString(SettingsPath()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::string before =
+            "[Misc]\nMaxKbps=2000\n" + std::string(c.line) + (*c.line ? "\n" : "");
+        {
+            QFile file(QString::fromStdString(SettingsPath()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(before.data(), static_cast<qint64>(before.size()));
+        }
+        settings.ReadSettings(TestSettings, {});
+        const int32_t read = TestSettings.Connections;
+        notifier.events.clear();
+        ASSERT_EQ(Exec([&] {
+                      EXPECT_EQ(Box("edtConnections")->text(), QString::fromLatin1(c.shown));
+                      Retype("MaxKbps", QStringLiteral("3000"));
+                      QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+                  }),
+                  QDialog::Accepted);
+        EXPECT_EQ(notifier.events, std::vector<std::string>{});
+        EXPECT_EQ(TestSettings.Connections, read);
+        const std::string after = fileText();
+        EXPECT_NE(after.find("MaxKbps=3000"), std::string::npos) << after;
+        if (*c.line) {
+            EXPECT_NE(after.find(std::string(c.line) + "\n"), std::string::npos) << after;
+        } else {
+            EXPECT_EQ(after.find("Connections"), std::string::npos) << after;
+        }
+    }
+}
+
+// The box says what it takes, to the eye (the note beside it, the tooltip) and to a
+// screen reader.
+TEST_F(TfrmOptionsTest, TheConnectionsBoxSaysWhatItTakes) {
+    QLineEdit& box = *Box("edtConnections");
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Label15"))->buddy(), &box);
+    const QLabel& note = *dialog->findChild<QLabel*>(QStringLiteral("Label16"));
+    EXPECT_EQ(note.text(), QStringLiteral("0 to 32; 0 chooses"));
+    EXPECT_GT(note.x(), box.geometry().right()) << "after the box";
+    EXPECT_NEAR(note.geometry().center().y(), box.geometry().center().y(), 1) << "on its row";
+    QString tip = box.toolTip();
+    tip.replace(u'\n', u' ');
+    EXPECT_EQ(tip.toStdString(),
+              "How many connections each test opens at once. More than one fills links that one "
+              "connection cannot (long distances, loss); the result is their total. 0 lets the "
+              "download choose: it adds connections while they raise the rate.");
+    EXPECT_NE(box.accessibleDescription().indexOf(QStringLiteral("0 to 32")), -1);
+}
+
 // The upload's login is the user and password boxes': a login typed into the Upload URL
 // goes there, and the address is kept without it, in TestSettings and in the file, so
 // that the next showing has it in the boxes. What the address leaves out keeps the
@@ -354,7 +482,7 @@ TEST_F(TfrmOptionsTest, LongerStoredNumbersSurviveOk) {
 
 // Enter in any box confirms, a number box included (its filter lets Enter by).
 TEST_F(TfrmOptionsTest, EnterConfirmsLikeOk) {
-    for (const char* box : {"DownloadURL", "MaxTestTime", "edtUploadURL"}) {
+    for (const char* box : {"DownloadURL", "MaxTestTime", "edtUploadURL", "edtConnections"}) {
         const int result = Exec([&] {
             Retype("MaxTestTime", QStringLiteral("5"));
             QTest::keyClick(Box(box), Qt::Key_Return);
@@ -387,12 +515,14 @@ TEST_F(TfrmOptionsTest, CancelEscAndTheCloseBoxChangeNothing) {
             Retype("DownloadURL", QStringLiteral("http://127.0.0.1:1/other"));
             Retype("MaxKbps", QStringLiteral("1"));
             Retype("edtUploadURL", QStringLiteral("http://127.0.0.1:1/upload"));
+            Retype("edtConnections", QStringLiteral("3"));
             QTest::mouseClick(Check("chkUpload"), Qt::LeftButton);
             way.dismiss(*dialog);
         });
         EXPECT_EQ(result, QDialog::Rejected) << way.way;
         ExpectSettings(TestSettings, StoredSettings());
         EXPECT_EQ(TestSettings.UploadURL, StoredSettings().UploadURL) << way.way;
+        EXPECT_EQ(TestSettings.Connections, StoredSettings().Connections) << way.way;
         EXPECT_FALSE(SettingsFileExists()) << way.way;
 
         dialog->show();
@@ -511,9 +641,9 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 1000));
     const std::vector<std::string> expected = {
-        "DownloadURL", "DownloadSize", "chkDownload", "FTPHost",   "FTPPort",     "FTPUser",
-        "FTPPass",     "FTPDir",       "chkUpload",   "MaxKbps",   "MaxTestTime", "chkSaveResults",
-        "UploadSize",  "edtUploadURL", "OKBtn",       "CancelBtn", "DownloadURL"};
+        "DownloadURL", "DownloadSize", "chkDownload",    "FTPHost", "FTPPort",     "FTPUser",
+        "FTPPass",     "FTPDir",       "chkUpload",      "MaxKbps", "MaxTestTime", "chkSaveResults",
+        "UploadSize",  "edtUploadURL", "edtConnections", "OKBtn",   "CancelBtn",   "DownloadURL"};
     std::vector<std::string> visited;
     for (size_t i = 0; i < expected.size() && QApplication::focusWidget() != nullptr; ++i) {
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
@@ -525,10 +655,10 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
 
 TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Configure"));
-    // 78 pixels higher than the 405 it was: the Larger Tests group below the others,
-    // with its two rows.
-    EXPECT_EQ(dialog->minimumSize(), QSize(370, 483));
-    EXPECT_EQ(dialog->maximumSize(), QSize(370, 483));
+    // 102 pixels higher than the 405 it was: the Larger Tests group below the others,
+    // with its three rows.
+    EXPECT_EQ(dialog->minimumSize(), QSize(370, 507));
+    EXPECT_EQ(dialog->maximumSize(), QSize(370, 507));
     const QFontInfo font(dialog->font());
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(font.pixelSize(), 11);
@@ -542,7 +672,8 @@ TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
         const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
         EXPECT_LT(textWidth, button->width() - 8) << button->text().toStdString();
     }
-    for (const char* name : {"DownloadSize", "FTPPort", "MaxKbps", "MaxTestTime", "UploadSize"}) {
+    for (const char* name :
+         {"DownloadSize", "FTPPort", "MaxKbps", "MaxTestTime", "UploadSize", "edtConnections"}) {
         const QLineEdit& box = *Box(name);
         const QString longest(box.maxLength(), u'0');
         EXPECT_LE(box.fontMetrics().horizontalAdvance(longest), TextRoom(box)) << name;
