@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "adapters/curl/curl_figures.h"
+#include "adapters/curl/curl_login.h"
 #include "adapters/curl/curl_setup.h"
 #include "adapters/curl/curl_store_file.h"
 #include "adapters/curl/ftp_text.h"
@@ -238,17 +239,7 @@ DeleteOutcome CurlFtpConnection::DeleteFile(const std::string& name) {
 }  // namespace
 
 std::unique_ptr<StoreConnection> ConnectCurlFtp(SessionContext& session, const StoreLogin& login) {
-    if (!IsPlainHost(login.host) || login.port == 0) {
-        session.lastFailure =
-            login.port == 0 ? "No port is given." : "The host is not a plain name or address.";
-        return nullptr;
-    }
-    auto connection = std::make_unique<CurlFtpConnection>(session, login);
-    if (!connection->LogIn()) {
-        session.lastFailure = connection->FailureReason();
-        return nullptr;
-    }
-    return connection;
+    return LoggedIn<CurlFtpConnection>(session, login);
 }
 
 }  // namespace quindle::curl

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adapters/curl/curl_figures.h"
+#include "adapters/curl/curl_login.h"
 #include "adapters/curl/curl_store_file.h"
 #include "adapters/curl/ftp_text.h"
 #include "base/ascii_text.h"
@@ -205,17 +206,7 @@ DeleteOutcome CurlSftpConnection::DeleteFile(const std::string& name) {
 }  // namespace
 
 std::unique_ptr<StoreConnection> ConnectCurlSftp(SessionContext& session, const StoreLogin& login) {
-    if (!IsPlainHost(login.host) || login.port == 0) {
-        session.lastFailure =
-            login.port == 0 ? "No port is given." : "The host is not a plain name or address.";
-        return nullptr;
-    }
-    auto connection = std::make_unique<CurlSftpConnection>(session, login);
-    if (!connection->LogIn()) {
-        session.lastFailure = connection->FailureReason();
-        return nullptr;
-    }
-    return connection;
+    return LoggedIn<CurlSftpConnection>(session, login);
 }
 
 }  // namespace quindle::curl
