@@ -47,7 +47,7 @@ struct UploadTest {
     std::string localPath;       // the program's file; its name is the name on the server
     int64_t generatedBytes = 0;  // when not 0, that many bytes are sent instead of the file
     TestLimits limits;
-    int32_t connections = 1;  // that many stores at once, under names of their own
+    int32_t connections = 1;  // that many stores at once, under names of their own; 0: automatic
 };
 
 // The tests the settings describe; the upload sends programFile.

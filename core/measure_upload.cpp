@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,6 +14,7 @@
 
 #include "base/agent_name.h"
 #include "core/abandoned_upload.h"
+#include "core/connection_ramp.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"
 #include "core/upload_address.h"
@@ -65,10 +67,13 @@ bool SendBlock(Store& store, TransferMeter& meter, TickCounter& clock) {
 // Sends each store's source block by block, in turn, until each is all sent or a
 // write fails, or the time runs out or the user stops. A block the client took only
 // in part is finished first.
-void SendBlocks(std::vector<Store>& stores, TransferMeter& meter, TickCounter& clock) {
+// betweenRounds may add a store (the automatic choice of connections).
+void SendBlocks(std::vector<Store>& stores, TransferMeter& meter, TickCounter& clock,
+                const std::function<void()>& betweenRounds) {
     bool sending = true;
     while (sending && meter.TimeLeft()) {
         sending = false;
+        betweenRounds();
         for (Store& store : stores) {
             if (!store.sending) {
                 continue;
@@ -134,7 +139,7 @@ UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& p
                     programFile,
                     settings.UploadSize,
                     {settings.MaxKbps, settings.MaxTestTime},
-                    std::clamp(settings.Connections, 1, kMaxConnections)};
+                    std::clamp(settings.Connections, kAutomaticConnections, kMaxConnections)};
     if (settings.UploadURL.empty()) {
         return test;
     }
@@ -157,37 +162,53 @@ namespace {
 
 // Connects each store and opens its file; the first one's failures are told and end
 // the test (false), a later one's only cut the test short.
+// The i-th store, its source opened; false when the source cannot be read.
+bool PrepareStore(const UploadTest& test, size_t i, Store& store) {
+    store.name = StoreName(test.localPath, i);
+    store.buffer.resize(kBlockSize);
+    return store.source.Open(test.localPath, test.generatedBytes);
+}
+
+// Connects the store and opens its file on the server; false when either fails.
+bool OpenStore(InternetSession& session, const UploadTest& test, Store& store) {
+    store.connection = session.ConnectStore(test.login);
+    if (!store.connection) {
+        return false;
+    }
+    if (!test.folder.empty()) {
+        store.connection->SetCurrentDirectory(test.folder);
+    }
+    store.remote = store.connection->OpenFileForWrite(store.name, store.source.Length());
+    if (!store.remote) {
+        return false;
+    }
+    store.note =
+        std::make_unique<OpenRemoteFileNote>(OpenRemoteFile{test.login, test.folder, store.name});
+    store.sending = true;
+    return true;
+}
+
 bool OpenStores(const MeasurementPlatform& platform, InternetSession& session,
                 const UploadTest& test, const StopRequest& stop, TransferMeter& meter,
                 std::vector<Store>& stores) {
-    const std::string uploadFailed = "Unable to upload " + test.localPath;
     for (size_t i = 0; i < stores.size() && !stop.Requested(); ++i) {
         Store& store = stores[i];
-        store.connection = session.ConnectStore(test.login);
-        if (!store.connection && i == 0) {
+        if (OpenStore(session, test, store)) {
+            continue;
+        }
+        if (i > 0) {
+            meter.NoteConnectionCutShort();
+        } else if (!store.connection) {
             ReportFailure(
                 platform.notifier, stop,
                 WithReason("Unable to connect to " + test.login.host, session.FailureReason()));
             return false;
-        }
-        if (store.connection && !test.folder.empty()) {
-            store.connection->SetCurrentDirectory(test.folder);
-        }
-        if (store.connection) {
-            store.remote = store.connection->OpenFileForWrite(store.name, store.source.Length());
-        }
-        if (!store.remote && i == 0) {
+        } else {
             ReportFailure(platform.notifier, stop,
-                          WithReason(uploadFailed, store.connection->FailureReason()));
+                          WithReason("Unable to upload " + test.localPath,
+                                     store.connection->FailureReason()));
             return false;
         }
-        if (!store.remote) {
-            meter.NoteConnectionCutShort();
-            continue;
-        }
-        store.note = std::make_unique<OpenRemoteFileNote>(
-            OpenRemoteFile{test.login, test.folder, store.name});
-        store.sending = true;
     }
     return true;
 }
@@ -228,12 +249,12 @@ std::string Joined(const std::vector<std::string>& names) {
 TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& view,
                              const UploadTest& test, const StopRequest& stop,
                              TransferReport* report) {
-    std::vector<Store> stores(static_cast<size_t>(std::max(test.connections, 1)));
+    // Automatic: one to start with, and more while the rate still rises.
+    const bool automatic = test.connections == kAutomaticConnections;
+    std::vector<Store> stores(automatic ? 1 : static_cast<size_t>(test.connections));
     bool opened = true;
     for (size_t i = 0; i < stores.size(); ++i) {
-        stores[i].name = StoreName(test.localPath, i);
-        stores[i].buffer.resize(kBlockSize);
-        opened = stores[i].source.Open(test.localPath, test.generatedBytes) && opened;
+        opened = PrepareStore(test, i, stores[i]) && opened;
     }
     const uint64_t length = stores.front().source.Length();
     TransferMeter meter(platform.clock, view, stop, length * stores.size(), test.limits);
@@ -257,7 +278,24 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
 
     meter.Start();
     meter.FollowAcknowledged([&stores] { return ProgressOf(stores); });
-    SendBlocks(stores, meter, platform.clock);
+    std::optional<ConnectionRamp> ramp;
+    if (automatic) {
+        ramp.emplace(platform.clock.NowMicroseconds());
+    }
+    SendBlocks(stores, meter, platform.clock, [&] {
+        if (!ramp ||
+            !ramp->AddOneNow(platform.clock.NowMicroseconds(), meter.Count(), stores.size())) {
+            return;
+        }
+        // One that cannot be opened (the server takes no more) only ends the ramp.
+        Store added;
+        if (PrepareStore(test, stores.size(), added) && OpenStore(*session, test, added)) {
+            meter.ExpectMore(added.source.Length());
+            stores.push_back(std::move(added));
+        } else {
+            ramp.reset();
+        }
+    });
     if (meter.Count() >= meter.Expected() && !meter.Incomplete() && !stop.Requested()) {
         // Every file went out: the clock stops when the servers have confirmed them,
         // so bytes still in socket buffers do not flatter the rate.

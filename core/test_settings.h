@@ -25,7 +25,7 @@ struct TestSettingsRecord {
     // Where the upload goes instead of the FTP server above (ftp, ftps, sftp, http,
     // https); empty: the FTP settings. The login is FTPUser and FTPPass.
     std::string UploadURL;
-    // How many connections each test opens at once: 1 to 32, or 0 to let the download
+    // How many connections each test opens at once: 1 to 32, or 0 to let each test
     // choose (as many as still raise the rate, up to 16).
     int32_t Connections = 1;
     int32_t MaxKbps = 0;

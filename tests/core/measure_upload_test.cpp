@@ -432,5 +432,19 @@ TEST_F(MeasureUploadTest, ALaterConnectionThatFailsMakesTheTestIncomplete) {
     EXPECT_EQ(report.bytes, 600000u);
 }
 
+// Left to choose, the upload adds a store after its first interval and stops adding
+// once the rate no longer rises (here every write takes the same time, however many).
+TEST_F(MeasureUploadTest, AutomaticConnectionsStopWhenTheRateStopsRising) {
+    settings.Connections = kAutomaticConnections;
+    settings.UploadSize = 100'000'000;
+    settings.MaxTestTime = 3;
+    TransferReport report;
+    Measure(&report);
+    EXPECT_EQ(report.shares.size(), 2u);
+    EXPECT_EQ(std::count(net.log.begin(), net.log.end(), "delete:quindle-2"), 1);
+    EXPECT_EQ(report.endedBy, EndedBy::TimeLimit);
+    EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
+}
+
 }  // namespace
 }  // namespace quindle

@@ -143,13 +143,13 @@ void TfrmOptions::PairLabelsWithBoxes() {
                        "empty: the FTP server above. The login is the FTP user and password.\n"
                        "End an http(s) address with #post to POST instead of PUT."));
     ui_->edtConnections->setAccessibleDescription(
-        QStringLiteral("How many connections each test opens at once, 0 to 32; 0 lets the "
-                       "download choose"));
-    ui_->edtConnections->setToolTip(QStringLiteral(
-        "How many connections each test opens at once.\n"
-        "More than one fills links that one connection cannot\n"
-        "(long distances, loss); the result is their total.\n"
-        "0 lets the download choose: it adds connections while they raise the rate."));
+        QStringLiteral("How many connections each test opens at once, 0 to 32; 0 lets each "
+                       "test choose"));
+    ui_->edtConnections->setToolTip(
+        QStringLiteral("How many connections each test opens at once.\n"
+                       "More than one fills links that one connection cannot\n"
+                       "(long distances, loss); the result is their total.\n"
+                       "0 lets each test choose: it adds connections while they raise the rate."));
     ui_->chkDownload->setAccessibleDescription(QStringLiteral("Perform the downstream test"));
     ui_->chkUpload->setAccessibleDescription(QStringLiteral("Perform the upstream test"));
 }

@@ -53,7 +53,7 @@ class TfrmOptions : public QDialog {
         "The Upload URL must be an ftp, ftps, sftp, http or https address with a host.";
     // The warning when OK finds a count of connections the tests do not take.
     static constexpr const char* kConnectionsRefusedText =
-        "Connections must be a number from 0 to 32 (0 lets the download choose).";
+        "Connections must be a number from 0 to 32 (0 lets each test choose).";
 
     // How long after the last change to the address the server is asked, and how long
     // its answer is awaited.

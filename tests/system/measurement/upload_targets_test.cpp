@@ -301,5 +301,25 @@ TEST_F(UploadTargetsTest, SeveralConnectionsStoreAtOnceAndLeaveNothing) {
     }
 }
 
+// Left to choose, the upload adds stores while each one raises the total: to a server
+// that takes every store at 256 KiB/s, it keeps adding; every file is deleted after.
+TEST_F(UploadTargetsTest, AutomaticConnectionsGrowAndEveryFileIsDeleted) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    settings.Connections = 0;
+    settings.FTPHost = "127.0.0.1";
+    settings.FTPPort = servers.ftpSlowPort;
+    settings.UploadSize = 100'000'000;
+    settings.MaxTestTime = 3;
+    UseFtpLogin(servers);
+    Measure();
+    EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
+    EXPECT_EQ(report.endedBy, EndedBy::TimeLimit);
+    EXPECT_GE(report.shares.size(), 3u);
+    for (size_t i = 0; i < report.shares.size(); ++i) {
+        const std::string stored = i == 0 ? name : name + "-" + std::to_string(i + 1);
+        EXPECT_FALSE(fs::exists(fs::path(servers.ftpRoot) / stored)) << stored;
+    }
+}
+
 }  // namespace
 }  // namespace quindle

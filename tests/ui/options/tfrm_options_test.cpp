@@ -377,8 +377,8 @@ TEST_F(TfrmOptionsTest, TheConnectionsBoxSaysWhatItTakes) {
     tip.replace(u'\n', u' ');
     EXPECT_EQ(tip.toStdString(),
               "How many connections each test opens at once. More than one fills links that one "
-              "connection cannot (long distances, loss); the result is their total. 0 lets the "
-              "download choose: it adds connections while they raise the rate.");
+              "connection cannot (long distances, loss); the result is their total. 0 lets "
+              "each test choose: it adds connections while they raise the rate.");
     EXPECT_NE(box.accessibleDescription().indexOf(QStringLiteral("0 to 32")), -1);
 }
 
