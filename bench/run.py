@@ -13,6 +13,7 @@ the spread and the machine's load. Nothing here asserts: the table is the result
 (quindle --serve) beside nginx as the server of the same download.
 """
 
+import json
 import os
 import re
 import resource
@@ -704,7 +705,208 @@ class StallServer:
         self.sock.close()
 
 
+# --- several connections: quindle --run on loopback and on delayed links ----------
+
+CONNECTIONS = (1, 4, 8, 16)
+LOOPBACK_SECONDS = 10
+# The delayed links' time limit: a 500 ms round trip needs seconds to grow its window.
+LINK_SECONDS = max(1, int(os.environ.get("QUINDLE_BENCH_LINK_SECONDS", "30")))
+# Each store of an upload: the total cut in shares, more than a test's time can move.
+UPLOAD_TOTAL = 4_000_000_000
+# Rate in kbit/s, delay in each direction in ms, loss in each direction in %.
+DELAYED_LINKS = ((100_000, 250, "0"), (100_000, 10, "1"))
+
+
+def headless_env(work):
+    """quindle --run as a timer starts it: no display, the user's folders in work."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    home = os.path.join(work, "run-home")
+    os.makedirs(home, exist_ok=True)
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_STATE_HOME=os.path.join(home, "state"), LC_ALL="C.UTF-8")
+    return env
+
+
+def headless_run(prefix, work, servers, connections, seconds, download):
+    """One direction of quindle --run --json: the rate (Mbit/s) and how the test ended."""
+    host = servers.get("QUINDLE_TEST_HOST", "127.0.0.1")
+    settings = os.path.join(work, "connections.ini")
+    with open(os.open(settings, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "w") as f:
+        if download:
+            f.write("[Download]\nDoTest=1\nDownloadFileURL=http://%s:%s/files/100m.bin\n"
+                    "DownloadFileSize=100000000\n[Upload]\nDoTest=0\n"
+                    % (host, servers["QUINDLE_TEST_HTTP_PORT"]))
+        else:
+            f.write("[Download]\nDoTest=0\n[Upload]\nDoTest=1\nFTPHost=%s\nFTPPort=%s\n"
+                    "FTPUser=%s\nFTPPass=%s\nFTPDir=\nUploadSize=%d\n"
+                    % (host, servers["QUINDLE_TEST_FTP_PORT"], servers["QUINDLE_TEST_FTP_USER"],
+                       servers["QUINDLE_TEST_FTP_PASS"], UPLOAD_TOTAL // connections))
+        f.write("[Misc]\nConnections=%d\nMaxKbps=99999999\nMaxTestTime=%d\nSaveResults=0\n"
+                % (connections, seconds))
+    try:
+        out = subprocess.run([os.path.join(prefix, "bin", "quindle"), "--run", "--settings",
+                              settings, "--json"], env=headless_env(work), stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                             timeout=seconds + 90).stdout
+        outcome = json.loads(out.strip().splitlines()[-1])["download" if download else "upload"]
+    except (subprocess.TimeoutExpired, ValueError, IndexError, KeyError):
+        return None, "no record"
+    if not outcome.get("performed") or outcome.get("connections") != connections:
+        return None, "%s, %s connections" % (outcome.get("ended_by"), outcome.get("connections"))
+    return outcome["kbps"] / 1000.0, outcome["ended_by"]
+
+
+def curl_parallel(url, connections, seconds):
+    """curl --parallel of the file over as many connections, cut at the time limit: all
+    the bytes over the tool's whole run (Mbit/s)."""
+    args = ["curl", "-s", "--parallel", "--parallel-immediate", "--parallel-max",
+            str(connections), "--max-time", str(seconds), "-w", "%{size_download}\\n"]
+    for i in range(connections):
+        args += ["-o", "/dev/null", "%s?curl=%d" % (url, i)]
+    started = time.monotonic()
+    try:
+        out = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True, timeout=seconds + 60).stdout
+    except subprocess.TimeoutExpired:
+        return None
+    elapsed = time.monotonic() - started
+    return sum(int(x) for x in out.split()) * 8 / elapsed / 1e6
+
+
+def iperf3(host, port, connections, seconds, download):
+    """iperf3 -P over as many connections for the same time (-R: the server sends);
+    what the receiver took in (Mbit/s)."""
+    args = ["iperf3", "-c", host, "-p", str(port), "-P", str(connections), "-t", str(seconds),
+            "-J"] + (["-R"] if download else [])
+    try:
+        out = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True, timeout=seconds + 60).stdout
+        return json.loads(out)["end"]["sum_received"]["bits_per_second"] / 1e6
+    except (subprocess.TimeoutExpired, ValueError, KeyError):
+        return None
+
+
+class Iperf3Server:
+    """iperf3 -s on a loopback port the system picks."""
+
+    def __init__(self):
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            self.port = s.getsockname()[1]
+        self.proc = subprocess.Popen(["iperf3", "-s", "--forceflush", "-B", "127.0.0.1", "-p",
+                                      str(self.port)],
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True)
+        ready, _, _ = select.select([self.proc.stdout], [], [], 10)
+        if not ready or "listening" not in self.proc.stdout.readline() + \
+                self.proc.stdout.readline():
+            self.stop()
+            raise RuntimeError("iperf3 -s did not start")
+        threading.Thread(target=lambda: [None for _ in self.proc.stdout], daemon=True).start()
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def connection_rows(label, prefix, servers, iperf3_port, seconds):
+    """The rows of one link: each count of connections, ours beside curl and iperf3."""
+    host = servers.get("QUINDLE_TEST_HOST", "127.0.0.1")
+    url = "http://%s:%s/files/100m.bin" % (host, servers["QUINDLE_TEST_HTTP_PORT"])
+
+    def cell(rate, ended=None):
+        if rate is None:
+            return "– (%s)" % ended if ended else "–"
+        return "%.1f (%s)" % (rate, ended.replace("_", " ")) if ended else "%.1f" % rate
+
+    # Warm: the page cache holds the file for every tool.
+    with open(os.path.join(servers["QUINDLE_TEST_HTTP_ROOT"], "files", "100m.bin"), "rb") as f:
+        while f.read(1 << 20):
+            pass
+    with tempfile.TemporaryDirectory(prefix="quindle-connections-") as work:
+        for n in CONNECTIONS:
+            loads = [load()]
+            ours_down = headless_run(prefix, work, servers, n, seconds, True)
+            curl_down = curl_parallel(url, n, seconds)
+            iperf_down = iperf3(host, iperf3_port, n, seconds, True) if iperf3_port else None
+            ours_up = headless_run(prefix, work, servers, n, seconds, False)
+            iperf_up = iperf3(host, iperf3_port, n, seconds, False) if iperf3_port else None
+            loads.append(load())
+            print("| %s | %d | %s | %s | %s | %s | %s | %.1f–%.1f |"
+                  % (label, n, cell(*ours_down), cell(curl_down), cell(iperf_down),
+                     cell(*ours_up), cell(iperf_up), min(loads), max(loads)), flush=True)
+            label = ""
+
+
+def link_label(rate_kbit, delay_ms, loss):
+    text = "%g Mbit/s, %d ms round trip" % (rate_kbit / 1000, 2 * delay_ms)
+    return text + (", %s %% loss each way" % loss if float(loss) > 0 else "")
+
+
+def connections_case(prefix, servers, work):
+    """Several connections at once (Connections of [Misc]): quindle --run --json beside
+    curl --parallel and iperf3 -P, on loopback and on the links of scripts/delayed-link
+    (which runs this script again inside). One run of each, as a table of its own."""
+    print()
+    print("Several connections: quindle --run --json (how the test ended) beside "
+          "curl --parallel --parallel-max N (100m.bin per connection) and iperf3 -P N, "
+          "Mbit/s, one run each; time limit %d s on loopback, %d s on the delayed links"
+          % (LOOPBACK_SECONDS, LINK_SECONDS))
+    print()
+    print("| Link | Connections | Download, ours | curl --parallel | iperf3 -R | Upload, ours "
+          "| iperf3 | Load (1 min) |")
+    print("|---|---|---|---|---|---|---|---|", flush=True)
+    try:
+        iperf3_server = Iperf3Server() if shutil.which("iperf3") else None
+    except RuntimeError:
+        iperf3_server = None
+    try:
+        connection_rows("loopback", prefix, servers,
+                        iperf3_server.port if iperf3_server else None, LOOPBACK_SECONDS)
+    finally:
+        if iperf3_server:
+            iperf3_server.stop()
+    runner = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts",
+                          "delayed-link")
+    for rate_kbit, delay_ms, loss in DELAYED_LINKS:
+        label = link_label(rate_kbit, delay_ms, loss)
+        result = subprocess.run([runner, "--servers", os.path.join(work, "delayed-servers"),
+                                 str(rate_kbit), str(delay_ms), loss, sys.executable,
+                                 os.path.abspath(__file__), "--inside-delayed-link", prefix,
+                                 label], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        sys.stdout.write(result.stdout)
+        said = [line for line in result.stderr.splitlines()
+                if line.startswith("delayed-link: ")]
+        if result.returncode == 77:
+            print("| %s | skipped: %s |  |  |  |  |  |  |" % (label, said[-1] if said else ""))
+        elif result.returncode != 0:
+            print("| %s | failed (%d): %s |  |  |  |  |  |  |"
+                  % (label, result.returncode, result.stderr.strip()[-300:].replace("\n", " ")))
+        elif said:
+            print("|  | %s |  |  |  |  |  |  |" % said[0][len("delayed-link: "):])
+        sys.stdout.flush()
+    # The rest of the cases go on in the main table.
+    print()
+    print("| Case | Figure | Median | Spread | Goal | Load (1 min) |")
+    print("|---|---|---|---|---|---|", flush=True)
+
+
+def inside_delayed_link(prefix, label):
+    """Inside scripts/delayed-link: its servers' settings are in the environment."""
+    port = os.environ.get("QUINDLE_DELAYED_IPERF3_PORT")
+    connection_rows(label, prefix, os.environ, int(port) if port else None, LINK_SECONDS)
+
+
 def main():
+    if sys.argv[1] == "--inside-delayed-link":
+        inside_delayed_link(sys.argv[2], sys.argv[3])
+        return
     if sys.argv[1] == "--inside-link":
         # Inside scripts/shaped-link: its servers' settings are in the environment.
         with tempfile.TemporaryDirectory(prefix="quindle-bench-") as work:
@@ -724,7 +926,7 @@ def main():
         print()
         print("| Case | Figure | Median | Spread | Goal | Load (1 min) |")
         print("|---|---|---|---|---|---|", flush=True)
-        only = os.environ.get("QUINDLE_BENCH_CASES", "12345678")
+        only = os.environ.get("QUINDLE_BENCH_CASES", "12345678c")
         if "1" in only:
             bench.start_up_costs()
             bench.ceiling_download("1 GiB", "1g.bin", GIB)
@@ -743,6 +945,8 @@ def main():
             bench.small_downloads()
         if "8" in only:
             bench.far_end_download()
+        if "c" in only:
+            connections_case(prefix, env, work)
         bench.clean_up()
 
 
