@@ -283,8 +283,13 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         ramp.emplace(platform.clock.NowMicroseconds());
     }
     SendBlocks(stores, meter, platform.clock, [&] {
-        if (!ramp ||
-            !ramp->AddOneNow(platform.clock.NowMicroseconds(), meter.Count(), stores.size())) {
+        if (!ramp) {
+            return;
+        }
+        // The rate is judged on what the far ends acknowledged: what was handed to the
+        // sockets runs ahead by their buffers, most of all at the start.
+        const uint64_t crossed = ProgressOf(stores).acknowledged.value_or(meter.Count());
+        if (!ramp->AddOneNow(platform.clock.NowMicroseconds(), crossed, stores.size())) {
             return;
         }
         // One that cannot be opened (the server takes no more) only ends the ramp.
