@@ -29,10 +29,12 @@ struct OpenResources {
         }
         return pooled;
     }
-    bool operator==(const OpenResources& other) const {
-        return descriptors.size() - PooledThreads() ==
-                   other.descriptors.size() - other.PooledThreads() &&
-               threads.size() - PooledThreads() == other.threads.size() - other.PooledThreads();
+    // Nothing more open than in before. Fewer is no leak: a thread an earlier case
+    // started (an abandoned size lookup) may end while this one runs.
+    bool NoMoreThan(const OpenResources& before) const {
+        return descriptors.size() - PooledThreads() <=
+                   before.descriptors.size() - before.PooledThreads() &&
+               threads.size() - PooledThreads() <= before.threads.size() - before.PooledThreads();
     }
 };
 
@@ -49,6 +51,10 @@ inline OpenResources CurrentResources() {
         now.threads.push_back(name);
     }
     return now;
+}
+
+inline bool NoMoreOpenThan(const OpenResources& now, const OpenResources& before) {
+    return now.NoMoreThan(before);
 }
 
 inline void PrintTo(const OpenResources& r, std::ostream* out) {
