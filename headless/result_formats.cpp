@@ -97,8 +97,9 @@ void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* reply
     object["connect_seconds"] = Figure(outcome.report.connection.connectSeconds);
     object[replyName] = Figure(outcome.report.connection.replySeconds);
     object["peer_ip"] = TextOrNull(outcome.report.connection.peerAddress);
-    object["connections"] = PerConnection(outcome).size();
-    object["per_connection"] = PerConnection(outcome);
+    Json shares = PerConnection(outcome);
+    object["connections"] = shares.size();
+    object["per_connection"] = std::move(shares);
     object["steady_kbps"] = SteadyKbps(outcome.report);
 }
 

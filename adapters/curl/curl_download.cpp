@@ -5,7 +5,6 @@
 #include "adapters/curl/curl_download.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -206,11 +205,7 @@ void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
     if (line.starts_with("HTTP/")) {
         inHttpHeaders_ = true;
         redirecting_ = false;
-        status_ = 0;
-        const size_t space = line.find(' ');
-        if (space != std::string_view::npos) {
-            std::from_chars(line.data() + space + 1, line.data() + line.size(), status_);
-        }
+        status_ = HttpStatusCode(line);
     } else if (inHttpHeaders_ && (line == "\r\n" || line == "\n")) {
         inHttpHeaders_ = false;
         // 1xx answers and redirects that curl follows are not the final response.

@@ -18,7 +18,7 @@ namespace {
 
 // The status line of the last final answer ("HTTP/1.1 413 Request Entity Too Large").
 struct HttpStatus {
-    long code = 0;
+    int code = 0;
     std::string line;
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -28,14 +28,10 @@ struct HttpStatus {
             while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
                 line.remove_suffix(1);
             }
-            const size_t space = line.find(' ');
-            const long code =
-                space == std::string_view::npos
-                    ? 0
-                    : std::strtol(std::string(line.substr(space + 1, 3)).c_str(), nullptr, 10);
+            const int code = HttpStatusCode(line);
             if (code >= 200) {  // an interim 100 Continue is not the answer
                 status.code = code;
-                status.line = std::string(line.substr(space + 1));
+                status.line = std::string(line.substr(line.find(' ') + 1));
             }
         }
         return size * count;
@@ -161,7 +157,7 @@ DeleteOutcome CurlHttpStore::DeleteFile(const std::string& name) {
     transfer_.Detach();
     // A server that kept nothing answers that there is nothing there, or that it
     // deletes nothing.
-    const long code = status_.code;
+    const int code = status_.code;
     const bool nothingKept = code == 404 || code == 405 || code == 410 || code == 501;
     return {!(status_.Success() || nothingKept), std::nullopt};
 }

@@ -5,6 +5,7 @@
 #include "adapters/curl/curl_setup.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace quindle::curl {
@@ -38,6 +39,15 @@ bool SetCertificateAuthorities(CURL* easy) {
 
 Slist NoCacheHeaders() {
     return MakeSlist({"Cache-Control: no-cache", "Pragma: no-cache"});
+}
+
+int HttpStatusCode(std::string_view statusLine) {
+    const size_t space = statusLine.find(' ');
+    int code = 0;
+    if (space != std::string_view::npos) {
+        std::from_chars(statusLine.data() + space + 1, statusLine.data() + statusLine.size(), code);
+    }
+    return code;
 }
 
 }  // namespace quindle::curl

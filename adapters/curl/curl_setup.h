@@ -31,4 +31,8 @@ bool SetCertificateAuthorities(CURL* easy);
 // The request headers that keep caches between us and the server out of the answer.
 Slist NoCacheHeaders();
 
+// The code of an HTTP status line ("HTTP/1.1 413 Request Entity Too Large" gives 413),
+// or 0 when it has none.
+int HttpStatusCode(std::string_view statusLine);
+
 }  // namespace quindle::curl
