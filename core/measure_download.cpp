@@ -32,56 +32,51 @@ constexpr const char* kIncompleteText =
 struct Fetch {
     std::unique_ptr<UrlHandle> file;
     uint64_t bytes = 0;
-    uint64_t startUs = 0;  // its request went out
+    uint64_t startUs = 0;  // its request went out, known from its first bytes on
     uint64_t lastByteUs = 0;
     bool done = false;
     bool dataEnded = false;  // before its size was in
+    // Its share is in the bytes the meter expects; one the ramp added counts from its
+    // first bytes, so that one the server never answers only ends the ramp.
+    bool counted = true;
 };
 
-// Opens one more connection; false when it could not be opened.
-bool OpenFetch(const MeasurementPlatform& platform, InternetSession& session,
-               const std::string& url, Fetch& fetch) {
-    fetch.file = session.OpenUrl(url);
-    if (!fetch.file) {
-        fetch.done = true;
-        return false;
-    }
-    const uint64_t since = fetch.file->MicrosecondsSinceRequest().value_or(0);
-    const uint64_t nowUs = platform.clock.NowMicroseconds();
-    fetch.startUs = nowUs - std::min(since, nowUs);
-    return true;
-}
-
-// Opens every connection in turn; the clock runs from the first request. False when
-// not even the first could be opened (the user has been told).
+// Opens the first connection and waits for its answer, so that a wrong address is
+// told once; the others are asked at once after it, without waiting for theirs. The
+// clock runs from the first request. False when not even the first could be opened
+// (the user has been told).
 bool OpenFetches(const MeasurementPlatform& platform, InternetSession& session,
                  const DownloadTest& test, const StopRequest& stop, TransferMeter& meter,
                  std::vector<Fetch>& fetches) {
-    for (size_t i = 0; i < fetches.size() && !stop.Requested(); ++i) {
-        Fetch& fetch = fetches[i];
-        if (!OpenFetch(platform, session, test.url, fetch) && i == 0) {
-            ReportFailure(platform.notifier, stop,
-                          WithReason("Unable to locate download file.", session.FailureReason()));
-            return false;
-        }
-        if (!fetch.file) {
+    Fetch& first = fetches.front();
+    first.file = session.OpenUrl(test.url);
+    if (!first.file) {
+        ReportFailure(platform.notifier, stop,
+                      WithReason("Unable to locate download file.", session.FailureReason()));
+        return false;
+    }
+    meter.Start(first.file->MicrosecondsSinceRequest().value_or(0));
+    first.startUs = meter.StartMicroseconds();
+    for (size_t i = 1; i < fetches.size(); ++i) {
+        fetches[i].file = session.StartUrl(test.url);
+        if (!fetches[i].file) {
+            fetches[i].done = true;
             meter.NoteConnectionCutShort();
-        } else if (i == 0) {
-            meter.Start(fetch.file->MicrosecondsSinceRequest().value_or(0));
         }
     }
     return true;
 }
 
-// Reads one round: what has come on each connection, in turn. Says whether any is
-// still going and whether anything came.
+// Reads one round: all that has come on each connection, in turn. Says whether any
+// is still going, whether anything came, and whether one the ramp added was never
+// answered.
 struct Round {
     bool left = false;
     bool arrived = false;
+    bool addedFailed = false;
 };
-Round ReadRound(const MeasurementPlatform& platform, uint64_t expectedBytes,
-                const StopRequest& stop, TransferMeter& meter, std::vector<Fetch>& fetches,
-                std::span<std::byte> scratch) {
+Round ReadRound(const MeasurementPlatform& platform, const DownloadTest& test,
+                const StopRequest& stop, TransferMeter& meter, std::vector<Fetch>& fetches) {
     Round round;
     for (Fetch& fetch : fetches) {
         if (stop.Requested()) {
@@ -90,55 +85,68 @@ Round ReadRound(const MeasurementPlatform& platform, uint64_t expectedBytes,
         if (fetch.done) {
             continue;
         }
-        const ReadResult read = fetch.file->ReadArrived(scratch);
+        const ReadResult read = fetch.file->ReadArrived();
         if (read.pending) {
             round.left = true;
             continue;
         }
+        const uint64_t nowUs = platform.clock.NowMicroseconds();
+        if (fetch.bytes == 0) {
+            const uint64_t since = fetch.file->MicrosecondsSinceRequest().value_or(0);
+            fetch.startUs = fetch.startUs != 0 ? fetch.startUs : nowUs - std::min(since, nowUs);
+        }
         if (!read.ok || read.bytes == 0) {
             fetch.done = true;
             fetch.dataEnded = read.ok;
-            if (fetch.bytes < expectedBytes) {
+            if (!fetch.counted) {
+                round.addedFailed = true;
+            } else if (fetch.bytes < test.expectedBytes) {
                 meter.NoteConnectionCutShort();
             }
             continue;
         }
+        if (!fetch.counted) {
+            fetch.counted = true;
+            meter.ExpectMore(test.expectedBytes);
+        }
         round.arrived = true;
         fetch.bytes += read.bytes;
-        fetch.lastByteUs = platform.clock.NowMicroseconds();
-        fetch.done = fetch.bytes >= expectedBytes;
+        fetch.lastByteUs = nowUs;
+        fetch.done = fetch.bytes >= test.expectedBytes;
         round.left = round.left || !fetch.done;
         meter.AddBlock(read.bytes);
     }
     return round;
 }
 
-// Takes what has come on each connection in turn, waiting only when none had
+// Takes all that has come on each connection in turn, waiting only when none had
 // anything; each connection stops at the size, the end of its data or a failure,
 // and all of them at the time limit or a Stop. With a ramp, a connection is added
-// whenever it says so.
+// whenever it says so, until one is not answered.
 void ReadFetches(const MeasurementPlatform& platform, InternetSession& session,
                  const DownloadTest& test, const StopRequest& stop, TransferMeter& meter,
                  std::vector<Fetch>& fetches, std::optional<ConnectionRamp>& ramp) {
-    std::vector<std::byte> scratch(kBlockSize);
     while (!stop.Requested() && meter.WithinTimeLimit()) {
-        const Round round = ReadRound(platform, test.expectedBytes, stop, meter, fetches, scratch);
+        const Round round = ReadRound(platform, test, stop, meter, fetches);
+        if (round.addedFailed) {
+            ramp.reset();
+        }
         if (!round.left) {
             return;
         }
         if (ramp &&
             ramp->AddOneNow(platform.clock.NowMicroseconds(), meter.Count(), fetches.size())) {
-            // One that cannot be opened (the server takes no more, or the time ran
-            // out while it was asked) only ends the ramp.
-            if (OpenFetch(platform, session, test.url, fetches.emplace_back())) {
-                meter.ExpectMore(test.expectedBytes);
-            } else {
+            Fetch& added = fetches.emplace_back();
+            added.counted = false;
+            added.file = session.StartUrl(test.url);
+            if (!added.file) {
                 fetches.pop_back();
                 ramp.reset();
             }
-            meter.AddBlock(0);
         }
-        if (!round.arrived) {
+        if (round.arrived) {
+            session.AdvanceNetwork();
+        } else {
             const bool waitOn = session.AwaitNetwork();
             meter.AddBlock(0);  // the countdown and the time limit go on while it waits
             if (!waitOn) {
@@ -177,8 +185,10 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
         *report = meter.Report(dataEnded);
         report->connection = fetches.front().file->Figures();
         for (const Fetch& fetch : fetches) {
-            const uint64_t us = fetch.bytes > 0 ? fetch.lastByteUs - fetch.startUs : 0;
-            report->shares.push_back({fetch.bytes, us});
+            if (fetch.counted) {
+                const uint64_t us = fetch.bytes > 0 ? fetch.lastByteUs - fetch.startUs : 0;
+                report->shares.push_back({fetch.bytes, us});
+            }
         }
     }
     fetches.clear();

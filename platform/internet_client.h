@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -101,9 +102,13 @@ class UrlHandle {
     // that only counts the bytes: a handle that holds them already need not copy
     // them into scratch.
     virtual ReadResult ReadDiscarding(std::span<std::byte> scratch) { return Read(scratch); }
-    // As ReadDiscarding, but without waiting: what has come already, or pending. For
-    // a reader of several handles of one session at once (InternetSession::AwaitNetwork).
-    virtual ReadResult ReadArrived(std::span<std::byte> scratch) { return ReadDiscarding(scratch); }
+    // As ReadDiscarding, but without waiting and without a bound: all that has come
+    // already, or pending. For a reader of several handles of one session at once
+    // (InternetSession::StartUrl, AwaitNetwork), which only counts the bytes.
+    virtual ReadResult ReadArrived() {
+        std::array<std::byte, 4096> scratch;
+        return ReadDiscarding(scratch);
+    }
     virtual ConnectionFigures Figures() const { return {}; }
     // How long ago the request went out on its open connection (the connection's
     // set-up done), or nothing when the client cannot tell.
@@ -129,6 +134,11 @@ class InternetSession {
     virtual ~InternetSession() = default;
     // Fetches the address from its origin (never from a cache); null when it cannot be opened.
     virtual std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) = 0;
+    // As OpenUrl, but returns as soon as the request is under way, so that several go
+    // out at once: the handle's ReadArrived stays pending until the answer comes, and
+    // an address that cannot be opened shows as a failed read. Null only when no
+    // request could be made at all.
+    virtual std::unique_ptr<UrlHandle> StartUrl(const std::string& url) { return OpenUrl(url); }
     // Null when the server cannot be reached or refuses the login (HTTP makes no
     // connection before the first store).
     virtual std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) = 0;
@@ -136,6 +146,9 @@ class InternetSession {
     // (data come, room to send), letting them all go on; false when KeepWaiting says
     // to wait no more.
     virtual bool AwaitNetwork() { return true; }
+    // Lets the session's open transfers take what the network has for them now,
+    // without waiting: for a reader that just took what had come.
+    virtual void AdvanceNetwork() {}
     // Why the last OpenUrl or ConnectStore gave null, as a sentence for the user
     // ("The server refused the user name or password."); empty when unknown.
     virtual std::string FailureReason() const { return {}; }

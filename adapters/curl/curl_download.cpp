@@ -55,12 +55,14 @@ class CurlUrlHandle final : public UrlHandle {
     explicit CurlUrlHandle(SessionContext& session)
         : transfer_(session), buffer_(kBodyBufferBytes) {}
 
+    // Sends the request; Open also waits for the answer.
+    bool Begin(const std::string& typed, const std::string& agent);
     bool Open(const std::string& typed, const std::string& agent);
     ReadResult Read(std::span<std::byte> buffer) override { return Take(buffer, true); }
     ReadResult ReadDiscarding(std::span<std::byte> scratch) override {
         return Take(scratch, false);
     }
-    ReadResult ReadArrived(std::span<std::byte> scratch) override;
+    ReadResult ReadArrived() override;
     ConnectionFigures Figures() const override {
         return FiguresOf(transfer_.Easy(), FirstByteSeconds(transfer_.Easy()));
     }
@@ -92,7 +94,7 @@ class CurlUrlHandle final : public UrlHandle {
     std::optional<std::chrono::steady_clock::time_point> requestSentAt_;
 };
 
-bool CurlUrlHandle::Open(const std::string& typed, const std::string& agent) {
+bool CurlUrlHandle::Begin(const std::string& typed, const std::string& agent) {
     requestHeaders_ = NoCacheHeaders();
     CURL* easy = transfer_.Easy();
     if (!easy || !requestHeaders_) {
@@ -125,7 +127,11 @@ bool CurlUrlHandle::Open(const std::string& typed, const std::string& agent) {
         curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlUrlHandle::OnRequest) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_PREREQDATA, this) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes) == CURLE_OK;
-    if (!configured || !transfer_.Begin()) {
+    return configured && transfer_.Begin();
+}
+
+bool CurlUrlHandle::Open(const std::string& typed, const std::string& agent) {
+    if (!Begin(typed, agent)) {
         return false;
     }
     if (!transfer_.RunUntil([this] { return Ready(); })) {
@@ -158,9 +164,15 @@ ReadResult CurlUrlHandle::Take(std::span<std::byte> buffer, bool copy) {
     }
 }
 
-ReadResult CurlUrlHandle::ReadArrived(std::span<std::byte> scratch) {
-    if (Available() > 0 || transfer_.Done()) {
-        return Take(scratch, false);
+ReadResult CurlUrlHandle::ReadArrived() {
+    if (Available() > 0) {
+        const size_t n = Available();
+        begin_ = end_ = 0;
+        transfer_.Resume();
+        return {true, n};
+    }
+    if (transfer_.Done()) {
+        return {transfer_.Succeeded(), 0};
     }
     ReadResult nothingYet{true, 0};
     nothingYet.pending = true;
@@ -224,6 +236,14 @@ std::unique_ptr<UrlHandle> OpenCurlUrl(SessionContext& session, const std::strin
     auto handle = std::make_unique<CurlUrlHandle>(session);
     if (!handle->Open(url, session.agent)) {
         session.lastFailure = handle->FailureReason();
+        return nullptr;
+    }
+    return handle;
+}
+
+std::unique_ptr<UrlHandle> StartCurlUrl(SessionContext& session, const std::string& url) {
+    auto handle = std::make_unique<CurlUrlHandle>(session);
+    if (!handle->Begin(url, session.agent)) {
         return nullptr;
     }
     return handle;

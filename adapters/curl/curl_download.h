@@ -14,5 +14,7 @@ namespace quindle::curl {
 // Fetches url (http, https or ftp; redirects only to http and https) until its
 // headers have come; null when it cannot be opened.
 std::unique_ptr<UrlHandle> OpenCurlUrl(SessionContext& session, const std::string& url);
+// Sends the request for url and returns at once (InternetSession::StartUrl).
+std::unique_ptr<UrlHandle> StartCurlUrl(SessionContext& session, const std::string& url);
 
 }  // namespace quindle::curl

@@ -23,6 +23,9 @@ class CurlSession final : public InternetSession {
     std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) override {
         return curl::OpenCurlUrl(context_, url);
     }
+    std::unique_ptr<UrlHandle> StartUrl(const std::string& url) override {
+        return curl::StartCurlUrl(context_, url);
+    }
     std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) override {
         switch (login.protocol) {
             case StoreProtocol::Ftp:
@@ -37,6 +40,7 @@ class CurlSession final : public InternetSession {
         return nullptr;
     }
     bool AwaitNetwork() override { return curl::CurlTransfer::AwaitActivity(context_); }
+    void AdvanceNetwork() override { curl::CurlTransfer::PerformAll(context_); }
     std::string FailureReason() const override { return context_.lastFailure; }
 
   private:

@@ -171,14 +171,19 @@ bool CurlTransfer::RunUntil(const std::function<bool()>& ready) {
 }
 
 bool CurlTransfer::AwaitActivity(SessionContext& session) {
+    if (curl_multi_poll(session.multi.get(), nullptr, 0, kSliceMs, nullptr) == CURLM_OK) {
+        PerformAll(session);
+    }
+    return session.keepWaiting();
+}
+
+void CurlTransfer::PerformAll(SessionContext& session) {
     CURLM* multi = session.multi.get();
     int running = 0;
-    if (curl_multi_poll(multi, nullptr, 0, kSliceMs, nullptr) == CURLM_OK &&
-        curl_multi_perform(multi, &running) == CURLM_OK) {
+    if (curl_multi_perform(multi, &running) == CURLM_OK) {
         session.lastReturn = std::chrono::steady_clock::now();
         CollectFinished(multi);
     }
-    return session.keepWaiting();
 }
 
 bool CurlTransfer::RunToEnd() {

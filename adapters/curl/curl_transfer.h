@@ -93,6 +93,8 @@ class CurlTransfer {
     // Waits up to one slice for activity on any of the session's transfers, performs
     // them all, and asks KeepWaiting. False when the wait is to be given up.
     static bool AwaitActivity(SessionContext& session);
+    // Performs all of the session's transfers, without waiting.
+    static void PerformAll(SessionContext& session);
 
     // A callback of the request has returned curl's pause code.
     void NotePaused() { paused_ = true; }

@@ -225,6 +225,24 @@ TEST_F(MeasureDownloadCurlTest, SeveralConnectionsFetchTheFileAtOnce) {
     EXPECT_GT(summedMicroseconds, 3 * report.microseconds);
 }
 
+// The connections after the first are asked at once, not each after the last one's
+// answer: on a server that answers every request a second late, eight take about
+// two seconds (the first, then the rest together) rather than eight.
+TEST_F(MeasureDownloadCurlTest, TheOtherConnectionsAreAskedAtOnce) {
+    FaultServer server(Fault::AnswerAfterAPause);
+    constexpr int32_t kConnections = 8;
+    limits.maxTestTime = 20;
+    TransferReport report;
+    const auto started = Clock::now();
+    MeasureDownload({client, clock, notifier}, view,
+                    {server.HttpUrl(), FaultServer::kPartBytes, limits, kConnections}, stop,
+                    &report);
+    EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
+    EXPECT_EQ(report.endedBy, EndedBy::Size);
+    EXPECT_EQ(report.bytes, kConnections * FaultServer::kPartBytes);
+    EXPECT_LT(MsSince(started), 4 * FaultServer::kPauseMs * 1ms);
+}
+
 // Left to choose, the test adds connections while each one raises the total: on a
 // server that holds every connection to 1 MiB/s, it keeps adding.
 TEST_F(MeasureDownloadCurlTest, AutomaticConnectionsGrowWhileTheyRaiseTheRate) {
