@@ -45,7 +45,8 @@ std::string StoreName(const std::string& localPath, size_t i) {
 }
 
 // One block (or what is left of it) to the store; false when it has no more to send.
-bool SendBlock(Store& store, TransferMeter& meter, TickCounter& clock) {
+// Without waitForRoom, only what fits now is handed over.
+bool SendBlock(Store& store, TransferMeter& meter, TickCounter& clock, bool waitForRoom) {
     if (store.pending.empty()) {
         const size_t n = store.source.Read(store.buffer);
         if (n == 0) {
@@ -53,32 +54,40 @@ bool SendBlock(Store& store, TransferMeter& meter, TickCounter& clock) {
         }
         store.pending = std::span(store.buffer).first(n);
     }
-    const WriteResult written = store.remote->Write(store.pending);
+    const WriteResult written = waitForRoom ? store.remote->Write(store.pending)
+                                            : store.remote->WriteWhatFits(store.pending);
     if (!written.ok) {
         return false;
     }
     store.pending = store.pending.subspan(written.bytes);
     store.sent += written.bytes;
-    store.lastWriteUs = clock.NowMicroseconds();
-    meter.AddBlock(written.bytes);
+    if (written.bytes > 0) {
+        store.lastWriteUs = clock.NowMicroseconds();
+    }
+    meter.AddBlock(written.bytes);  // with none, still the pump and the time limit
     return store.sent < store.source.Length();
 }
 
 // Sends each store's source block by block, in turn, until each is all sent or a
 // write fails, or the time runs out or the user stops. A block the client took only
-// in part is finished first.
+// in part is finished first. With a session (several stores, or the automatic
+// choice), each store takes only what fits, and the session waits for the network
+// only when none took anything; alone, a store's write waits for room itself.
 // betweenRounds may add a store (the automatic choice of connections).
 void SendBlocks(std::vector<Store>& stores, TransferMeter& meter, TickCounter& clock,
-                const std::function<void()>& betweenRounds) {
+                InternetSession* session, const std::function<void()>& betweenRounds) {
     bool sending = true;
     while (sending && meter.TimeLeft()) {
         sending = false;
         betweenRounds();
+        uint64_t moved = 0;
         for (Store& store : stores) {
             if (!store.sending) {
                 continue;
             }
-            store.sending = SendBlock(store, meter, clock);
+            const uint64_t before = store.sent;
+            store.sending = SendBlock(store, meter, clock, session == nullptr);
+            moved += store.sent - before;
             if (!store.sending && store.sent < store.source.Length()) {
                 meter.NoteConnectionCutShort();
             }
@@ -86,6 +95,15 @@ void SendBlocks(std::vector<Store>& stores, TransferMeter& meter, TickCounter& c
                 return;
             }
             sending = sending || store.sending;
+        }
+        if (session && moved > 0) {
+            session->AdvanceNetwork();
+        } else if (session && sending) {
+            const bool waitOn = session->AwaitNetwork();
+            meter.AddBlock(0);  // the countdown and the time limit go on while it waits
+            if (!waitOn) {
+                return;
+            }
         }
     }
 }
@@ -221,11 +239,17 @@ struct Deleted {
 };
 Deleted DeleteStores(std::vector<Store>& stores, TransferMeter& meter) {
     Deleted deleted;
+    bool first = true;
+    bool answering = true;
     for (Store& store : stores) {
         if (!store.note) {
             continue;
         }
-        const DeleteOutcome outcome = DeleteRemoteFile(*store.connection, store.name, meter);
+        answering = answering && (first || meter.NextClosingAllowance());
+        first = false;
+        const DeleteOutcome outcome = answering
+                                          ? DeleteRemoteFile(*store.connection, store.name, meter)
+                                          : DeleteOutcome{true, std::nullopt};
         if (outcome.left) {
             deleted.left.push_back(store.name);
         }
@@ -282,7 +306,8 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     if (automatic) {
         ramp.emplace(platform.clock.NowMicroseconds());
     }
-    SendBlocks(stores, meter, platform.clock, [&] {
+    InternetSession* together = stores.size() > 1 || automatic ? session.get() : nullptr;
+    SendBlocks(stores, meter, platform.clock, together, [&] {
         if (!ramp) {
             return;
         }
@@ -306,6 +331,9 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         // so bytes still in socket buffers do not flatter the rate.
         meter.AwaitConfirmation();
         bool confirmed = true;
+        for (Store& store : stores) {
+            confirmed = store.remote->Finish() && confirmed;
+        }
         for (Store& store : stores) {
             confirmed = store.remote->Close() && confirmed;
         }

@@ -177,6 +177,15 @@ bool TransferMeter::KeepWaiting() {
     return !WaitedTooLong(clock_.Now());
 }
 
+bool TransferMeter::NextClosingAllowance() {
+    const uint32_t now = clock_.Now();
+    if (phase_ != Phase::Closing || WaitedTooLong(now)) {
+        return false;
+    }
+    phaseStartTick_ = now;
+    return true;
+}
+
 bool TransferMeter::ReachedTimeLimitWhileConfirming(uint64_t nowUs) {
     fixedEndUs_ = nowUs;
     phaseStartTick_ = TickCounter::TickOf(nowUs);

@@ -127,6 +127,11 @@ class TransferMeter {
     // allowed at all (a limit of 0), the first block may still take the opening
     // allowance to come, so that one block is read.
     bool KeepWaiting();
+    // After Stop, each further file to clean up (a transfer over several connections)
+    // has a closing allowance of its own: a delete after a store cut short logs in
+    // afresh, which on a long path is several round trips. False when the last one's
+    // ran out: the server does not answer, and the rest are not tried.
+    bool NextClosingAllowance();
 
     // The download loop goes on while the limit is greater than or equal to the last
     // elapsed time; the upload loop and the warning need it strictly greater.

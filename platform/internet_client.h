@@ -56,8 +56,15 @@ class RemoteFile {
   public:
     virtual ~RemoteFile() = default;
     virtual WriteResult Write(std::span<const std::byte> block) = 0;
+    // As Write, but without waiting for room: takes what fits now, perhaps nothing.
+    // For a writer of several stores of one session at once (InternetSession::AwaitNetwork).
+    virtual WriteResult WriteWhatFits(std::span<const std::byte> block) { return Write(block); }
     // Finishes the file and waits until the server has confirmed it.
     virtual bool Close() = 0;
+    // Sends what is left and ends the file without waiting for the server's answer,
+    // so that the answers of several stores are awaited together; Close follows.
+    // False when the rest could not be sent in time.
+    virtual bool Finish() { return true; }
     virtual StoreProgress Progress() const { return {}; }
 };
 

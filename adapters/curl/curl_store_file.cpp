@@ -63,14 +63,28 @@ WriteResult CurlStoreFile::Write(std::span<const std::byte> block) {
         if (transfer_.Done()) {
             return {false, 0};
         }
-        CompactStage();
-        acceptable = Acceptable();
     }
-    const size_t n = std::min(acceptable, block.size());
+    return {true, Stage(block)};
+}
+
+WriteResult CurlStoreFile::WriteWhatFits(std::span<const std::byte> block) {
+    if (transfer_.Done()) {
+        return {false, 0};
+    }
+    const size_t n = Stage(block);
+    transfer_.Resume();  // curl sends it at the session's next perform
+    return {true, n};
+}
+
+size_t CurlStoreFile::Stage(std::span<const std::byte> block) {
+    if (Acceptable() == 0) {
+        CompactStage();  // the room curl has taken is at the front
+    }
+    const size_t n = std::min(Acceptable(), block.size());
     std::memcpy(stage_.data() + stageEnd_, block.data(), n);
     stageEnd_ += n;
     accepted_ += n;
-    return {true, n};
+    return n;
 }
 
 uint64_t CurlStoreFile::HeldBack() const {
@@ -85,34 +99,49 @@ size_t CurlStoreFile::Acceptable() const {
     return std::min<uint64_t>(Room(), kStageBytes - std::min<uint64_t>(HeldBack(), kStageBytes));
 }
 
-bool CurlStoreFile::Close() {
+bool CurlStoreFile::Finish() {
+    if (finished_) {
+        return *finished_;
+    }
+    finished_ = false;
     // Let curl send what is staged until it asks for more.
     transfer_.Resume();
     if (!transfer_.RunUntil([this] { return transfer_.Paused(); })) {
         return false;  // not sent in time; the destructor abandons the store
     }
-    if (!transfer_.Done() && !EndTheFile()) {
+    if (transfer_.Done()) {
+        finished_ = true;
+        return true;
+    }
+    if (end_ == StoreEnd::ShutDataConnection) {
+        // curl would wait for the server's verdict in one blocking call, as long as
+        // the socket buffers take to drain. Ending the data connection here and
+        // waiting for the reply in slices keeps the caller's window alive.
+        const curl_socket_t data = transfer_.NewestSocket();
+        controlSocket_ = transfer_.NewestSocket(data);
+        if (data != CURL_SOCKET_BAD && controlSocket_ != CURL_SOCKET_BAD) {
+            ::shutdown(data, SHUT_WR);
+            endOfData_ = true;
+        }
+    } else {
+        endOfFile_ = true;  // the body ends at curl's next read
+        transfer_.Resume();
+    }
+    finished_ = true;
+    return true;
+}
+
+bool CurlStoreFile::Close() {
+    if (!Finish() || (!transfer_.Done() && !AwaitVerdict())) {
         return false;
     }
     closed_ = true;
     return confirmed_ ? confirmed_() : transfer_.Succeeded();
 }
 
-// Tells curl the file has ended and waits, in slices, for the server's verdict.
-bool CurlStoreFile::EndTheFile() {
-    if (end_ == StoreEnd::ShutDataConnection) {
-        // curl would wait for the server's verdict in one blocking call, as long as
-        // the socket buffers take to drain. Ending the data connection here and
-        // waiting for the reply in slices keeps the caller's window alive.
-        const curl_socket_t data = transfer_.NewestSocket();
-        const curl_socket_t control = transfer_.NewestSocket(data);
-        if (data != CURL_SOCKET_BAD && control != CURL_SOCKET_BAD) {
-            ::shutdown(data, SHUT_WR);
-            endOfData_ = true;
-            if (!transfer_.WaitReadable(control)) {
-                return false;
-            }
-        }
+bool CurlStoreFile::AwaitVerdict() {
+    if (endOfData_ && !transfer_.WaitReadable(controlSocket_)) {
+        return false;
     }
     endOfFile_ = true;
     transfer_.Resume();

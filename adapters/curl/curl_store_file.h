@@ -56,6 +56,8 @@ class CurlStoreFile final : public RemoteFile {
     // Hands the block (or what fits of it) to the stage, letting curl send first
     // when there is no room.
     WriteResult Write(std::span<const std::byte> block) override;
+    WriteResult WriteWhatFits(std::span<const std::byte> block) override;
+    bool Finish() override;
     bool Close() override;
     StoreProgress Progress() const override;
 
@@ -70,7 +72,10 @@ class CurlStoreFile final : public RemoteFile {
     // than keeps the bytes held back within kStageBytes.
     size_t Acceptable() const;
     void CompactStage();
-    bool EndTheFile();
+    // Stages what fits of block now; curl takes it as it asks.
+    size_t Stage(std::span<const std::byte> block);
+    // Waits, in slices, for the server's verdict on the finished file.
+    bool AwaitVerdict();
 
     CurlTransfer& transfer_;
     const StoreEnd end_;
@@ -81,6 +86,8 @@ class CurlStoreFile final : public RemoteFile {
     bool bodyAsked_ = false;  // curl has asked for the file's bytes
     bool endOfFile_ = false;
     bool endOfData_ = false;  // our side of the data connection is shut
+    curl_socket_t controlSocket_ = CURL_SOCKET_BAD;  // where the FTP verdict comes
+    std::optional<bool> finished_;  // Finish() has run, and whether it could
     bool closed_ = false;
     uint64_t accepted_ = 0;
     // The connection the file goes over, and what its peer had acknowledged before

@@ -432,6 +432,46 @@ TEST_F(MeasureUploadTest, ALaterConnectionThatFailsMakesTheTestIncomplete) {
     EXPECT_EQ(report.bytes, 600000u);
 }
 
+// Each file's delete has a closing allowance of its own (after a store cut short, a
+// delete logs in afresh: on a long path, seconds); once one runs out unanswered, the
+// rest are not tried, and every file left is named.
+TEST_F(MeasureUploadTest, EachDeleteHasAnAllowanceOfItsOwn) {
+    const struct {
+        const char* name;
+        uint32_t deleteMs;
+        int refused;
+        std::vector<std::string> deletesAsked;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"slow but answered",
+         3000,
+         0,
+         {"delete:quindle", "delete:quindle-2", "delete:quindle-3"},
+         {}},
+        {"never answered",
+         TransferMeter::kClosingAllowanceMs + 1000,
+         3,
+         {"delete:quindle"},
+         {"beep:exclamation",
+          "box:warning:Unable to delete quindle, quindle-2, quindle-3 on 127.0.0.1."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net = {};
+        notifier.events.clear();
+        settings.Connections = 3;
+        SetFileSize(10000);
+        net.deletesRefused = c.refused;
+        net.onDelete = [&] { clock.Advance(c.deleteMs); };
+        Measure();
+        std::vector<std::string> deletes;
+        std::copy_if(net.log.begin(), net.log.end(), std::back_inserter(deletes),
+                     [](const std::string& entry) { return entry.starts_with("delete:"); });
+        EXPECT_EQ(deletes, c.deletesAsked);
+        EXPECT_EQ(notifier.events, c.events);
+    }
+}
+
 // Left to choose, the upload adds a store after its first interval and stops adding
 // once the rate no longer rises (here every write takes the same time, however many).
 TEST_F(MeasureUploadTest, AutomaticConnectionsStopWhenTheRateStopsRising) {

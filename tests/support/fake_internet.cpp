@@ -124,6 +124,12 @@ class FakeConnection final : public StoreConnection {
     }
     DeleteOutcome DeleteFile(const std::string& name) override {
         net_.log.push_back("delete:" + name);
+        if (net_.onDelete) {
+            net_.onDelete();
+            if (!keepWaiting_()) {
+                return {true, std::nullopt};  // given up before the server answered
+            }
+        }
         const bool left = net_.deletesRefused > 0;
         net_.deletesRefused -= left ? 1 : 0;
         return {left, net_.storedBytes};

@@ -59,6 +59,7 @@ class FakeInternet final : public InternetClient {
     // every wait slice of a stall.
     std::function<void()> onTransfer;
     std::function<void()> onWait;
+    std::function<void()> onDelete;  // runs as each delete is asked
 
     std::vector<std::string> log;
     uint64_t bytesWritten = 0;
