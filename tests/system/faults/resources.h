@@ -9,10 +9,12 @@
 // starts and retires its threads (each with the eventfd of its event loop) as it
 // likes; those are not counted.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quindle::test {
@@ -49,6 +51,18 @@ inline OpenResources CurrentResources() {
         std::string name;
         std::getline(std::ifstream(entry.path() / "comm"), name);
         now.threads.push_back(name);
+    }
+    return now;
+}
+
+// What is open once a thread that has just been joined is gone from /proc as well
+// (the kernel lists it a moment longer than the join takes): read again for up to a
+// second while there is more than before.
+inline OpenResources SettledResources(const OpenResources& before) {
+    OpenResources now = CurrentResources();
+    for (int attempt = 0; attempt < 100 && !now.NoMoreThan(before); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        now = CurrentResources();
     }
     return now;
 }

@@ -120,7 +120,7 @@ TEST_P(RepeatedStopTest, OneStopOneBoxNoSecondRunNothingLogged) {
     EXPECT_FALSE(FileExists("quindle.log"));
     EXPECT_FALSE(std::filesystem::exists(servers.ftpRoot + "/" + remoteName));
     EXPECT_TRUE(IsIdle());
-    EXPECT_PRED2(NoMoreOpenThan, CurrentResources(), before);
+    EXPECT_PRED2(NoMoreOpenThan, SettledResources(before), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, RepeatedStopTest,
@@ -149,7 +149,7 @@ TEST_F(UserActionsTest, StartSpammedFromIdleStartsOneRunThatTheNextClickStops) {
     EXPECT_EQ(Text("lblStatus"), "Test cancelled.");
     EXPECT_FALSE(FileExists("quindle.log"));
     EXPECT_TRUE(IsIdle());
-    EXPECT_PRED2(NoMoreOpenThan, CurrentResources(), before);
+    EXPECT_PRED2(NoMoreOpenThan, SettledResources(before), before);
 }
 
 // Help answers at any time; Configure and View Log wait until the run has returned,
@@ -177,7 +177,7 @@ TEST_F(UserActionsTest, HelpAnswersConfigureAndViewLogWaitForTheRun) {
     EXPECT_TRUE(IsIdle());
     Click("ViewLogBtn");  // idle again: the tools work
     EXPECT_EQ(shell.calls.size(), 1u);
-    EXPECT_PRED2(NoMoreOpenThan, CurrentResources(), before);
+    EXPECT_PRED2(NoMoreOpenThan, SettledResources(before), before);
 }
 
 // Closing during the download (the upload case is in the main window's tests):
@@ -191,7 +191,7 @@ TEST_F(UserActionsTest, ClosingDuringTheDownloadStopsQuietlyAndCloses) {
     EXPECT_EQ(counting.sessions, 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(FileExists("quindle.log"));
-    EXPECT_PRED2(NoMoreOpenThan, CurrentResources(), before);
+    EXPECT_PRED2(NoMoreOpenThan, SettledResources(before), before);
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_P(HttpFaultTest, ShowsWhatHappenedWithinTheLimitAndLeavesNothingOpen) {
     ExpectSeen(seen, c.box, c.rates, false, c.reason);
     ExpectWithin(c.bound, seen.took);
     server.reset();
-    EXPECT_PRED2(NoMoreOpenThan, CurrentResources(), before);
+    EXPECT_PRED2(NoMoreOpenThan, SettledResources(before), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, HttpFaultTest, ::testing::ValuesIn(kHttpFaults),
@@ -296,7 +296,7 @@ TEST_P(FtpFaultTest, ShowsWhatHappenedWithinTheLimitAndLeavesNothingBehind) {
         EXPECT_NE(std::find(stored, commands.end(), "DELE " + remoteName), commands.end());
     }
     server.reset();
-    EXPECT_PRED2(NoMoreOpenThan, CurrentResources(), before);
+    EXPECT_PRED2(NoMoreOpenThan, SettledResources(before), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FtpFaultTest, ::testing::ValuesIn(kFtpFaults),
@@ -331,7 +331,7 @@ TEST_P(CloseAgainstFaultTest, WindowGoesSoonWithoutABox) {
     EXPECT_FALSE(window->isVisible());
     ExpectNothingLost(0, true);
     server.reset();
-    EXPECT_PRED2(NoMoreOpenThan, CurrentResources(), before);
+    EXPECT_PRED2(NoMoreOpenThan, SettledResources(before), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CloseAgainstFaultTest,
@@ -415,7 +415,7 @@ TEST_F(WindowFaultTest, SecureAddressOnAPlainServerCannotBeLocated) {
     ExpectSeen(seen, Box::NotFound, Rates::Zero, false,
                "The secure connection could not be made: wrong version number.");
     ExpectWithin(Bound::Quick, seen.took);
-    EXPECT_PRED2(NoMoreOpenThan, CurrentResources(), before);
+    EXPECT_PRED2(NoMoreOpenThan, SettledResources(before), before);
 }
 
 // The real FTP server: whatever ends the store, no file of ours is left in its folder
@@ -464,7 +464,7 @@ TEST_P(RealFtpServerTest, LeavesNoFileOnTheServer) {
     EXPECT_FALSE(fs::exists(fs::path(servers.ftpRoot) / remoteName));
     EXPECT_FALSE(fs::exists(present / remoteName));
     fs::remove_all(present);
-    EXPECT_PRED2(NoMoreOpenThan, CurrentResources(), before);
+    EXPECT_PRED2(NoMoreOpenThan, SettledResources(before), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RealFtpServerTest, ::testing::ValuesIn(kRealFtp),
