@@ -163,16 +163,16 @@ class Program:
                         XDG_CONFIG_HOME=os.path.join(home, "config"),
                         XDG_STATE_HOME=os.path.join(home, "state"))
 
-    def write_settings(self, download=None, upload=None, max_time=99):
+    def write_settings(self, download=None, upload=None, max_time=99, connections=1):
         url, size = download or ("", 0)
         host, port, user, password = upload or ("", 0, "", "")
         with open(os.path.join(self.folder, "quindle.ini"), "w") as f:
             f.write("[Download]\nDoTest=%d\nDownloadFileURL=%s\nDownloadFileSize=%d\n"
                     "[Upload]\nDoTest=%d\nFTPHost=%s\nFTPPort=%s\nFTPUser=%s\nFTPPass=%s\n"
                     "FTPDir=\n[Misc]\nSaveResults=1\nMaxKbps=9999\nMaxTestTime=%d\n"
-                    "[Program]\nXPos=0\nYPos=0\n"
+                    "Connections=%d\n[Program]\nXPos=0\nYPos=0\n"
                     % (bool(download), url, size, bool(upload), host, port, user, password,
-                       max_time))
+                       max_time, connections))
 
     def start(self, screen):
         if os.path.exists(self.log):
@@ -552,9 +552,9 @@ class Bench:
                          else "", "%s calls, %s" % (call, side), counted[side].get(call, [0]),
                          loads, "", "%d")
 
-    def stop_round(self, url, size, stop_after, ping_from):
+    def stop_round(self, url, size, stop_after, ping_from, connections=1):
         program = self.program
-        program.write_settings(download=(url, size), max_time=30)
+        program.write_settings(download=(url, size), max_time=30, connections=connections)
         program.start(self.screen)
         # The same probe on the idle window first: what the machine itself adds.
         idle = self.screen.longest_ping(program.window, time.monotonic() + stop_after - ping_from)
@@ -574,13 +574,14 @@ class Bench:
         full = self.serve("stop.bin", STOP_SIZE)
         with StallServer() as stall:
             stalled = "http://127.0.0.1:%d/stall.bin" % stall.port
-            for label, url, stop_after in (("full speed", full, 0.25),
-                                           ("stalled server", stalled, 0.5)):
-                self.stop_round(url, STOP_SIZE, stop_after, 0.05)
+            for label, url, stop_after, n in (("full speed", full, 0.25, 1),
+                                              ("full speed, 16 connections", full, 0.5, 16),
+                                              ("stalled server", stalled, 0.5, 1)):
+                self.stop_round(url, STOP_SIZE, stop_after, 0.05, n)
                 latency, gaps, idle_gaps, loads, missed = [], [], [], [], 0
                 for _ in range(ROUNDS):
                     loads.append(load())
-                    ms, gap, idle = self.stop_round(url, STOP_SIZE, stop_after, 0.05)
+                    ms, gap, idle = self.stop_round(url, STOP_SIZE, stop_after, 0.05, n)
                     if ms is None:
                         missed += 1
                     else:

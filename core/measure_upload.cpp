@@ -36,6 +36,9 @@ struct Store {
     uint64_t sent = 0;
     uint64_t lastWriteUs = 0;
     bool sending = false;
+    // The server was asked for the file but the open failed (or was given up): it
+    // may hold the file all the same.
+    bool openTried = false;
 };
 
 // The name of the i-th store: the program's own, then "-2", "-3" after it.
@@ -198,6 +201,7 @@ bool OpenStore(InternetSession& session, const UploadTest& test, Store& store) {
     }
     store.remote = store.connection->OpenFileForWrite(store.name, store.source.Length());
     if (!store.remote) {
+        store.openTried = true;
         return false;
     }
     store.note =
@@ -211,6 +215,10 @@ bool OpenStores(const MeasurementPlatform& platform, InternetSession& session,
                 std::vector<Store>& stores) {
     for (size_t i = 0; i < stores.size() && !stop.Requested(); ++i) {
         Store& store = stores[i];
+        if (i > 0 && !meter.NextAllowance()) {
+            meter.NoteConnectionCutShort();
+            break;  // the server did not answer the last one in time
+        }
         if (OpenStore(session, test, store)) {
             continue;
         }
@@ -242,10 +250,10 @@ Deleted DeleteStores(std::vector<Store>& stores, TransferMeter& meter) {
     bool first = true;
     bool answering = true;
     for (Store& store : stores) {
-        if (!store.note) {
+        if (!store.note && !store.openTried) {
             continue;
         }
-        answering = answering && (first || meter.NextClosingAllowance());
+        answering = answering && (first || meter.NextAllowance());
         first = false;
         const DeleteOutcome outcome = answering
                                           ? DeleteRemoteFile(*store.connection, store.name, meter)

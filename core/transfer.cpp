@@ -177,9 +177,9 @@ bool TransferMeter::KeepWaiting() {
     return !WaitedTooLong(clock_.Now());
 }
 
-bool TransferMeter::NextClosingAllowance() {
+bool TransferMeter::NextAllowance() {
     const uint32_t now = clock_.Now();
-    if (phase_ != Phase::Closing || WaitedTooLong(now)) {
+    if ((phase_ != Phase::Opening && phase_ != Phase::Closing) || WaitedTooLong(now)) {
         return false;
     }
     phaseStartTick_ = now;

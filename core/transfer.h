@@ -127,11 +127,12 @@ class TransferMeter {
     // allowed at all (a limit of 0), the first block may still take the opening
     // allowance to come, so that one block is read.
     bool KeepWaiting();
-    // After Stop, each further file to clean up (a transfer over several connections)
-    // has a closing allowance of its own: a delete after a store cut short logs in
-    // afresh, which on a long path is several round trips. False when the last one's
-    // ran out: the server does not answer, and the rest are not tried.
-    bool NextClosingAllowance();
+    // Before Start and after Stop, each further connection to open or file to clean
+    // up (a transfer over several connections) has the opening or closing allowance
+    // of its own: a login, or a delete after a store cut short, is several round
+    // trips, seconds on a long path. False when the last one's ran out: the server
+    // does not answer, and the rest are not tried.
+    bool NextAllowance();
 
     // The download loop goes on while the limit is greater than or equal to the last
     // elapsed time; the upload loop and the warning need it strictly greater.

@@ -85,9 +85,9 @@ class CurlStoreFile final : public RemoteFile {
     size_t stageEnd_ = 0;
     bool bodyAsked_ = false;  // curl has asked for the file's bytes
     bool endOfFile_ = false;
-    bool endOfData_ = false;  // our side of the data connection is shut
+    bool endOfData_ = false;                         // our side of the data connection is shut
     curl_socket_t controlSocket_ = CURL_SOCKET_BAD;  // where the FTP verdict comes
-    std::optional<bool> finished_;  // Finish() has run, and whether it could
+    std::optional<bool> finished_;                   // Finish() has run, and whether it could
     bool closed_ = false;
     uint64_t accepted_ = 0;
     // The connection the file goes over, and what its peer had acknowledged before

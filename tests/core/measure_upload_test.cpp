@@ -472,6 +472,31 @@ TEST_F(MeasureUploadTest, EachDeleteHasAnAllowanceOfItsOwn) {
     }
 }
 
+// Each further store's login has an opening allowance of its own: on a long path a
+// login takes seconds, and three in a row outlast one allowance.
+TEST_F(MeasureUploadTest, EachLoginHasAnAllowanceOfItsOwn) {
+    settings.Connections = 3;
+    SetFileSize(10000);
+    net.onConnect = [this] { clock.Advance(TransferMeter::kOpeningAllowanceMs * 2 / 3); };
+    TransferReport report;
+    Measure(&report);
+    EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
+    EXPECT_EQ(report.bytes, 30000u);
+    EXPECT_EQ(std::count(net.log.begin(), net.log.end(), "delete:quindle-3"), 1);
+}
+
+// A later store whose file could not be opened may still have left one (an open given
+// up after the server was asked): it is deleted with the others, and the test is cut
+// short.
+TEST_F(MeasureUploadTest, AFileThatFailedToOpenIsDeletedToo) {
+    settings.Connections = 2;
+    SetFileSize(10000);
+    net.openFileFailsFrom = 1;
+    Measure();
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+    EXPECT_THAT(net.log, ::testing::Contains("delete:quindle-2"));
+}
+
 // Left to choose, the upload adds a store after its first interval and stops adding
 // once the rate no longer rises (here every write takes the same time, however many).
 TEST_F(MeasureUploadTest, AutomaticConnectionsStopWhenTheRateStopsRising) {

@@ -117,7 +117,8 @@ class FakeConnection final : public StoreConnection {
     std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override {
         net_.log.push_back("open-file:" + name);
         net_.announcedSize = size;
-        if (net_.openFileFails) {
+        const size_t index = net_.filesOpened++;
+        if (net_.openFileFails || (net_.openFileFailsFrom && index >= *net_.openFileFailsFrom)) {
             return nullptr;
         }
         return std::make_unique<FakeRemoteFile>(net_, keepWaiting_);
@@ -161,6 +162,12 @@ class FakeSession final : public InternetSession {
         net_.log.push_back("connect:" + login.host + ":" + std::to_string(login.port) + ":" +
                            login.user);
         const size_t index = net_.connects++;
+        if (net_.onConnect) {
+            net_.onConnect();
+            if (!keepWaiting_()) {
+                return nullptr;
+            }
+        }
         if (net_.connectFails || (net_.connectFailsFrom && index >= *net_.connectFailsFrom)) {
             return nullptr;
         }

@@ -42,6 +42,8 @@ class FakeInternet final : public InternetClient {
     std::optional<size_t> connectFailsFrom;  // several at once: the first that fails
     size_t connects = 0;
     bool openFileFails = false;
+    std::optional<size_t> openFileFailsFrom;  // several at once: the first that fails
+    size_t filesOpened = 0;
     uint64_t announcedSize = 0;             // the size the last store was opened with
     std::optional<uint64_t> writeFailsAt;   // a write that would pass this offset fails
     std::optional<uint64_t> writeStallsAt;  // a write at this offset waits until given up
@@ -59,7 +61,10 @@ class FakeInternet final : public InternetClient {
     // every wait slice of a stall.
     std::function<void()> onTransfer;
     std::function<void()> onWait;
-    std::function<void()> onDelete;  // runs as each delete is asked
+    // Run as each login and each delete is asked; a caller's KeepWaiting that says no
+    // after it gives the login or the delete up.
+    std::function<void()> onConnect;
+    std::function<void()> onDelete;
 
     std::vector<std::string> log;
     uint64_t bytesWritten = 0;

@@ -36,17 +36,19 @@ struct TestServers {
     std::string sftpUser;        // key only: no password
     std::string sftpHome;        // a HOME whose .ssh holds the key and known_hosts
     std::string sftpRoot;        // an absolute folder to store into
+    // Where they listen: loopback, or a test host's address inside a link's namespaces.
+    std::string host = "127.0.0.1";
 
     static constexpr uint64_t kSlowFtpBytesPerSecond = 256 * 1024;
     static constexpr uint64_t kSlowerFtpBytesPerSecond = 64 * 1024;
 
     std::string Http(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(httpPort) + path;
+        return "http://" + host + ":" + std::to_string(httpPort) + path;
     }
     std::string Https(const std::string& path) const {
-        return "https://127.0.0.1:" + std::to_string(httpsPort) + path;
+        return "https://" + host + ":" + std::to_string(httpsPort) + path;
     }
-    std::string Proxy() const { return "http://127.0.0.1:" + std::to_string(proxyPort); }
+    std::string Proxy() const { return "http://" + host + ":" + std::to_string(proxyPort); }
 
     // nginx's own account of one request: the body bytes it sent and the seconds it
     // took. The request is found by its whole address, so give it a query of its own.
@@ -89,6 +91,9 @@ struct TestServers {
             port("QUINDLE_TEST_FTPS_PORT"),     text("QUINDLE_TEST_DAV_ROOT"),
             port("QUINDLE_TEST_SFTP_PORT"),     text("QUINDLE_TEST_SFTP_USER"),
             text("QUINDLE_TEST_SFTP_HOME"),     text("QUINDLE_TEST_SFTP_ROOT")};
+        if (!text("QUINDLE_TEST_HOST").empty()) {
+            servers.host = text("QUINDLE_TEST_HOST");
+        }
         if (servers.httpPort == 0 || servers.ftpPort == 0 || servers.ftpRoot.empty()) {
             return std::nullopt;
         }

@@ -21,9 +21,9 @@
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/posix/steady_tick_counter.h"
 #include "core/measure.h"
-#include "tests/support/child_process.h"
 #include "tests/support/fakes.h"
 #include "tests/support/files.h"
+#include "tests/support/run_inside.h"
 #include "tests/support/test_servers.h"
 
 namespace quindle {
@@ -71,25 +71,10 @@ class ShapedLinkTest : public ::testing::TestWithParam<Link> {
 
     // Runs this test again inside the shaped link and passes its verdict on, or skips.
     void RunInsideTheLink() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string filter =
-            std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
-        const std::string self = fs::read_symlink("/proc/self/exe").string();
-        test::ChildProcess child(
+        test::RunThisTestThrough(
             {QUINDLE_SHAPED_LINK_SCRIPT, "--servers", dir.File("servers"),
-             std::to_string(GetParam().rateKbit), std::to_string(GetParam().queueMs), self, filter},
-            test::EnvironmentWith({}, {}), dir.File("out"), dir.File("err"));
-        const auto status = child.Wait(90s);
-        if (!status) {
-            ADD_FAILURE() << "the shaped-link run did not end";
-            return;
-        }
-        const int code = test::ExitCodeOf(*status);
-        if (code == 77) {
-            GTEST_SKIP() << test::ReadText(dir.File("err"));
-        }
-        EXPECT_EQ(code, 0) << test::ReadText(dir.File("out")) << test::ReadText(dir.File("err"));
-        std::cout << test::ReadText(dir.File("out"));  // the figures measured in there
+             std::to_string(GetParam().rateKbit), std::to_string(GetParam().queueMs)},
+            dir.Path(), 90s);
     }
 
     MeasurementPlatform Platform() { return {client, clock, notifier}; }
