@@ -88,8 +88,15 @@ void SendBlocks(std::vector<Store>& stores, TransferMeter& meter, TickCounter& c
             if (!store.sending) {
                 continue;
             }
+            // Together, each store takes block after block until its stage is full,
+            // so that curl is driven once per stage rather than once per block.
             const uint64_t before = store.sent;
-            store.sending = SendBlock(store, meter, clock, session == nullptr);
+            for (uint64_t last = before;; last = store.sent) {
+                store.sending = SendBlock(store, meter, clock, session == nullptr);
+                if (!session || !store.sending || store.sent == last || meter.StopRequested()) {
+                    break;
+                }
+            }
             moved += store.sent - before;
             if (!store.sending && store.sent < store.source.Length()) {
                 meter.NoteConnectionCutShort();

@@ -81,6 +81,17 @@ class FakeRemoteFile final : public RemoteFile {
         return {true, block.size()};
     }
 
+    // Holds one block until the session next lets the network go on, as a client's
+    // buffer between its caller and the socket would.
+    WriteResult WriteWhatFits(std::span<const std::byte> block) override {
+        if (stagedInRound_ == net_.networkRounds) {
+            return {true, 0};
+        }
+        const WriteResult written = Write(block);
+        stagedInRound_ = net_.networkRounds;
+        return written;
+    }
+
     bool Close() override {
         net_.log.push_back("close-file");
         if (net_.onTransfer) {
@@ -105,6 +116,7 @@ class FakeRemoteFile final : public RemoteFile {
     FakeInternet& net_;
     KeepWaiting keepWaiting_;
     bool closed_ = false;
+    std::optional<size_t> stagedInRound_;
 };
 
 class FakeConnection final : public StoreConnection {
@@ -157,6 +169,12 @@ class FakeSession final : public InternetSession {
         const uint64_t size = index < net_.bodySizes.size() ? net_.bodySizes[index] : net_.bodySize;
         return std::make_unique<FakeUrl>(net_, keepWaiting_, size);
     }
+
+    bool AwaitNetwork() override {
+        ++net_.networkRounds;
+        return keepWaiting_();
+    }
+    void AdvanceNetwork() override { ++net_.networkRounds; }
 
     std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) override {
         net_.log.push_back("connect:" + login.host + ":" + std::to_string(login.port) + ":" +

@@ -66,6 +66,8 @@ class FakeInternet final : public InternetClient {
     std::function<void()> onConnect;
     std::function<void()> onDelete;
 
+    size_t networkRounds = 0;  // the session let the network go on (AwaitNetwork, AdvanceNetwork)
+
     std::vector<std::string> log;
     uint64_t bytesWritten = 0;
     uint64_t readOffset = 0;  // of all the addresses opened
