@@ -30,6 +30,13 @@ struct ConnectionFigures {
     std::string peerAddress;  // the IP address connected to; empty when unknown
 };
 
+// What the kernel says of a connection carrying a test: its smoothed round trip and
+// the segments it has sent again.
+struct TcpFigures {
+    double smoothedRttMs = 0;
+    unsigned retransmits = 0;
+};
+
 struct ReadResult {
     bool ok = false;       // false: the read failed or its wait was given up
     size_t bytes = 0;      // ok with 0 bytes: the data has ended (unless pending)
@@ -66,6 +73,8 @@ class RemoteFile {
     // False when the rest could not be sent in time.
     virtual bool Finish() { return true; }
     virtual StoreProgress Progress() const { return {}; }
+    // Of the connection the file goes over, where the system tells.
+    virtual std::optional<TcpFigures> Tcp() const { return std::nullopt; }
 };
 
 // What a delete found on the server.
@@ -120,6 +129,25 @@ class UrlHandle {
     // How long ago the request went out on its open connection (the connection's
     // set-up done), or nothing when the client cannot tell.
     virtual std::optional<uint64_t> MicrosecondsSinceRequest() const { return std::nullopt; }
+    // Of the connection the body comes over, where the system tells.
+    virtual std::optional<TcpFigures> Tcp() const { return std::nullopt; }
+};
+
+// A measurement of the round trip to a server: a new connection, and for an HTTP or
+// HTTPS address a request for its first byte on it. It goes on as the session's
+// transfers do (InternetSession::AwaitNetwork drives it when there are none), and
+// gives up after kProbeTimeoutMs.
+class LatencyProbe {
+  public:
+    static constexpr int kProbeTimeoutMs = 3000;
+    struct State {
+        bool done = false;
+        // The request's round trip (for an address of another kind, the connection's
+        // own handshake); nothing for a probe that was not answered in time.
+        std::optional<double> roundTripMs;
+    };
+    virtual ~LatencyProbe() = default;
+    virtual State Now() = 0;
 };
 
 // The protocols a file can be stored with.
@@ -153,6 +181,11 @@ class InternetSession {
     // (data come, room to send), letting them all go on; false when KeepWaiting says
     // to wait no more.
     virtual bool AwaitNetwork() { return true; }
+    // Starts a probe of the server of address (http, https, ftp, ftps or sftp); null
+    // where the client cannot probe.
+    virtual std::unique_ptr<LatencyProbe> StartProbe(const std::string& /*address*/) {
+        return nullptr;
+    }
     // Lets the session's open transfers take what the network has for them now,
     // without waiting: for a reader that just took what had come.
     virtual void AdvanceNetwork() {}

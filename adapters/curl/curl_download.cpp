@@ -13,6 +13,7 @@
 
 #include "adapters/curl/curl_figures.h"
 #include "adapters/curl/curl_setup.h"
+#include "adapters/curl/tcp_acknowledged.h"
 #include "base/ascii_text.h"
 
 namespace quindle::curl {
@@ -67,6 +68,10 @@ class CurlUrlHandle final : public UrlHandle {
         return FiguresOf(transfer_.Easy(), FirstByteSeconds(transfer_.Easy()));
     }
     std::optional<uint64_t> MicrosecondsSinceRequest() const override;
+    std::optional<TcpFigures> Tcp() const override {
+        const curl_socket_t socket = transfer_.NewestSocket();
+        return socket == CURL_SOCKET_BAD || transfer_.Done() ? std::nullopt : TcpFiguresOf(socket);
+    }
     std::string FailureReason() const { return transfer_.FailureReason(); }
 
   private:

@@ -7,6 +7,7 @@
 #include "adapters/curl/curl_download.h"
 #include "adapters/curl/curl_ftp.h"
 #include "adapters/curl/curl_http_store.h"
+#include "adapters/curl/curl_probe.h"
 #include "adapters/curl/curl_setup.h"
 #include "adapters/curl/curl_sftp.h"
 #include "adapters/curl/curl_transfer.h"
@@ -38,6 +39,9 @@ class CurlSession final : public InternetSession {
                 return curl::ConnectCurlHttpStore(context_, login);
         }
         return nullptr;
+    }
+    std::unique_ptr<LatencyProbe> StartProbe(const std::string& address) override {
+        return curl::StartCurlProbe(context_, address);
     }
     bool AwaitNetwork() override { return curl::CurlTransfer::AwaitActivity(context_); }
     void AdvanceNetwork() override { curl::CurlTransfer::PerformAll(context_); }

@@ -46,6 +46,15 @@ StoreProgress CurlStoreFile::Progress() const {
     return progress;
 }
 
+std::optional<TcpFigures> CurlStoreFile::Tcp() const {
+    // As for Progress: the number may be another socket's once the transfer has ended.
+    if (dataSocket_ == CURL_SOCKET_BAD || transfer_.Done() ||
+        transfer_.NewestSocket() != dataSocket_) {
+        return std::nullopt;
+    }
+    return TcpFiguresOf(dataSocket_);
+}
+
 WriteResult CurlStoreFile::Write(std::span<const std::byte> block) {
     if (transfer_.Done()) {
         return {false, 0};

@@ -60,6 +60,7 @@ class CurlStoreFile final : public RemoteFile {
     bool Finish() override;
     bool Close() override;
     StoreProgress Progress() const override;
+    std::optional<TcpFigures> Tcp() const override;
 
     static size_t OnRead(char* data, size_t size, size_t count, void* self);
 

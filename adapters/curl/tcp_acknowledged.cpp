@@ -28,6 +28,17 @@ std::optional<uint64_t> TcpBytesAcknowledged(int socket) {
     return info.tcpi_bytes_acked;
 }
 
+std::optional<TcpFigures> TcpFiguresOf(int socket) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        length < offsetof(tcp_info, tcpi_total_retrans) + sizeof info.tcpi_total_retrans ||
+        info.tcpi_rtt == 0) {
+        return std::nullopt;
+    }
+    return TcpFigures{info.tcpi_rtt / 1000.0, info.tcpi_total_retrans};
+}
+
 bool TcpPeerClosed(int socket) {
     pollfd entry{socket, POLLRDHUP, 0};
     return ::poll(&entry, 1, 0) == 1 && (entry.revents & (POLLRDHUP | POLLHUP)) != 0;

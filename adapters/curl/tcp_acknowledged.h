@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/internet_client.h"
+
 namespace quindle::curl {
 
 // How many bytes of the connection's outgoing stream the peer's TCP has acknowledged
@@ -18,5 +20,8 @@ std::optional<uint64_t> TcpBytesAcknowledged(int socket);
 // Whether the peer has closed its side of the connection (its FIN has come), without
 // waiting.
 bool TcpPeerClosed(int socket);
+
+// The kernel's smoothed round trip of the connection and its retransmitted segments.
+std::optional<TcpFigures> TcpFiguresOf(int socket);
 
 }  // namespace quindle::curl

@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/latency.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quindle {
+
+namespace {
+
+std::vector<double> Answers(const std::vector<ProbeResult>& probes) {
+    std::vector<double> answers;
+    for (const ProbeResult& probe : probes) {
+        if (probe) {
+            answers.push_back(*probe);
+        }
+    }
+    return answers;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace
+
+std::optional<IdleLatency> SummarizeIdle(const std::vector<ProbeResult>& probes) {
+    const std::vector<double> answers = Answers(probes);
+    if (answers.empty()) {
+        return std::nullopt;
+    }
+    IdleLatency idle;
+    idle.sent = probes.size();
+    idle.answered = answers.size();
+    idle.minimumMs = *std::min_element(answers.begin(), answers.end());
+    idle.medianMs = Median(answers);
+    double differences = 0;
+    for (size_t i = 1; i < answers.size(); ++i) {
+        differences += std::fabs(answers[i] - answers[i - 1]);
+    }
+    idle.jitterMs = answers.size() > 1 ? differences / double(answers.size() - 1) : 0;
+    return idle;
+}
+
+double TrimmedMedian(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto worst = static_cast<size_t>(std::floor(double(values.size()) * 0.05));
+    values.resize(values.size() - worst);
+    return Median(std::move(values));
+}
+
+const char* LatencyGrade(double increaseMs) {
+    if (increaseMs < 5) {
+        return "A+";
+    }
+    if (increaseMs < 30) {
+        return "A";
+    }
+    if (increaseMs < 60) {
+        return "B";
+    }
+    if (increaseMs < 200) {
+        return "C";
+    }
+    if (increaseMs < 400) {
+        return "D";
+    }
+    return "F";
+}
+
+std::optional<LoadedLatency> SummarizeLoaded(const std::vector<ProbeResult>& probes,
+                                             std::optional<double> idleMedianMs) {
+    const std::vector<double> answers = Answers(probes);
+    if (answers.empty()) {
+        return std::nullopt;
+    }
+    LoadedLatency loaded;
+    loaded.sent = probes.size();
+    loaded.answered = answers.size();
+    loaded.medianMs = TrimmedMedian(answers);
+    loaded.increaseMs = std::max(0.0, loaded.medianMs - idleMedianMs.value_or(loaded.medianMs));
+    loaded.rpm = loaded.medianMs > 0 ? 60000 / loaded.medianMs : 0;
+    loaded.grade = LatencyGrade(loaded.increaseMs);
+    return loaded;
+}
+
+}  // namespace quindle

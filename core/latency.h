@@ -1,0 +1,55 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quindle {
+
+// One probe: a new connection and a short exchange on it. Its round trip in
+// milliseconds, or nothing when no answer came in time (a lost probe).
+using ProbeResult = std::optional<double>;
+
+// The probes of a link at rest, before the tests.
+struct IdleLatency {
+    size_t sent = 0;
+    size_t answered = 0;
+    double minimumMs = 0;
+    double medianMs = 0;
+    double jitterMs = 0;  // the mean difference between neighbouring answers
+    double LostShare() const { return sent > 0 ? double(sent - answered) / double(sent) : 0; }
+};
+
+// Nothing when no probe was answered.
+std::optional<IdleLatency> SummarizeIdle(const std::vector<ProbeResult>& probes);
+
+// The probes during one direction's transfer, beside what the kernel says of the
+// load connections themselves.
+struct LoadedLatency {
+    size_t sent = 0;
+    size_t answered = 0;
+    double medianMs = 0;                  // of the answers, the worst 5 % left out
+    double increaseMs = 0;                // over the idle median, never below 0
+    double rpm = 0;                       // round trips per minute at that median: 60 000 / ms
+    std::string grade;                    // by the increase: A+, A, B, C, D or F
+    std::optional<double> smoothedRttMs;  // the load connections' own, through the transfer
+    std::optional<unsigned> retransmits;  // the segments they sent again
+};
+
+// Nothing when no probe was answered. idleMedianMs: the link at rest, where it was
+// measured (the increase is then 0 beside nothing).
+std::optional<LoadedLatency> SummarizeLoaded(const std::vector<ProbeResult>& probes,
+                                             std::optional<double> idleMedianMs);
+
+// The grade people know for latency under load, by how much it rose over idle.
+const char* LatencyGrade(double increaseMs);
+
+// The median of the values after the worst (highest) 5 % are left out; 0 for none.
+double TrimmedMedian(std::vector<double> values);
+
+}  // namespace quindle

@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/latency.h"
+
+#include <gtest/gtest.h>
+
+namespace quindle {
+namespace {
+
+TEST(Latency, IdleProbesGiveTheMinimumMedianJitterAndLoss) {
+    const auto idle = SummarizeIdle({50.0, std::nullopt, 52.0, 48.0, 54.0});
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(idle->sent, 5u);
+    EXPECT_EQ(idle->answered, 4u);
+    EXPECT_DOUBLE_EQ(idle->minimumMs, 48);
+    EXPECT_DOUBLE_EQ(idle->medianMs, 51);
+    // Neighbouring answers differ by 2, 4 and 6.
+    EXPECT_DOUBLE_EQ(idle->jitterMs, 4);
+    EXPECT_DOUBLE_EQ(idle->LostShare(), 0.2);
+    EXPECT_FALSE(SummarizeIdle({std::nullopt, std::nullopt}));
+    EXPECT_FALSE(SummarizeIdle({}));
+}
+
+TEST(Latency, TheWorstFivePercentAreLeftOutOfTheLoadedMedian) {
+    std::vector<double> values(19, 100.0);
+    values.push_back(5000);  // one in twenty: left out
+    EXPECT_DOUBLE_EQ(TrimmedMedian(values), 100);
+    // Fewer than twenty leave none out.
+    EXPECT_DOUBLE_EQ(TrimmedMedian({10, 20, 1000}), 20);
+    EXPECT_DOUBLE_EQ(TrimmedMedian({}), 0);
+}
+
+TEST(Latency, TheGradeFollowsTheIncreaseOverIdle) {
+    const struct {
+        double increaseMs;
+        const char* grade;
+    } cases[] = {{0, "A+"}, {4.9, "A+"}, {5, "A"},   {29.9, "A"},  {30, "B"},  {59.9, "B"},
+                 {60, "C"}, {199, "C"},  {200, "D"}, {399.9, "D"}, {400, "F"}, {5000, "F"}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(LatencyGrade(c.increaseMs), c.grade) << c.increaseMs;
+    }
+}
+
+TEST(Latency, LoadedFiguresAreTakenOverIdle) {
+    const auto loaded = SummarizeLoaded({400.0, 410.0, std::nullopt, 420.0}, 10.0);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->sent, 4u);
+    EXPECT_EQ(loaded->answered, 3u);
+    EXPECT_DOUBLE_EQ(loaded->medianMs, 410);
+    EXPECT_DOUBLE_EQ(loaded->increaseMs, 400);
+    EXPECT_DOUBLE_EQ(loaded->rpm, 60000.0 / 410);
+    EXPECT_EQ(loaded->grade, "F");
+    // Quicker than at rest (noise), or with nothing at rest to go by: no increase.
+    EXPECT_DOUBLE_EQ(SummarizeLoaded({9.0}, 10.0)->increaseMs, 0);
+    EXPECT_DOUBLE_EQ(SummarizeLoaded({90.0}, std::nullopt)->increaseMs, 0);
+    EXPECT_FALSE(SummarizeLoaded({std::nullopt}, 10.0));
+}
+
+}  // namespace
+}  // namespace quindle
