@@ -76,8 +76,9 @@ const char* LatencyGrade(double increaseMs) {
     return "F";
 }
 
-std::optional<LoadedLatency> SummarizeLoaded(const std::vector<ProbeResult>& probes,
+std::optional<LoadedLatency> SummarizeLoaded(const LoadSamples& samples,
                                              std::optional<double> idleMedianMs) {
+    const std::vector<ProbeResult>& probes = samples.probes;
     const std::vector<double> answers = Answers(probes);
     if (answers.empty()) {
         return std::nullopt;
@@ -89,6 +90,10 @@ std::optional<LoadedLatency> SummarizeLoaded(const std::vector<ProbeResult>& pro
     loaded.increaseMs = std::max(0.0, loaded.medianMs - idleMedianMs.value_or(loaded.medianMs));
     loaded.rpm = loaded.medianMs > 0 ? 60000 / loaded.medianMs : 0;
     loaded.grade = LatencyGrade(loaded.increaseMs);
+    if (!samples.smoothedRttMs.empty()) {
+        loaded.smoothedRttMs = Median(samples.smoothedRttMs);
+    }
+    loaded.retransmits = samples.retransmits;
     return loaded;
 }
 

@@ -15,6 +15,13 @@ namespace quindle {
 // milliseconds, or nothing when no answer came in time (a lost probe).
 using ProbeResult = std::optional<double>;
 
+// What the probes during one test's load found, for SummarizeLoaded.
+struct LoadSamples {
+    std::vector<ProbeResult> probes;
+    std::vector<double> smoothedRttMs = {};    // the load connections' mean, at each sample
+    std::optional<unsigned> retransmits = {};  // theirs, summed, at the last sample
+};
+
 // The probes of a link at rest, before the tests.
 struct IdleLatency {
     size_t sent = 0;
@@ -43,7 +50,7 @@ struct LoadedLatency {
 
 // Nothing when no probe was answered. idleMedianMs: the link at rest, where it was
 // measured (the increase is then 0 beside nothing).
-std::optional<LoadedLatency> SummarizeLoaded(const std::vector<ProbeResult>& probes,
+std::optional<LoadedLatency> SummarizeLoaded(const LoadSamples& samples,
                                              std::optional<double> idleMedianMs);
 
 // The grade people know for latency under load, by how much it rose over idle.

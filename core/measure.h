@@ -35,6 +35,7 @@ struct DownloadTest {
     uint64_t expectedBytes = 0;  // of each connection
     TestLimits limits;
     int32_t connections = 1;  // the same file over that many connections at once; 0: automatic
+    std::string probeAddress = {};  // latency probes under load go there; empty: none
 };
 
 // What an upload test stores, where, and what it is held to.
@@ -48,6 +49,7 @@ struct UploadTest {
     int64_t generatedBytes = 0;  // when not 0, that many bytes are sent instead of the file
     TestLimits limits;
     int32_t connections = 1;  // that many stores at once, under names of their own; 0: automatic
+    std::string probeAddress = {};  // latency probes under load go there; empty: none
 };
 
 // The tests the settings describe; the upload sends programFile.

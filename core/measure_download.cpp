@@ -11,6 +11,7 @@
 
 #include "base/agent_name.h"
 #include "core/connection_ramp.h"
+#include "core/load_probes.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"
 
@@ -20,7 +21,8 @@ DownloadTest DownloadTestOf(const TestSettingsRecord& settings) {
     return {settings.DownloadFileURL,
             static_cast<uint64_t>(settings.DownloadFileSize),
             {settings.MaxKbps, settings.MaxTestTime},
-            std::clamp(settings.Connections, kAutomaticConnections, kMaxConnections)};
+            std::clamp(settings.Connections, kAutomaticConnections, kMaxConnections),
+            settings.Latency ? settings.DownloadFileURL : ""};
 }
 
 namespace {
@@ -173,16 +175,28 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
     if (!OpenFetches(platform, *session, test, stop, meter, fetches)) {
         return {};
     }
+    std::optional<LoadProbes> probes;
+    ProbeDuring(probes, test.probeAddress, *session, meter, [&fetches] {
+        std::vector<TcpFigures> tcp;
+        for (const Fetch& fetch : fetches) {
+            if (const auto figures = fetch.file && !fetch.done ? fetch.file->Tcp() : std::nullopt) {
+                tcp.push_back(*figures);
+            }
+        }
+        return tcp;
+    });
     std::optional<ConnectionRamp> ramp;
     if (automatic) {
         ramp.emplace(platform.clock.NowMicroseconds());
     }
     ReadFetches(platform, *session, test, stop, meter, fetches, ramp);
     meter.Stop();
+    LoadSamples load = FinishProbes(probes);
     if (report) {
         const bool dataEnded = std::any_of(fetches.begin(), fetches.end(),
                                            [](const Fetch& fetch) { return fetch.dataEnded; });
         *report = meter.Report(dataEnded);
+        report->load = std::move(load);
         report->connection = fetches.front().file->Figures();
         for (const Fetch& fetch : fetches) {
             if (fetch.counted) {
@@ -225,6 +239,11 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
     // The clock runs from the request, so the bytes that came with the answer's
     // headers carry their time; the connection's set-up stays out.
     meter.Start(file->MicrosecondsSinceRequest().value_or(0));
+    std::optional<LoadProbes> probes;
+    ProbeDuring(probes, test.probeAddress, *session, meter, [&file] {
+        const auto figures = file->Tcp();
+        return figures ? std::vector<TcpFigures>{*figures} : std::vector<TcpFigures>{};
+    });
     bool dataEnded = false;
     for (;;) {
         // Only the count matters here, so the block is not copied out of the client.
@@ -241,9 +260,11 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         }
     }
     meter.Stop();
+    LoadSamples load = FinishProbes(probes);
     if (report) {
         *report = meter.Report(dataEnded);
         report->connection = file->Figures();
+        report->load = std::move(load);
     }
     file.reset();
     session.reset();

@@ -15,6 +15,7 @@
 #include "base/agent_name.h"
 #include "core/abandoned_upload.h"
 #include "core/connection_ramp.h"
+#include "core/load_probes.h"
 #include "core/measure.h"
 #include "core/measure_messages.h"
 #include "core/upload_address.h"
@@ -169,6 +170,7 @@ UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& p
                     {settings.MaxKbps, settings.MaxTestTime},
                     std::clamp(settings.Connections, kAutomaticConnections, kMaxConnections)};
     if (settings.UploadURL.empty()) {
+        test.probeAddress = settings.Latency ? ProbeAddressOf(test.login) : "";
         return test;
     }
     const std::optional<UploadAddress> address = ParseUploadAddress(settings.UploadURL);
@@ -183,6 +185,7 @@ UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& p
     test.login.address = address->address;
     test.login.post = address->post;
     test.folder = address->folder;
+    test.probeAddress = settings.Latency ? ProbeAddressOf(test.login) : "";
     return test;
 }
 
@@ -309,7 +312,8 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         ReportFailure(platform.notifier, stop, "Unable to connect to the internet");
         return {};
     }
-    if (!OpenStores(platform, *session, test, stop, meter, stores)) {
+    // A Stop before the first store was opened ends the test with nothing to undo.
+    if (!OpenStores(platform, *session, test, stop, meter, stores) || !stores.front().remote) {
         stores.clear();  // the connections go before the session they came from
         return {};
     }
@@ -317,6 +321,16 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
 
     meter.Start();
     meter.FollowAcknowledged([&stores] { return ProgressOf(stores); });
+    std::optional<LoadProbes> probes;
+    ProbeDuring(probes, test.probeAddress, *session, meter, [&stores] {
+        std::vector<TcpFigures> tcp;
+        for (const Store& store : stores) {
+            if (const auto figures = store.remote ? store.remote->Tcp() : std::nullopt) {
+                tcp.push_back(*figures);
+            }
+        }
+        return tcp;
+    });
     std::optional<ConnectionRamp> ramp;
     if (automatic) {
         ramp.emplace(platform.clock.NowMicroseconds());
@@ -361,6 +375,7 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     }
     const bool cutShort = meter.Count() < meter.Expected() || stop.Requested();
     meter.Stop();
+    LoadSamples load = FinishProbes(probes);
     for (Store& store : stores) {
         store.remote.reset();
     }
@@ -374,6 +389,7 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     if (report) {
         *report = meter.Report();
         report->connection = figures;
+        report->load = std::move(load);
         if (stores.size() > 1) {
             for (const Store& store : stores) {
                 report->shares.push_back(

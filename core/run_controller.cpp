@@ -4,8 +4,10 @@
 
 #include "core/run_controller.h"
 
+#include <functional>
 #include <utility>
 
+#include "core/load_probes.h"
 #include "core/measure.h"
 #include "core/rate_text.h"
 #include "core/results_log.h"
@@ -61,39 +63,78 @@ bool UploadConfigured(const TestSettingsRecord& settings) {
 
 namespace {
 
+// Where each direction's latency probes go; empty for a test that will not run or
+// measures no latency.
+struct ProbeAddresses {
+    std::string download;
+    std::string upload;
+};
+ProbeAddresses ProbeAddressesOf(const TestSettingsRecord& settings, const RunPlatform& platform) {
+    ProbeAddresses addresses;
+    if (settings.DoDownloadTest && DownloadConfigured(settings)) {
+        addresses.download = DownloadTestOf(settings).probeAddress;
+    }
+    if (settings.DoUploadTest && UploadConfigured(settings)) {
+        addresses.upload = UploadTestOf(settings, platform.programFile).probeAddress;
+    }
+    return addresses;
+}
+
+// The servers at rest, once, before the first test: each direction's own, probed
+// once where both are the same.
+void MeasureAtRest(const ProbeAddresses& addresses, const StopRequest& stop,
+                   const RunPlatform& platform, RunDisplay& display, RunOutcome& run) {
+    const auto atRest = [&](const std::string& address) -> std::optional<IdleLatency> {
+        if (address.empty() || stop.Requested()) {
+            return std::nullopt;
+        }
+        return SummarizeIdle(
+            ProbeAtRest(platform.client, platform.clock, address, stop, [&] { display.Pump(); }));
+    };
+    run.download.idle = atRest(addresses.download);
+    run.upload.idle =
+        addresses.upload == addresses.download ? run.download.idle : atRest(addresses.upload);
+}
+
 // One test, when it has what it needs: its status line, then the measurement on the
-// view of its direction, with the last box it showed kept.
+// view of its direction, with the last box it showed kept. beforeMeasure runs after
+// the status line, before the measurement.
 template <typename Measure>
-DirectionOutcome RunOneTest(bool configured, const std::string& status, const RunPlatform& platform,
-                            RunDisplay& display, Direction direction, Measure measure) {
-    DirectionOutcome outcome;
+void RunOneTest(DirectionOutcome& outcome, bool configured, const std::string& status,
+                const RunPlatform& platform, RunDisplay& display, Direction direction,
+                const std::function<void()>& beforeMeasure, Measure measure) {
     if (!configured) {
-        return outcome;
+        return;
     }
     display.ShowStatus(status);
+    beforeMeasure();
     MessageKeeper keeper(platform.notifier);
     outcome.performed = true;
     outcome.rates = measure(MeasurementPlatform{platform.client, platform.clock, keeper},
                             display.ProgressOf(direction), outcome.report);
     outcome.message = keeper.last;
-    return outcome;
+    const std::optional<double> idleMs =
+        outcome.idle ? std::optional(outcome.idle->medianMs) : std::nullopt;
+    outcome.loaded = SummarizeLoaded(outcome.report.load, idleMs);
 }
 
-DirectionOutcome TestDownstream(const TestSettingsRecord& settings, const StopRequest& stop,
-                                const RunPlatform& platform, RunDisplay& display) {
-    return RunOneTest(
-        DownloadConfigured(settings), "Testing downstream speed...", platform, display,
-        Direction::Download,
+void TestDownstream(DirectionOutcome& outcome, const TestSettingsRecord& settings,
+                    const StopRequest& stop, const RunPlatform& platform, RunDisplay& display,
+                    const std::function<void()>& beforeMeasure) {
+    RunOneTest(
+        outcome, DownloadConfigured(settings), "Testing downstream speed...", platform, display,
+        Direction::Download, beforeMeasure,
         [&](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
             return MeasureDownload(measurement, view, DownloadTestOf(settings), stop, &report);
         });
 }
 
-DirectionOutcome TestUpstream(const TestSettingsRecord& settings, const StopRequest& stop,
-                              const RunPlatform& platform, RunDisplay& display) {
-    return RunOneTest(
-        UploadConfigured(settings), "Testing upstream speed...", platform, display,
-        Direction::Upload,
+void TestUpstream(DirectionOutcome& outcome, const TestSettingsRecord& settings,
+                  const StopRequest& stop, const RunPlatform& platform, RunDisplay& display,
+                  const std::function<void()>& beforeMeasure) {
+    RunOneTest(
+        outcome, UploadConfigured(settings), "Testing upstream speed...", platform, display,
+        Direction::Upload, beforeMeasure,
         [&](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
             return MeasureUpload(measurement, view, UploadTestOf(settings, platform.programFile),
                                  stop, &report);
@@ -148,14 +189,22 @@ RunOutcome RunBothTests(TestSettingsRecord settings, StopRequest& stop, const Ru
     display.ClearResults();
 
     RunOutcome run;
+    // With Latency on, the first test to start measures the servers at rest first.
+    bool atRestMeasured = !settings.Latency;
+    const std::function<void()> beforeMeasure = [&] {
+        if (!atRestMeasured) {
+            atRestMeasured = true;
+            MeasureAtRest(ProbeAddressesOf(settings, platform), stop, platform, display, run);
+        }
+    };
     if (!stop.Requested() && settings.DoDownloadTest) {
-        run.download = TestDownstream(settings, stop, platform, display);
+        TestDownstream(run.download, settings, stop, platform, display, beforeMeasure);
     }
     display.Pump();
     // The download's figures show even when it was not performed (0 Kbits/sec).
     ShowResults(platform, display, Direction::Download, run.download);
     if (!stop.Requested() && settings.DoUploadTest) {
-        run.upload = TestUpstream(settings, stop, platform, display);
+        TestUpstream(run.upload, settings, stop, platform, display, beforeMeasure);
         display.Pump();
         ShowResults(platform, display, Direction::Upload, run.upload);
     }

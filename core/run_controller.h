@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/program_paths.h"
+#include "core/latency.h"
 #include "core/results_log.h"
 #include "core/stop_request.h"
 #include "core/test_settings.h"
@@ -47,6 +48,10 @@ struct DirectionOutcome {
     std::string bitRateText;  // as the window shows it; empty when no result was shown
     std::string byteRateText;
     std::string message;  // the last box the test showed, if any
+    // With Latency on: the test's server at rest, before the first test, and under
+    // this test's load; nothing where no probe was answered.
+    std::optional<IdleLatency> idle;
+    std::optional<LoadedLatency> loaded;
 };
 
 struct RunOutcome {

@@ -153,8 +153,12 @@ class SettingsUpdate {
             ini_.Set(section, key, std::to_string(value));
         }
     }
-    void Boolean(std::string_view section, std::string_view key, bool value) {
+    void Boolean(std::string_view section, std::string_view key, bool value,
+                 std::optional<bool> absentDefault = std::nullopt) {
         const auto stored = ini_.Find(section, key);
+        if (!stored && absentDefault == value) {
+            return;
+        }
         const auto number = stored ? ReadSettingsInteger(*stored) : std::nullopt;
         if (!number || (*number != 0) != value) {
             ini_.Set(section, key, value ? "1" : "0");
@@ -418,6 +422,7 @@ WindowPosition SettingsFile::ReadSettings(TestSettingsRecord& s, WindowPosition 
     s.UploadSize = reader.ByteCount("Upload", "UploadSize");
     s.UploadURL = reader.Text("Upload", "UploadURL");
     s.Connections = reader.Integer("Misc", "Connections", 1);
+    s.Latency = reader.Boolean("Misc", "Latency", true);
     s.MaxKbps = reader.Integer("Misc", "MaxKbps", 1000);
     s.MaxTestTime = reader.Integer("Misc", "MaxTestTime", 10);
     s.DoDownloadTest = reader.Boolean("Download", "DoTest", false);
@@ -445,6 +450,7 @@ PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& settings
     update.ByteCount("Upload", "UploadSize", s.UploadSize, true);
     update.Text("Upload", "UploadURL", s.UploadURL, true);
     update.Integer("Misc", "Connections", s.Connections, 1);
+    update.Boolean("Misc", "Latency", s.Latency, true);
     update.Integer("Misc", "MaxKbps", s.MaxKbps);
     update.Integer("Misc", "MaxTestTime", s.MaxTestTime);
     update.Boolean("Download", "DoTest", s.DoDownloadTest);

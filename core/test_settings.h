@@ -28,6 +28,9 @@ struct TestSettingsRecord {
     // How many connections each test opens at once: 1 to 32, or 0 to let each test
     // choose (as many as still raise the rate, up to 16).
     int32_t Connections = 1;
+    // Whether the run measures latency, at rest and under each test's load. On where
+    // the settings file does not say; a record made in code leaves it off.
+    bool Latency = false;
     int32_t MaxKbps = 0;
     int32_t MaxTestTime = 0;
     bool DoDownloadTest = false;

@@ -230,6 +230,9 @@ void TransferMeter::PumpNow(uint64_t nowUs) {
         serverHasAll_ = serverHasAll_ || progress.serverHasAll;
         ShowFigures(lastAcknowledged_.value_or(count_));
     }
+    if (pumpHook_ && measuring) {
+        pumpHook_(nowUs);
+    }
     const bool cancelledBefore = stop_.Requested();
     view_.Pump();
     if (measuring && !cancelledBefore && stop_.Requested() && !fixedEndUs_) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/latency.h"
 #include "core/stop_request.h"
 #include "platform/internet_client.h"
 #include "platform/notifier.h"
@@ -54,6 +55,7 @@ struct TransferReport {
     // time; nothing for a transfer of a second or less.
     uint64_t steadyBytes = 0;
     uint64_t steadyMicroseconds = 0;
+    LoadSamples load = {};  // the latency probes during the transfer, where asked for
 };
 
 // Exact integer rates from the time in microseconds: trunc(bytes * 8000 / us) and
@@ -90,6 +92,8 @@ class TransferMeter {
     // An upload's display follows what the far end acknowledged, not what was handed
     // to the socket; a transfer cut short then counts only that (CountOnlyAcknowledged).
     void FollowAcknowledged(StoreProgressSource progress) { storeProgress_ = std::move(progress); }
+    // Runs at each pump while the transfer is measured (the latency probes ride on it).
+    void OnPump(std::function<void(uint64_t nowUs)> hook) { pumpHook_ = std::move(hook); }
     // The per-block steps: count, progress, elapsed, speed, countdown, and the pump
     // (at most once per millisecond, so a fast link does not measure the window).
     void AddBlock(size_t bytes);
@@ -191,6 +195,7 @@ class TransferMeter {
     const int32_t maxKbps_;
     const int32_t maxTestTime_;
     StoreProgressSource storeProgress_;
+    std::function<void(uint64_t)> pumpHook_;
 
     Phase phase_ = Phase::Opening;
     uint64_t count_ = 0;

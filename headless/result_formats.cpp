@@ -86,6 +86,38 @@ Json SteadyKbps(const TransferReport& report) {
     return ComputeRates(report.steadyBytes, report.steadyMicroseconds).kbps;
 }
 
+Json Maybe(const std::optional<double>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+// The latency figures, every key present (null where not measured), so that the CSV
+// columns are the same for every run.
+Json LatencyOf(const DirectionOutcome& outcome) {
+    const std::optional<IdleLatency>& idle = outcome.idle;
+    const std::optional<LoadedLatency>& loaded = outcome.loaded;
+    const auto of = [](const auto& figures, auto field) {
+        return figures ? Json((*figures).*field) : Json(nullptr);
+    };
+    Json atRest;
+    atRest["probes"] = of(idle, &IdleLatency::sent);
+    atRest["answered"] = of(idle, &IdleLatency::answered);
+    atRest["minimum_ms"] = of(idle, &IdleLatency::minimumMs);
+    atRest["median_ms"] = of(idle, &IdleLatency::medianMs);
+    atRest["jitter_ms"] = of(idle, &IdleLatency::jitterMs);
+    atRest["lost_share"] = idle ? Json(idle->LostShare()) : Json(nullptr);
+    Json underLoad;
+    underLoad["probes"] = of(loaded, &LoadedLatency::sent);
+    underLoad["answered"] = of(loaded, &LoadedLatency::answered);
+    underLoad["median_ms"] = of(loaded, &LoadedLatency::medianMs);
+    underLoad["increase_ms"] = of(loaded, &LoadedLatency::increaseMs);
+    underLoad["rpm"] = of(loaded, &LoadedLatency::rpm);
+    underLoad["grade"] = loaded ? Json(loaded->grade) : Json(nullptr);
+    underLoad["smoothed_rtt_ms"] = loaded ? Maybe(loaded->smoothedRttMs) : Json(nullptr);
+    underLoad["retransmits"] =
+        loaded && loaded->retransmits ? Json(*loaded->retransmits) : Json(nullptr);
+    return {{"idle", std::move(atRest)}, {"loaded", std::move(underLoad)}};
+}
+
 void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* replyName) {
     object["bytes"] = outcome.report.bytes;
     object["milliseconds"] = Milliseconds(outcome.report);
@@ -101,6 +133,7 @@ void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* reply
     object["connections"] = shares.size();
     object["per_connection"] = std::move(shares);
     object["steady_kbps"] = SteadyKbps(outcome.report);
+    object["latency"] = LatencyOf(outcome);
 }
 
 Json ObjectOf(const RunRecord& record) {
@@ -210,6 +243,53 @@ std::string Gauge(const std::string& name, const std::string& help, const std::s
            Number(value) + "\n";
 }
 
+// The latency figures that were measured, in seconds where they are times.
+std::string LatencyGauges(const std::string& prefix, const std::string& labels,
+                          const DirectionOutcome& outcome) {
+    std::string text;
+    if (const auto& idle = outcome.idle) {
+        text +=
+            Gauge(prefix + "idle_latency_seconds",
+                  "The median round trip to the server at rest, before the tests.", labels,
+                  idle->medianMs / 1000) +
+            Gauge(prefix + "idle_latency_minimum_seconds",
+                  "The shortest round trip to the server at rest.", labels,
+                  idle->minimumMs / 1000) +
+            Gauge(prefix + "idle_jitter_seconds",
+                  "The mean difference of neighbouring round trips at rest.", labels,
+                  idle->jitterMs / 1000) +
+            Gauge(prefix + "idle_probe_loss_ratio",
+                  "The share of probes at rest that were not answered.", labels, idle->LostShare());
+    }
+    if (const auto& loaded = outcome.loaded) {
+        text += Gauge(prefix + "loaded_latency_seconds",
+                      "The median round trip during the test, the worst 5 % left out.", labels,
+                      loaded->medianMs / 1000) +
+                Gauge(prefix + "latency_increase_seconds",
+                      "How much the round trip rose under the test's load.", labels,
+                      loaded->increaseMs / 1000) +
+                Gauge(prefix + "responsiveness_rpm",
+                      "Round trips per minute under load (60 / the loaded latency in seconds).",
+                      labels, loaded->rpm);
+        // The grade is a label: one sample of 1 that names it.
+        const std::string gradeLabels =
+            labels.substr(0, labels.size() - 1) + ",grade=\"" + loaded->grade + "\"}";
+        text += Gauge(prefix + "latency_grade", "The grade of the latency increase under load.",
+                      gradeLabels, 1);
+        if (loaded->smoothedRttMs) {
+            text += Gauge(prefix + "smoothed_rtt_seconds",
+                          "The load connections' own smoothed round trip, as the kernel keeps it.",
+                          labels, *loaded->smoothedRttMs / 1000);
+        }
+        if (loaded->retransmits) {
+            text += Gauge(prefix + "retransmitted_segments",
+                          "The segments the load connections sent again.", labels,
+                          *loaded->retransmits);
+        }
+    }
+    return text;
+}
+
 std::string DirectionGauges(const char* direction, const DirectionOutcome& outcome,
                             const std::string& host, const char* replyName, const char* replyHelp) {
     if (!outcome.performed) {
@@ -241,6 +321,7 @@ std::string DirectionGauges(const char* direction, const DirectionOutcome& outco
                       "The rate after the first second (TCP's slow start left out).", labels,
                       steady.get<double>() * 1000.0);
     }
+    text += LatencyGauges(prefix, labels, outcome);
     std::string byConnection;
     for (size_t i = 0; i < shares.size(); ++i) {
         byConnection += prefix + "connection_bytes{host=\"" + LabelValue(host) +

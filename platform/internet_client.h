@@ -134,9 +134,9 @@ class UrlHandle {
 };
 
 // A measurement of the round trip to a server: a new connection, and for an HTTP or
-// HTTPS address a request for its first byte on it. It goes on as the session's
-// transfers do (InternetSession::AwaitNetwork drives it when there are none), and
-// gives up after kProbeTimeoutMs.
+// HTTPS address a HEAD request on it, timed to the first byte of the answer. It goes on as the
+// session's transfers do (InternetSession::AwaitNetwork drives it when there are none), and gives
+// up after kProbeTimeoutMs.
 class LatencyProbe {
   public:
     static constexpr int kProbeTimeoutMs = 3000;

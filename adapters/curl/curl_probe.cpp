@@ -54,7 +54,6 @@ class CurlProbe final : public LatencyProbe {
     State Now() override;
 
   private:
-    static size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
     std::optional<double> RoundTripMs() const;
 
     Slist headers_;  // outlives the transfer that points at it
@@ -86,21 +85,16 @@ bool CurlProbe::Begin(const std::string& address) {
                      curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L) == CURLE_OK &&
                      curl_easy_setopt(easy, CURLOPT_NOPROXY, "*") == CURLE_OK;
     } else {
+        // HEAD: the answer is its headers alone, whatever the server makes of a range,
+        // so a probe takes next to nothing of the link it measures.
         headers_ = NoCacheHeaders();
-        curl_slist* withRange =
-            headers_ ? curl_slist_append(headers_.get(), "Range: bytes=0-0") : nullptr;
-        if (!withRange) {
-            return false;
-        }
-        static_cast<void>(headers_.release());
-        headers_.reset(withRange);
         const std::string url = WithSpacesEncoded(address);
-        configured =
-            configured && curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlProbe::Discard) == CURLE_OK &&
-            SetCertificateAuthorities(easy);
+        configured = configured && headers_ &&
+                     curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+                     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK &&
+                     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) == CURLE_OK &&
+                     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                     SetCertificateAuthorities(easy);
     }
     return configured && transfer_.Begin();
 }

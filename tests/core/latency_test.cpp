@@ -44,7 +44,8 @@ TEST(Latency, TheGradeFollowsTheIncreaseOverIdle) {
 }
 
 TEST(Latency, LoadedFiguresAreTakenOverIdle) {
-    const auto loaded = SummarizeLoaded({400.0, 410.0, std::nullopt, 420.0}, 10.0);
+    const auto loaded =
+        SummarizeLoaded({{400.0, 410.0, std::nullopt, 420.0}, {380, 390, 395}, 7u}, 10.0);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->sent, 4u);
     EXPECT_EQ(loaded->answered, 3u);
@@ -52,10 +53,12 @@ TEST(Latency, LoadedFiguresAreTakenOverIdle) {
     EXPECT_DOUBLE_EQ(loaded->increaseMs, 400);
     EXPECT_DOUBLE_EQ(loaded->rpm, 60000.0 / 410);
     EXPECT_EQ(loaded->grade, "F");
+    EXPECT_EQ(loaded->smoothedRttMs, 390);
+    EXPECT_EQ(loaded->retransmits, 7u);
     // Quicker than at rest (noise), or with nothing at rest to go by: no increase.
-    EXPECT_DOUBLE_EQ(SummarizeLoaded({9.0}, 10.0)->increaseMs, 0);
-    EXPECT_DOUBLE_EQ(SummarizeLoaded({90.0}, std::nullopt)->increaseMs, 0);
-    EXPECT_FALSE(SummarizeLoaded({std::nullopt}, 10.0));
+    EXPECT_DOUBLE_EQ(SummarizeLoaded({{9.0}}, 10.0)->increaseMs, 0);
+    EXPECT_DOUBLE_EQ(SummarizeLoaded({{90.0}}, std::nullopt)->increaseMs, 0);
+    EXPECT_FALSE(SummarizeLoaded({{std::nullopt}}, 10.0));
 }
 
 }  // namespace

@@ -299,5 +299,27 @@ TEST_F(MeasureDownloadTest, AutomaticConnectionsStopWhenTheRateStopsRising) {
     EXPECT_TRUE(notifier.events.empty());
 }
 
+// Asked for, probes of the address go out every 200 ms of the transfer (the first
+// at its start), and the connection's own round trip is taken as often.
+TEST_F(MeasureDownloadTest, ProbesRideOnTheTransfer) {
+    net.bodySize = 100'000'000;
+    limits.maxTestTime = 1;
+    net.probeRoundTripMs = 40.0;
+    net.tcp = TcpFigures{35, 2};
+    TransferReport report;
+    MeasureDownload({net, clock, notifier}, view,
+                    {"http://127.0.0.1/file", 100'000'000, limits, 1, "http://127.0.0.1/file"},
+                    stop, &report);
+    EXPECT_EQ(net.probed.size(), 6u);  // at 0, 200, ... 1000 ms
+    EXPECT_EQ(report.load.probes, std::vector<ProbeResult>(6, 40.0));
+    EXPECT_EQ(report.load.smoothedRttMs, std::vector<double>(6, 35.0));
+    EXPECT_EQ(report.load.retransmits, 2u);
+    // Not asked for: none.
+    net.probed.clear();
+    Measure(100'000'000, &report);
+    EXPECT_TRUE(net.probed.empty());
+    EXPECT_TRUE(report.load.probes.empty());
+}
+
 }  // namespace
 }  // namespace quindle

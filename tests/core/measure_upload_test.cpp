@@ -116,6 +116,15 @@ TEST_F(MeasureUploadTest, TimeLimitClosesIncompleteAndDeletes) {
     EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), net.log.rbegin()));
 }
 
+// Stopped before it began (in the probes of the link at rest): nothing is opened,
+// nothing shown.
+TEST_F(MeasureUploadTest, AStopBeforeTheStartOpensNothing) {
+    stop.Request();
+    EXPECT_EQ(Measure(), TransferResult{});
+    EXPECT_EQ(net.connects, 0u);
+    EXPECT_TRUE(notifier.events.empty());
+}
+
 TEST_F(MeasureUploadTest, StopClickEndsTheLoopWithoutWarning) {
     int pumps = 0;
     view.onPump = [&] {

@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BooleansAreNumbers",
                  "[Download]\nDoTest=2\n[Upload]\nDoTest=yes\n[Misc]\nSaveResults=-1\n",
                  [](TestSettingsRecord& s) { s.DoDownloadTest = s.SaveResults = true; }},
+        ReadCase{"LatencyOff", "[Misc]\nLatency=0\n",
+                 [](TestSettingsRecord& s) { s.Latency = false; }},
         ReadCase{"DoTestKeepsItsSection", "[Upload]\nDoTest=1\n",
                  [](TestSettingsRecord& s) { s.DoUploadTest = true; }},
         ReadCase{"LongTextCut", "[Upload]\nFTPDir=" + std::string(3000, 'd') + "\n",

@@ -23,6 +23,7 @@ inline TestSettingsRecord Defaults() {
     s.FTPPort = 21;
     s.MaxKbps = 1000;
     s.MaxTestTime = 10;
+    s.Latency = true;
     return s;
 }
 

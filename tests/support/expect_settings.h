@@ -21,6 +21,9 @@ inline void ExpectSettings(const TestSettingsRecord& actual, const TestSettingsR
     EXPECT_EQ(actual.FTPDir, expected.FTPDir);
     EXPECT_EQ(actual.FTPPort, expected.FTPPort);
     EXPECT_EQ(actual.UploadSize, expected.UploadSize);
+    EXPECT_EQ(actual.UploadURL, expected.UploadURL);
+    EXPECT_EQ(actual.Connections, expected.Connections);
+    EXPECT_EQ(actual.Latency, expected.Latency);
     EXPECT_EQ(actual.MaxKbps, expected.MaxKbps);
     EXPECT_EQ(actual.MaxTestTime, expected.MaxTestTime);
     EXPECT_EQ(actual.DoDownloadTest, expected.DoDownloadTest);

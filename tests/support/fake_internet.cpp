@@ -48,11 +48,22 @@ class FakeUrl final : public UrlHandle {
         return {true, n};
     }
 
+    std::optional<TcpFigures> Tcp() const override { return net_.tcp; }
+
   private:
     FakeInternet& net_;
     KeepWaiting keepWaiting_;
     const uint64_t bodySize_;
     uint64_t offset_ = 0;
+};
+
+class FakeProbe final : public LatencyProbe {
+  public:
+    explicit FakeProbe(std::optional<double> roundTripMs) : roundTripMs_(roundTripMs) {}
+    State Now() override { return {true, roundTripMs_}; }
+
+  private:
+    std::optional<double> roundTripMs_;
 };
 
 class FakeRemoteFile final : public RemoteFile {
@@ -111,6 +122,7 @@ class FakeRemoteFile final : public RemoteFile {
         return !net_.closeFileFails;
     }
     StoreProgress Progress() const override { return {net_.bytesAcknowledged, net_.serverHasAll}; }
+    std::optional<TcpFigures> Tcp() const override { return net_.tcp; }
 
   private:
     FakeInternet& net_;
@@ -170,6 +182,13 @@ class FakeSession final : public InternetSession {
         return std::make_unique<FakeUrl>(net_, keepWaiting_, size);
     }
 
+    std::unique_ptr<LatencyProbe> StartProbe(const std::string& address) override {
+        if (!net_.probeRoundTripMs) {
+            return nullptr;
+        }
+        net_.probed.push_back(address);
+        return std::make_unique<FakeProbe>(*net_.probeRoundTripMs);
+    }
     bool AwaitNetwork() override {
         ++net_.networkRounds;
         return keepWaiting_();

@@ -37,6 +37,13 @@ class FakeInternet final : public InternetClient {
     std::optional<size_t> urlFailsFrom;
     size_t urlsOpened = 0;
 
+    // Latency probes: each answers at once with this round trip (nothing: lost), and
+    // each connection says the kernel's figures are tcp; without probeRoundTripMs set
+    // the client cannot probe.
+    std::optional<std::optional<double>> probeRoundTripMs;
+    std::optional<TcpFigures> tcp;
+    std::vector<std::string> probed;  // the address of each probe started
+
     // Uploads.
     bool connectFails = false;
     std::optional<size_t> connectFailsFrom;  // several at once: the first that fails

@@ -35,14 +35,14 @@ void RealWindowTest::Apply(const std::string& ini) {
 void RealWindowTest::DownloadOnly(const std::string& url, uint32_t expectedBytes) {
     Apply("[Download]\nDoTest=1\nDownloadFileURL=" + url +
           "\nDownloadFileSize=" + std::to_string(expectedBytes) +
-          "\n[Upload]\nDoTest=0\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\nSaveResults=1\n");
+          "\n[Upload]\nDoTest=0\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\nSaveResults=1\nLatency=0\n");
 }
 
 void RealWindowTest::UploadOnly(uint16_t port, const std::string& user, const std::string& password,
                                 const std::string& dir) {
     Apply("[Download]\nDoTest=0\n[Upload]\nDoTest=1\nFTPHost=127.0.0.1\nFTPPort=" +
           std::to_string(port) + "\nFTPUser=" + user + "\nFTPPass=" + password + "\nFTPDir=" + dir +
-          "\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\nSaveResults=1\n");
+          "\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\nSaveResults=1\nLatency=0\n");
 }
 
 VisibleOutcome RealWindowTest::Run(std::chrono::milliseconds after, std::function<void()> during) {

@@ -34,9 +34,10 @@ class RealWindowTest : public MainWindowTest {
 
     // Writes the settings and applies them to the window (opened on first use).
     void Apply(const std::string& ini);
-    // Settings of a download-only run of url; MaxTestTime 2, logging on.
+    // Settings of a download-only run of url; MaxTestTime 2, logging on, no latency
+    // probes (the faults here are the transfers').
     void DownloadOnly(const std::string& url, uint32_t expectedBytes);
-    // Settings of an upload-only run to 127.0.0.1:port; MaxTestTime 2, logging on.
+    // Settings of an upload-only run to 127.0.0.1:port; as DownloadOnly.
     void UploadOnly(uint16_t port, const std::string& user, const std::string& password,
                     const std::string& dir = "");
 

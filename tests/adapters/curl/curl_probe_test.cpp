@@ -39,7 +39,7 @@ class CurlProbeTest : public ::testing::Test {
     CurlInternetClient client;
 };
 
-// An HTTP address is probed with a one-byte request on a new connection, an FTP or
+// An HTTP address is probed with a HEAD request on a new connection, an FTP or
 // SSH server by the connection alone; on loopback either answers within milliseconds.
 TEST_F(CurlProbeTest, ServersAnswerOnANewConnection) {
     QUINDLE_NEED_TEST_SERVERS(servers);

@@ -60,7 +60,7 @@ class UserActionsTest : public RealWindowTest {
               "\nDownloadFileSize=10000000\n[Upload]\nDoTest=" + (upload ? "1" : "0") +
               "\nFTPHost=127.0.0.1\nFTPPort=" + std::to_string(servers.ftpSlowPort) +
               "\nFTPUser=" + servers.ftpUser + "\nFTPPass=" + servers.ftpPassword +
-              "\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\nSaveResults=1\n");
+              "\n[Misc]\nMaxTestTime=2\nMaxKbps=9999\nSaveResults=1\nLatency=0\n");
         window->SetOptionsDialog(&dialog);
     }
 

@@ -385,7 +385,7 @@ TEST_F(WindowFaultTest, ProgramFolderNamedInLatin1KeepsItsBytesEverywhere) {
     WriteText(settingsHere.Path(),
               "[Upload]\nDoTest=1\nFTPHost=127.0.0.1\nFTPPort=" + std::to_string(server.Port()) +
                   "\nFTPUser=tester\nFTPPass=secret\n[Misc]\nMaxTestTime=2\n"
-                  "SaveResults=1\n");
+                  "SaveResults=1\nLatency=0\n");
     window =
         std::make_unique<TfrmMain>(MainWindowDeps{curl, steadyClock, notifier, shell, settingsHere,
                                                   programFile, FilePlacesBeside(programFile)});

@@ -256,6 +256,8 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     EXPECT_THAT(prom, HasSubstr("\nquindle_upload_complete{host=\"127.0.0.1\"} 1\n"));
     EXPECT_THAT(prom, HasSubstr("\nquindle_last_run_timestamp_seconds "));
     EXPECT_THAT(prom, HasSubstr("\nquindle_upload_connect_seconds{host=\"127.0.0.1\"} "));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_download_idle_latency_seconds{host=\"127.0.0.1\"} "));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_loaded_latency_seconds{host=\"127.0.0.1\"} "));
 
     const Finished csv = Run({"--run", "--csv-header"});
     ASSERT_EQ(csv.status, 0) << csv.err;
@@ -268,7 +270,11 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     EXPECT_EQ(rows[0]["upload_url"], "");  // the FTP settings, not an Upload URL
     EXPECT_EQ(rows[0]["download_connections"], "1");
     EXPECT_EQ(rows[0]["download_per_connection_bytes"], "1000000");
-    EXPECT_EQ(rows[0].size(), 39u);
+    // Latency is on unless the file says otherwise: twenty probes at rest, and some
+    // during each test.
+    EXPECT_EQ(rows[0]["download_latency_idle_probes"], "20");
+    EXPECT_NE(rows[0]["upload_latency_loaded_grade"], "");
+    EXPECT_EQ(rows[0].size(), 67u);
     // Without the header, one record; runs append.
     const Finished bare = Run({"--run", "--csv"});
     EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;

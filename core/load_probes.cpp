@@ -1,0 +1,149 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/load_probes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/agent_name.h"
+
+namespace quindle {
+
+namespace {
+
+// Moves the probes that have ended into results.
+void CollectEnded(std::vector<std::unique_ptr<LatencyProbe>>& probes,
+                  std::vector<ProbeResult>& results) {
+    std::erase_if(probes, [&](const std::unique_ptr<LatencyProbe>& probe) {
+        const LatencyProbe::State state = probe->Now();
+        if (state.done) {
+            results.push_back(state.roundTripMs);
+        }
+        return state.done;
+    });
+}
+
+}  // namespace
+
+LoadProbes::LoadProbes(InternetSession& session, std::string address, TcpSource loadConnections)
+    : session_(session),
+      address_(std::move(address)),
+      loadConnections_(std::move(loadConnections)) {}
+
+void LoadProbes::Tick(uint64_t nowUs) {
+    CollectEnded(outstanding_, samples_.probes);
+    if (lastStartUs_ && nowUs - *lastStartUs_ < kIntervalUs) {
+        return;
+    }
+    lastStartUs_ = nowUs;
+    const std::vector<TcpFigures> tcp = loadConnections_();
+    if (!tcp.empty()) {
+        double sum = 0;
+        unsigned retransmits = 0;
+        for (const TcpFigures& figures : tcp) {
+            sum += figures.smoothedRttMs;
+            retransmits += figures.retransmits;
+        }
+        samples_.smoothedRttMs.push_back(sum / double(tcp.size()));
+        samples_.retransmits = retransmits;
+    }
+    if (probing_ && outstanding_.size() < kMostOutstanding) {
+        auto probe = session_.StartProbe(address_);
+        probing_ = probe != nullptr;
+        if (probe) {
+            outstanding_.push_back(std::move(probe));
+        }
+    }
+}
+
+LoadSamples FinishProbes(std::optional<LoadProbes>& probes) {
+    LoadSamples samples = probes ? probes->Finish() : LoadSamples{};
+    probes.reset();
+    return samples;
+}
+
+LoadSamples LoadProbes::Finish() {
+    CollectEnded(outstanding_, samples_.probes);
+    outstanding_.clear();
+    return std::move(samples_);
+}
+
+void ProbeDuring(std::optional<LoadProbes>& probes, const std::string& address,
+                 InternetSession& session, TransferMeter& meter, LoadProbes::TcpSource tcp) {
+    if (address.empty()) {
+        return;
+    }
+    probes.emplace(session, address, std::move(tcp));
+    meter.OnPump([&probes](uint64_t nowUs) {
+        if (probes) {
+            probes->Tick(nowUs);
+        }
+    });
+}
+
+std::vector<ProbeResult> ProbeAtRest(InternetClient& client, TickCounter& clock,
+                                     const std::string& address, const StopRequest& stop,
+                                     const std::function<void()>& pump) {
+    std::vector<ProbeResult> results;
+    auto session = client.OpenSession(kAgentName, [&] {
+        pump();
+        return !stop.Requested();
+    });
+    if (!session) {
+        return results;
+    }
+    std::vector<std::unique_ptr<LatencyProbe>> outstanding;
+    size_t started = 0;
+    uint64_t lastStartUs = 0;
+    // Each probe gives up by itself; this bounds the whole should one not.
+    const uint64_t deadlineUs = clock.NowMicroseconds() + kIdleProbes * kIdleSpacingUs +
+                                uint64_t{LatencyProbe::kProbeTimeoutMs + 1000} * 1000;
+    while (!stop.Requested()) {
+        const uint64_t nowUs = clock.NowMicroseconds();
+        if (nowUs > deadlineUs) {
+            break;
+        }
+        if (started < kIdleProbes && (started == 0 || nowUs - lastStartUs >= kIdleSpacingUs)) {
+            auto probe = session->StartProbe(address);
+            if (!probe) {
+                break;  // the client cannot probe this address
+            }
+            outstanding.push_back(std::move(probe));
+            ++started;
+            lastStartUs = nowUs;
+        }
+        CollectEnded(outstanding, results);
+        if (started == kIdleProbes && outstanding.empty()) {
+            break;
+        }
+        if (!session->AwaitNetwork()) {
+            break;
+        }
+    }
+    outstanding.clear();  // before the session they belong to
+    return results;
+}
+
+std::string ProbeAddressOf(const StoreLogin& login) {
+    const char* scheme = "ftp";
+    switch (login.protocol) {
+        case StoreProtocol::Http:
+        case StoreProtocol::Https:
+            return login.address;
+        case StoreProtocol::Ftp:
+            break;
+        case StoreProtocol::Ftps:
+            scheme = "ftps";
+            break;
+        case StoreProtocol::Sftp:
+            scheme = "sftp";
+            break;
+    }
+    const bool ipv6 = login.host.find(':') != std::string::npos;
+    const std::string host = ipv6 ? "[" + login.host + "]" : login.host;
+    return std::string(scheme) + "://" + host + ":" + std::to_string(login.port) + "/";
+}
+
+}  // namespace quindle

@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/latency.h"
+#include "core/stop_request.h"
+#include "core/transfer.h"
+#include "platform/internet_client.h"
+#include "platform/tick_counter.h"
+
+namespace quindle {
+
+// Probes of a server while a test loads the link, started from the test's pump:
+// one on a new connection every kIntervalUs with at most kMostOutstanding at once
+// (a probe's few hundred bytes are a small share of any link worth testing), and the
+// load connections' own round trip taken as often.
+class LoadProbes {
+  public:
+    static constexpr uint64_t kIntervalUs = 200'000;
+    static constexpr size_t kMostOutstanding = 4;
+    using TcpSource = std::function<std::vector<TcpFigures>()>;
+
+    LoadProbes(InternetSession& session, std::string address, TcpSource loadConnections);
+    // Collects the probes that ended and starts the next when its time has come.
+    void Tick(uint64_t nowUs);
+    // What was found; the probes still under way are dropped, not counted as lost
+    // (the test ended, not their patience).
+    LoadSamples Finish();
+
+  private:
+    InternetSession& session_;
+    const std::string address_;
+    const TcpSource loadConnections_;
+    std::vector<std::unique_ptr<LatencyProbe>> outstanding_;
+    std::optional<uint64_t> lastStartUs_;
+    LoadSamples samples_;
+    bool probing_ = true;  // false once the client cannot probe
+};
+
+// Starts the probes of a test that asks for them (address not empty) into probes,
+// ticked by the meter's pump; probes must outlive the meter's measuring.
+void ProbeDuring(std::optional<LoadProbes>& probes, const std::string& address,
+                 InternetSession& session, TransferMeter& meter, LoadProbes::TcpSource tcp);
+// Ends them, where there were any, before the session goes.
+LoadSamples FinishProbes(std::optional<LoadProbes>& probes);
+
+// The probes of a link at rest: kIdleProbes on new connections, kIdleSpacingUs
+// apart, each waited for until it ends (each gives up by itself) or stop is asked.
+// pump runs between the waits. Nothing where the client cannot probe.
+inline constexpr size_t kIdleProbes = 20;
+inline constexpr uint64_t kIdleSpacingUs = 50'000;
+std::vector<ProbeResult> ProbeAtRest(InternetClient& client, TickCounter& clock,
+                                     const std::string& address, const StopRequest& stop,
+                                     const std::function<void()>& pump);
+
+// Where a test's load probes go: the download's address itself; the upload's server.
+std::string ProbeAddressOf(const StoreLogin& login);
+
+}  // namespace quindle
