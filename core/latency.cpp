@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace quindle {
 
@@ -30,7 +31,33 @@ double Median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Milliseconds as people read them: a decimal below 100, whole ones above.
+std::string Ms(double ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, ms < 100 ? "%.1f ms" : "%.0f ms", ms);
+    return text;
+}
+
 }  // namespace
+
+std::string LatencySentence(const std::optional<IdleLatency>& idle,
+                            const std::optional<LoadedLatency>& loaded) {
+    std::string sentence;
+    if (idle) {
+        char lost[16];
+        std::snprintf(lost, sizeof lost, "%.0f %%", idle->LostShare() * 100);
+        sentence = "Latency at rest " + Ms(idle->medianMs) + " (jitter " + Ms(idle->jitterMs) +
+                   ", " + lost + " lost)";
+    }
+    if (loaded) {
+        char rpm[16];
+        std::snprintf(rpm, sizeof rpm, "%.0f RPM", loaded->rpm);
+        sentence += (sentence.empty() ? "Latency under load " : "; under load ") +
+                    Ms(loaded->medianMs) + ", " + Ms(loaded->increaseMs) + " more, " + rpm +
+                    ", grade " + loaded->grade;
+    }
+    return sentence.empty() ? sentence : sentence + ".";
+}
 
 std::optional<IdleLatency> SummarizeIdle(const std::vector<ProbeResult>& probes) {
     const std::vector<double> answers = Answers(probes);

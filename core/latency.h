@@ -56,6 +56,12 @@ std::optional<LoadedLatency> SummarizeLoaded(const LoadSamples& samples,
 // The grade people know for latency under load, by how much it rose over idle.
 const char* LatencyGrade(double increaseMs);
 
+// A sentence of the figures for people (a result's tooltip): "Latency at rest 10.7 ms
+// (jitter 0.4 ms, 0 % lost); under load 405 ms, 394 ms more, 148 RPM, grade F."; empty
+// where neither was measured.
+std::string LatencySentence(const std::optional<IdleLatency>& idle,
+                            const std::optional<LoadedLatency>& loaded);
+
 // The median of the values after the worst (highest) 5 % are left out; 0 for none.
 double TrimmedMedian(std::vector<double> values);
 

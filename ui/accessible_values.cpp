@@ -26,8 +26,11 @@ class ValueLabel final : public QAccessibleWidget {
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description) {
-            const QString shown = static_cast<const QLabel*>(widget())->text();
-            return shown.isEmpty() ? QStringLiteral("none") : shown;
+            // A result's tooltip (its latency) is read out after it.
+            const QLabel& label = *static_cast<const QLabel*>(widget());
+            const QString shown = label.text().isEmpty() ? QStringLiteral("none") : label.text();
+            return label.toolTip().isEmpty() ? shown
+                                             : shown + QStringLiteral(". ") + label.toolTip();
         }
         return QAccessibleWidget::text(t);
     }

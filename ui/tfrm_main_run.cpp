@@ -46,6 +46,7 @@ class WindowRunDisplay final : public RunDisplay {
     void ClearResults() override {
         for (QLabel* label : {ui_.lblKbpsDown, ui_.lblKBsDown, ui_.lblKbpsUp, ui_.lblKBsUp}) {
             label->clear();
+            label->setToolTip({});
         }
     }
     void ShowStatus(const std::string& text) override {
@@ -137,10 +138,18 @@ void TfrmMain::RunTests() {
 void TfrmMain::RunBothTests() {
     ui_->StartBtn->setText(QStringLiteral("Stop Test"));
     WindowRunDisplay display(*this, *ui_, stop_);
-    quindle::RunBothTests(
+    const RunOutcome run = quindle::RunBothTests(
         TestSettings, stop_,
         {deps_.client, deps_.clock, deps_.notifier, locale_, deps_.programFile, deps_.files},
         display);
+    // The latency of each direction, where it was measured, on its results.
+    for (const auto& [outcome, labels] :
+         {std::pair{&run.download, std::pair{ui_->lblKbpsDown, ui_->lblKBsDown}},
+          std::pair{&run.upload, std::pair{ui_->lblKbpsUp, ui_->lblKBsUp}}}) {
+        const QString sentence = Text(LatencySentence(outcome->idle, outcome->loaded));
+        labels.first->setToolTip(sentence);
+        labels.second->setToolTip(sentence);
+    }
 }
 
 void TfrmMain::StopRun(bool tellUser) {

@@ -61,5 +61,20 @@ TEST(Latency, LoadedFiguresAreTakenOverIdle) {
     EXPECT_FALSE(SummarizeLoaded({{std::nullopt}}, 10.0));
 }
 
+TEST(Latency, TheSentenceSaysWhatWasMeasured) {
+    const IdleLatency idle{20, 20, 10.2, 10.7, 0.4};
+    LoadedLatency loaded;
+    loaded.medianMs = 405;
+    loaded.increaseMs = 394.3;
+    loaded.rpm = 148.1;
+    loaded.grade = "D";
+    EXPECT_EQ(LatencySentence(idle, loaded),
+              "Latency at rest 10.7 ms (jitter 0.4 ms, 0 % lost); under load 405 ms, 394 ms more, "
+              "148 RPM, grade D.");
+    EXPECT_EQ(LatencySentence(std::nullopt, loaded),
+              "Latency under load 405 ms, 394 ms more, 148 RPM, grade D.");
+    EXPECT_EQ(LatencySentence(std::nullopt, std::nullopt), "");
+}
+
 }  // namespace
 }  // namespace quindle

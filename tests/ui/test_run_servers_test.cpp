@@ -5,6 +5,7 @@
 // Runs against the loopback test servers with the real curl client (skipped when
 // scripts/test has not started them).
 
+#include <QLabel>
 #include <QProgressBar>
 #include <filesystem>
 
@@ -44,6 +45,10 @@ TEST_F(TestRunServersTest, AFullRunMeasuresBothWaysLogsAndLeavesNoRemoteFile) {
     for (const char* label : {"lblKbpsDown", "lblKbpsUp"}) {
         EXPECT_NE(Text(label), "0 Kbits/sec") << label;
         EXPECT_TRUE(Text(label).ends_with("bits/sec")) << label;
+        // Latency is measured unless the settings say otherwise; the result tells it
+        // (under load too, where the transfer outlasts a probe: not these short ones).
+        const std::string tip = Label(label).toolTip().toStdString();
+        EXPECT_TRUE(tip.starts_with("Latency at rest ")) << tip;
     }
     const std::string log = ReadFile("quindle.log");
     EXPECT_NE(

@@ -150,6 +150,13 @@ void TfrmOptions::PairLabelsWithBoxes() {
                        "More than one fills links that one connection cannot\n"
                        "(long distances, loss); the result is their total.\n"
                        "0 lets each test choose: it adds connections while they raise the rate."));
+    ui_->chkLatency->setToolTip(
+        QStringLiteral("Probes each test's server on new connections: twenty times before\n"
+                       "the first test, and every 200 ms during each. The results' tooltips\n"
+                       "and the run's records give the latency, how much it rose under the\n"
+                       "load (bufferbloat) and its grade."));
+    ui_->chkLatency->setAccessibleDescription(
+        QStringLiteral("Measure the round trip to each test's server at rest and during the test"));
     ui_->chkDownload->setAccessibleDescription(QStringLiteral("Perform the downstream test"));
     ui_->chkUpload->setAccessibleDescription(QStringLiteral("Perform the upstream test"));
 }
@@ -208,6 +215,7 @@ void TfrmOptions::FormActivate() {
     ui_->chkDownload->setChecked(s.DoDownloadTest);
     ui_->chkUpload->setChecked(s.DoUploadTest);
     ui_->chkSaveResults->setChecked(s.SaveResults);
+    ui_->chkLatency->setChecked(s.Latency);
 }
 
 // The length limit is for typing: a longer value from the file (a download of
@@ -373,6 +381,7 @@ void TfrmOptions::StoreBoxesInTestSettings() {
     s.DoDownloadTest = ui_->chkDownload->isChecked();
     s.DoUploadTest = ui_->chkUpload->isChecked();
     s.SaveResults = ui_->chkSaveResults->isChecked();
+    s.Latency = ui_->chkLatency->isChecked();
 }
 
 }  // namespace quindle

@@ -112,8 +112,10 @@ TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
     EXPECT_TRUE(Check("chkDownload")->isChecked());
     EXPECT_FALSE(Check("chkUpload")->isChecked());
     EXPECT_TRUE(Check("chkSaveResults")->isChecked());
+    EXPECT_FALSE(Check("chkLatency")->isChecked());
 
     dialog->hide();
+    TestSettings.Latency = true;
     TestSettings.FTPHost = "localhost";
     TestSettings.UploadURL.clear();
     TestSettings.Connections = 32;
@@ -123,10 +125,12 @@ TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
     EXPECT_EQ(Box("edtUploadURL")->text(), QString());
     EXPECT_EQ(Box("edtConnections")->text(), QStringLiteral("32"));
     EXPECT_TRUE(Check("chkUpload")->isChecked());
+    EXPECT_TRUE(Check("chkLatency")->isChecked());
 }
 
 TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
-    const TestSettingsRecord expected = StoredSettings();
+    TestSettingsRecord expected = StoredSettings();
+    expected.Latency = true;
     const int result = Exec([&] {
         Retype("DownloadURL", QStringLiteral("http://127.0.0.1:8080/file.bin"));
         Retype("DownloadSize", QStringLiteral("250000"));
@@ -142,6 +146,7 @@ TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
         Retype("MaxTestTime", QStringLiteral("7"));
         QTest::mouseClick(Check("chkDownload"), Qt::LeftButton);
         QTest::mouseClick(Check("chkSaveResults"), Qt::LeftButton);
+        QTest::mouseClick(Check("chkLatency"), Qt::LeftButton);
         QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
@@ -641,9 +646,10 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 1000));
     const std::vector<std::string> expected = {
-        "DownloadURL", "DownloadSize", "chkDownload",    "FTPHost", "FTPPort",     "FTPUser",
-        "FTPPass",     "FTPDir",       "chkUpload",      "MaxKbps", "MaxTestTime", "chkSaveResults",
-        "UploadSize",  "edtUploadURL", "edtConnections", "OKBtn",   "CancelBtn",   "DownloadURL"};
+        "DownloadURL", "DownloadSize",   "chkDownload", "FTPHost",      "FTPPort",
+        "FTPUser",     "FTPPass",        "FTPDir",      "chkUpload",    "MaxKbps",
+        "MaxTestTime", "chkSaveResults", "UploadSize",  "edtUploadURL", "edtConnections",
+        "chkLatency",  "OKBtn",          "CancelBtn",   "DownloadURL"};
     std::vector<std::string> visited;
     for (size_t i = 0; i < expected.size() && QApplication::focusWidget() != nullptr; ++i) {
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
@@ -655,10 +661,10 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
 
 TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Configure"));
-    // 102 pixels higher than the 405 it was: the Larger Tests group below the others,
-    // with its three rows.
-    EXPECT_EQ(dialog->minimumSize(), QSize(370, 507));
-    EXPECT_EQ(dialog->maximumSize(), QSize(370, 507));
+    // 120 pixels higher than the 405 it was: the Larger Tests group below the others,
+    // with its three rows and the latency box.
+    EXPECT_EQ(dialog->minimumSize(), QSize(370, 525));
+    EXPECT_EQ(dialog->maximumSize(), QSize(370, 525));
     const QFontInfo font(dialog->font());
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(font.pixelSize(), 11);
