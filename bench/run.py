@@ -749,7 +749,7 @@ def headless_run(prefix, work, servers, connections, seconds, download):
         out = subprocess.run([os.path.join(prefix, "bin", "quindle"), "--run", "--settings",
                               settings, "--json"], env=headless_env(work), stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                             timeout=seconds + 90).stdout
+                             timeout=seconds + 240).stdout
         outcome = json.loads(out.strip().splitlines()[-1])["download" if download else "upload"]
     except (subprocess.TimeoutExpired, ValueError, IndexError, KeyError):
         return None, "no record"

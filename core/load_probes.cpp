@@ -32,8 +32,18 @@ LoadProbes::LoadProbes(InternetSession& session, std::string address, TcpSource 
       address_(std::move(address)),
       loadConnections_(std::move(loadConnections)) {}
 
+void LoadProbes::CollectEnded() {
+    std::erase_if(outstanding_, [&](const Started& started) {
+        const LatencyProbe::State state = started.probe->Now();
+        if (state.done) {
+            ended_.push_back({started.atUs, state.roundTripMs});
+        }
+        return state.done;
+    });
+}
+
 void LoadProbes::Tick(uint64_t nowUs) {
-    CollectEnded(outstanding_, samples_.probes);
+    CollectEnded();
     if (lastStartUs_ && nowUs - *lastStartUs_ < kIntervalUs) {
         return;
     }
@@ -49,11 +59,11 @@ void LoadProbes::Tick(uint64_t nowUs) {
         samples_.smoothedRttMs.push_back(sum / double(tcp.size()));
         samples_.retransmits = retransmits;
     }
-    if (probing_ && outstanding_.size() < kMostOutstanding) {
+    if (probing_) {
         auto probe = session_.StartProbe(address_);
         probing_ = probe != nullptr;
         if (probe) {
-            outstanding_.push_back(std::move(probe));
+            outstanding_.push_back({nowUs, std::move(probe)});
         }
     }
 }
@@ -65,8 +75,20 @@ LoadSamples FinishProbes(std::optional<LoadProbes>& probes) {
 }
 
 LoadSamples LoadProbes::Finish() {
-    CollectEnded(outstanding_, samples_.probes);
+    CollectEnded();
+    uint64_t firstUnfinishedUs = UINT64_MAX;
+    for (const Started& started : outstanding_) {
+        firstUnfinishedUs = std::min(firstUnfinishedUs, started.atUs);
+    }
     outstanding_.clear();
+    std::sort(ended_.begin(), ended_.end(),
+              [](const Ended& a, const Ended& b) { return a.startedAtUs < b.startedAtUs; });
+    for (const Ended& ended : ended_) {
+        if (ended.startedAtUs < firstUnfinishedUs) {
+            samples_.probes.push_back(ended.result);
+        }
+    }
+    ended_.clear();
     return std::move(samples_);
 }
 

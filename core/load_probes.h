@@ -19,28 +19,40 @@
 
 namespace quindle {
 
-// Probes of a server while a test loads the link, started from the test's pump:
-// one on a new connection every kIntervalUs with at most kMostOutstanding at once
-// (a probe's few hundred bytes are a small share of any link worth testing), and the
-// load connections' own round trip taken as often.
+// Probes of a server while a test loads the link, started from the test's pump: one
+// on a new connection every kIntervalUs, however long the others take (a pace that
+// waited for slow answers would sample the full queue less often than the empty
+// one); a probe's few hundred bytes are a small share of any link worth testing. The
+// load connections' own round trip is taken as often.
 class LoadProbes {
   public:
     static constexpr uint64_t kIntervalUs = 200'000;
-    static constexpr size_t kMostOutstanding = 4;
     using TcpSource = std::function<std::vector<TcpFigures>()>;
 
     LoadProbes(InternetSession& session, std::string address, TcpSource loadConnections);
     // Collects the probes that ended and starts the next when its time has come.
     void Tick(uint64_t nowUs);
-    // What was found; the probes still under way are dropped, not counted as lost
-    // (the test ended, not their patience).
+    // What was found: the probes started before the first one still under way, all of
+    // them ended (counting those after it only where they ended quickly would favour
+    // short answers); the rest are dropped, not counted as lost.
     LoadSamples Finish();
 
   private:
+    struct Started {
+        uint64_t atUs;
+        std::unique_ptr<LatencyProbe> probe;
+    };
+    struct Ended {
+        uint64_t startedAtUs;
+        ProbeResult result;
+    };
+    void CollectEnded();
+
     InternetSession& session_;
     const std::string address_;
     const TcpSource loadConnections_;
-    std::vector<std::unique_ptr<LatencyProbe>> outstanding_;
+    std::vector<Started> outstanding_;
+    std::vector<Ended> ended_;
     std::optional<uint64_t> lastStartUs_;
     LoadSamples samples_;
     bool probing_ = true;  // false once the client cannot probe

@@ -30,8 +30,9 @@ struct ConnectionFigures {
     std::string peerAddress;  // the IP address connected to; empty when unknown
 };
 
-// What the kernel says of a connection carrying a test: its smoothed round trip and
-// the segments it has sent again.
+// What the kernel says of a connection carrying a test: its round trip (a sender's
+// smoothed one; a receiver's own estimate from the data coming in) and the segments
+// it has sent again.
 struct TcpFigures {
     double smoothedRttMs = 0;
     unsigned retransmits = 0;

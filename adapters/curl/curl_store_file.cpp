@@ -52,7 +52,7 @@ std::optional<TcpFigures> CurlStoreFile::Tcp() const {
         transfer_.NewestSocket() != dataSocket_) {
         return std::nullopt;
     }
-    return TcpFiguresOf(dataSocket_);
+    return TcpFiguresOf(dataSocket_, false);
 }
 
 WriteResult CurlStoreFile::Write(std::span<const std::byte> block) {

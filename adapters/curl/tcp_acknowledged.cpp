@@ -28,15 +28,18 @@ std::optional<uint64_t> TcpBytesAcknowledged(int socket) {
     return info.tcpi_bytes_acked;
 }
 
-std::optional<TcpFigures> TcpFiguresOf(int socket) {
+std::optional<TcpFigures> TcpFiguresOf(int socket, bool receiving) {
     tcp_info info{};
     socklen_t length = sizeof info;
     if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
-        length < offsetof(tcp_info, tcpi_total_retrans) + sizeof info.tcpi_total_retrans ||
-        info.tcpi_rtt == 0) {
+        length < offsetof(tcp_info, tcpi_total_retrans) + sizeof info.tcpi_total_retrans) {
         return std::nullopt;
     }
-    return TcpFigures{info.tcpi_rtt / 1000.0, info.tcpi_total_retrans};
+    const uint32_t rttUs = receiving ? info.tcpi_rcv_rtt : info.tcpi_rtt;
+    if (rttUs == 0) {
+        return std::nullopt;  // not measured yet
+    }
+    return TcpFigures{rttUs / 1000.0, info.tcpi_total_retrans};
 }
 
 bool TcpPeerClosed(int socket) {

@@ -21,7 +21,9 @@ std::optional<uint64_t> TcpBytesAcknowledged(int socket);
 // waiting.
 bool TcpPeerClosed(int socket);
 
-// The kernel's smoothed round trip of the connection and its retransmitted segments.
-std::optional<TcpFigures> TcpFiguresOf(int socket);
+// The kernel's round trip of the connection and its retransmitted segments. A sender's
+// is the smoothed round trip of its data; a receiver sends none, so its own estimate
+// from the data coming in stands for it.
+std::optional<TcpFigures> TcpFiguresOf(int socket, bool receiving);
 
 }  // namespace quindle::curl

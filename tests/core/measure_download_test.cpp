@@ -314,6 +314,15 @@ TEST_F(MeasureDownloadTest, ProbesRideOnTheTransfer) {
     EXPECT_EQ(report.load.probes, std::vector<ProbeResult>(6, 40.0));
     EXPECT_EQ(report.load.smoothedRttMs, std::vector<double>(6, 35.0));
     EXPECT_EQ(report.load.retransmits, 2u);
+    // One that never ends drops the answers of those started after it, however soon
+    // they came: counting only the quick ones would favour short answers.
+    net.probed.clear();
+    net.probePending = 2;
+    MeasureDownload({net, clock, notifier}, view,
+                    {"http://127.0.0.1/file", 100'000'000, limits, 1, "http://127.0.0.1/file"},
+                    stop, &report);
+    EXPECT_EQ(net.probed.size(), 6u);
+    EXPECT_EQ(report.load.probes, std::vector<ProbeResult>(2, 40.0));
     // Not asked for: none.
     net.probed.clear();
     Measure(100'000'000, &report);

@@ -59,11 +59,13 @@ class FakeUrl final : public UrlHandle {
 
 class FakeProbe final : public LatencyProbe {
   public:
-    explicit FakeProbe(std::optional<double> roundTripMs) : roundTripMs_(roundTripMs) {}
-    State Now() override { return {true, roundTripMs_}; }
+    FakeProbe(std::optional<double> roundTripMs, bool pending)
+        : roundTripMs_(roundTripMs), pending_(pending) {}
+    State Now() override { return pending_ ? State{} : State{true, roundTripMs_}; }
 
   private:
     std::optional<double> roundTripMs_;
+    bool pending_;
 };
 
 class FakeRemoteFile final : public RemoteFile {
@@ -187,7 +189,8 @@ class FakeSession final : public InternetSession {
             return nullptr;
         }
         net_.probed.push_back(address);
-        return std::make_unique<FakeProbe>(*net_.probeRoundTripMs);
+        return std::make_unique<FakeProbe>(*net_.probeRoundTripMs,
+                                           net_.probePending == net_.probed.size() - 1);
     }
     bool AwaitNetwork() override {
         ++net_.networkRounds;

@@ -43,6 +43,7 @@ class FakeInternet final : public InternetClient {
     std::optional<std::optional<double>> probeRoundTripMs;
     std::optional<TcpFigures> tcp;
     std::vector<std::string> probed;  // the address of each probe started
+    std::optional<size_t> probePending;  // the probe of this index never ends
 
     // Uploads.
     bool connectFails = false;
