@@ -714,8 +714,10 @@ LOOPBACK_SECONDS = 10
 LINK_SECONDS = max(1, int(os.environ.get("QUINDLE_BENCH_LINK_SECONDS", "30")))
 # Each store of an upload: the total cut in shares, more than a test's time can move.
 UPLOAD_TOTAL = 4_000_000_000
-# Rate in kbit/s, delay in each direction in ms, loss in each direction in %.
-DELAYED_LINKS = ((100_000, 250, "0"), (100_000, 10, "1"))
+# Rate in kbit/s, delay in each direction in ms, loss in each direction in %;
+# QUINDLE_BENCH_DELAYED=0 leaves them out (loopback alone).
+DELAYED_LINKS = (((100_000, 250, "0"), (100_000, 10, "1"))
+                 if os.environ.get("QUINDLE_BENCH_DELAYED", "1") != "0" else ())
 
 
 def headless_env(work):

@@ -12,16 +12,6 @@ namespace quindle {
 
 namespace {
 
-std::vector<double> Answers(const std::vector<ProbeResult>& probes) {
-    std::vector<double> answers;
-    for (const ProbeResult& probe : probes) {
-        if (probe) {
-            answers.push_back(*probe);
-        }
-    }
-    return answers;
-}
-
 double Median(std::vector<double> values) {
     if (values.empty()) {
         return 0;
@@ -39,6 +29,16 @@ std::string Ms(double ms) {
 }
 
 }  // namespace
+
+std::vector<double> AnsweredMs(const std::vector<ProbeResult>& probes) {
+    std::vector<double> answers;
+    for (const ProbeResult& probe : probes) {
+        if (probe) {
+            answers.push_back(*probe);
+        }
+    }
+    return answers;
+}
 
 std::string LatencySentence(const std::optional<IdleLatency>& idle,
                             const std::optional<LoadedLatency>& loaded) {
@@ -60,7 +60,7 @@ std::string LatencySentence(const std::optional<IdleLatency>& idle,
 }
 
 std::optional<IdleLatency> SummarizeIdle(const std::vector<ProbeResult>& probes) {
-    const std::vector<double> answers = Answers(probes);
+    const std::vector<double> answers = AnsweredMs(probes);
     if (answers.empty()) {
         return std::nullopt;
     }
@@ -106,7 +106,7 @@ const char* LatencyGrade(double increaseMs) {
 std::optional<LoadedLatency> SummarizeLoaded(const LoadSamples& samples,
                                              std::optional<double> idleMedianMs) {
     const std::vector<ProbeResult>& probes = samples.probes;
-    const std::vector<double> answers = Answers(probes);
+    const std::vector<double> answers = AnsweredMs(probes);
     if (answers.empty()) {
         return std::nullopt;
     }

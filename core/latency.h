@@ -62,6 +62,9 @@ const char* LatencyGrade(double increaseMs);
 std::string LatencySentence(const std::optional<IdleLatency>& idle,
                             const std::optional<LoadedLatency>& loaded);
 
+// The round trips of the probes that were answered, in their order.
+std::vector<double> AnsweredMs(const std::vector<ProbeResult>& probes);
+
 // The median of the values after the worst (highest) 5 % are left out; 0 for none.
 double TrimmedMedian(std::vector<double> values);
 

@@ -62,16 +62,6 @@ double TrimmedMean(std::vector<double> values) {
     return values.empty() ? 0 : sum / double(values.size());
 }
 
-std::vector<double> Answers(const std::vector<ProbeResult>& probes) {
-    std::vector<double> answers;
-    for (const ProbeResult& probe : probes) {
-        if (probe) {
-            answers.push_back(*probe);
-        }
-    }
-    return answers;
-}
-
 // ping's round trips (ms) while it runs for seconds, every 200 ms.
 class Ping {
   public:
@@ -158,7 +148,7 @@ TEST_P(LatencyLinkTest, ProbesAgreeWithPingAtRestAndUnderLoad) {
     ASSERT_FALSE(loadedPings.empty());
 
     const double pingIdle = TrimmedMedian(restingPings);
-    const double oursLoaded = TrimmedMean(Answers(probed.load.probes));
+    const double oursLoaded = TrimmedMean(AnsweredMs(probed.load.probes));
     const double pingLoaded = TrimmedMean(loadedPings);
     std::cout << link.name << ": at rest ours " << idle->medianMs << " ms, ping " << pingIdle
               << " ms (medians); under load ours " << oursLoaded << " ms (" << loaded->answered
