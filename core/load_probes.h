@@ -39,11 +39,11 @@ class LoadProbes {
 
   private:
     struct Started {
-        uint64_t atUs;
+        uint64_t atUs = 0;
         std::unique_ptr<LatencyProbe> probe;
     };
     struct Ended {
-        uint64_t startedAtUs;
+        uint64_t startedAtUs = 0;
         ProbeResult result;
     };
     void CollectEnded();

@@ -123,7 +123,7 @@ class UrlHandle {
     // already, or pending. For a reader of several handles of one session at once
     // (InternetSession::StartUrl, AwaitNetwork), which only counts the bytes.
     virtual ReadResult ReadArrived() {
-        std::array<std::byte, 4096> scratch;
+        std::array<std::byte, 4096> scratch{};
         return ReadDiscarding(scratch);
     }
     virtual ConnectionFigures Figures() const { return {}; }

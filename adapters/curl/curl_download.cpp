@@ -70,7 +70,8 @@ class CurlUrlHandle final : public UrlHandle {
     std::optional<uint64_t> MicrosecondsSinceRequest() const override;
     std::optional<TcpFigures> Tcp() const override {
         const curl_socket_t socket = transfer_.NewestSocket();
-        return socket == CURL_SOCKET_BAD || transfer_.Done() ? std::nullopt : TcpFiguresOf(socket, true);
+        return socket == CURL_SOCKET_BAD || transfer_.Done() ? std::nullopt
+                                                             : TcpFiguresOf(socket, true);
     }
     std::string FailureReason() const { return transfer_.FailureReason(); }
 

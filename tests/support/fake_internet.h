@@ -42,7 +42,7 @@ class FakeInternet final : public InternetClient {
     // the client cannot probe.
     std::optional<std::optional<double>> probeRoundTripMs;
     std::optional<TcpFigures> tcp;
-    std::vector<std::string> probed;  // the address of each probe started
+    std::vector<std::string> probed;     // the address of each probe started
     std::optional<size_t> probePending;  // the probe of this index never ends
 
     // Uploads.
