@@ -191,8 +191,6 @@ UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& p
 
 namespace {
 
-// Connects each store and opens its file; the first one's failures are told and end
-// the test (false), a later one's only cut the test short.
 // The i-th store, its source opened; false when the source cannot be read.
 bool PrepareStore(const UploadTest& test, size_t i, Store& store) {
     store.name = StoreName(test.localPath, i);
@@ -220,31 +218,65 @@ bool OpenStore(InternetSession& session, const UploadTest& test, Store& store) {
     return true;
 }
 
+// Connects every store and opens its file, all at once: the logins go out together,
+// then the files are asked for together, each awaited in turn. The first store's
+// failures are told and end the test (false); a later one's only cut the test short.
 bool OpenStores(const MeasurementPlatform& platform, InternetSession& session,
                 const UploadTest& test, const StopRequest& stop, TransferMeter& meter,
                 std::vector<Store>& stores) {
-    for (size_t i = 0; i < stores.size() && !stop.Requested(); ++i) {
+    if (stop.Requested()) {
+        return false;  // stopped before it began (in the probes at rest): nothing to undo
+    }
+    std::vector<std::unique_ptr<StoreConnection>> connections =
+        session.ConnectStores(test.login, stores.size());
+    connections.resize(stores.size());
+    std::vector<std::unique_ptr<PendingRemoteFile>> pending(stores.size());
+    for (size_t i = 0; i < stores.size(); ++i) {
         Store& store = stores[i];
-        if (i > 0 && !meter.NextAllowance()) {
+        store.connection = std::move(connections[i]);
+        if (!store.connection) {
+            if (i == 0) {
+                ReportFailure(
+                    platform.notifier, stop,
+                    WithReason("Unable to connect to " + test.login.host, session.FailureReason()));
+                return false;
+            }
             meter.NoteConnectionCutShort();
-            break;  // the server did not answer the last one in time
-        }
-        if (OpenStore(session, test, store)) {
             continue;
         }
-        if (i > 0) {
-            meter.NoteConnectionCutShort();
-        } else if (!store.connection) {
-            ReportFailure(
-                platform.notifier, stop,
-                WithReason("Unable to connect to " + test.login.host, session.FailureReason()));
-            return false;
-        } else {
-            ReportFailure(platform.notifier, stop,
-                          WithReason("Unable to upload " + test.localPath,
-                                     store.connection->FailureReason()));
-            return false;
+        if (!test.folder.empty()) {
+            store.connection->SetCurrentDirectory(test.folder);
         }
+        pending[i] = store.connection->StartFileForWrite(store.name, store.source.Length());
+    }
+    // Every file asked for is awaited (or given up) before the first is judged, so
+    // that none is left half open behind a refusal of the first.
+    for (size_t i = 0; i < stores.size(); ++i) {
+        Store& store = stores[i];
+        if (!store.connection) {
+            continue;
+        }
+        const bool asked = pending[i] != nullptr;
+        if (stop.Requested() || (i > 0 && !meter.NextAllowance())) {
+            store.openTried = asked;  // the server did not answer in time, or a Stop came
+        } else if (asked) {
+            store.remote = pending[i]->Await();
+            store.openTried = !store.remote;
+        }
+        pending[i].reset();
+        if (store.remote) {
+            store.note = std::make_unique<OpenRemoteFileNote>(
+                OpenRemoteFile{test.login, test.folder, store.name});
+            store.sending = true;
+        } else if (i > 0) {
+            meter.NoteConnectionCutShort();
+        }
+    }
+    if (!stores.front().remote) {
+        ReportFailure(platform.notifier, stop,
+                      WithReason("Unable to upload " + test.localPath,
+                                 stores.front().connection->FailureReason()));
+        return false;
     }
     return true;
 }
@@ -312,8 +344,14 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         ReportFailure(platform.notifier, stop, "Unable to connect to the internet");
         return {};
     }
-    // A Stop before the first store was opened ends the test with nothing to undo.
-    if (!OpenStores(platform, *session, test, stop, meter, stores) || !stores.front().remote) {
+    if (!OpenStores(platform, *session, test, stop, meter, stores)) {
+        // The first store's own refusal left nothing, as with one store; the others'
+        // files, asked for beside it, are deleted (a Stop lets the clean-up go on).
+        stores.front().openTried = false;
+        if (stop.Requested()) {
+            meter.Stop();
+        }
+        DeleteStores(stores, meter);
         stores.clear();  // the connections go before the session they came from
         return {};
     }

@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quindle {
 
@@ -78,6 +80,16 @@ class RemoteFile {
     virtual std::optional<TcpFigures> Tcp() const { return std::nullopt; }
 };
 
+// A file asked for on a store connection and not yet open
+// (StoreConnection::StartFileForWrite); it goes before the connection.
+class PendingRemoteFile {
+  public:
+    virtual ~PendingRemoteFile() = default;
+    // Waits until the server is ready for the file: the file, or null, as
+    // StoreConnection::OpenFileForWrite gives them.
+    virtual std::unique_ptr<RemoteFile> Await() = 0;
+};
+
 // What a delete found on the server.
 struct DeleteOutcome {
     // The file is still there (the server refused the delete, or could not be asked).
@@ -99,6 +111,11 @@ class StoreConnection {
     // be written, where the protocol announces them.
     virtual std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name,
                                                          uint64_t size) = 0;
+    // OpenFileForWrite in two steps, so that the files of several connections of one
+    // session are asked for at once and awaited together; null when the file cannot
+    // even be asked for. Without its own, the whole open waits in Await.
+    virtual std::unique_ptr<PendingRemoteFile> StartFileForWrite(const std::string& name,
+                                                                 uint64_t size);
     // Why the last OpenFileForWrite gave null, as a sentence; empty when unknown.
     virtual std::string FailureReason() const { return {}; }
     // Removes a file from the directory the last store went to.
@@ -109,6 +126,26 @@ class StoreConnection {
     // store is the proxy's count, not the server's.
     virtual bool ThroughProxy() const { return false; }
 };
+
+// The open of a connection that cannot ask first and wait after: all of it in Await.
+class DeferredRemoteFile final : public PendingRemoteFile {
+  public:
+    DeferredRemoteFile(StoreConnection& connection, std::string name, uint64_t size)
+        : connection_(connection), name_(std::move(name)), size_(size) {}
+    std::unique_ptr<RemoteFile> Await() override {
+        return connection_.OpenFileForWrite(name_, size_);
+    }
+
+  private:
+    StoreConnection& connection_;
+    const std::string name_;
+    const uint64_t size_;
+};
+
+inline std::unique_ptr<PendingRemoteFile> StoreConnection::StartFileForWrite(
+    const std::string& name, uint64_t size) {
+    return std::make_unique<DeferredRemoteFile>(*this, name, size);
+}
 
 // The body of a fetched address.
 class UrlHandle {
@@ -178,6 +215,21 @@ class InternetSession {
     // Null when the server cannot be reached or refuses the login (HTTP makes no
     // connection before the first store).
     virtual std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) = 0;
+    // Connects count stores, as ConnectStore each, but at once where the client can:
+    // their logins go out together and are awaited together. An entry is null where
+    // ConnectStore would have given null; FailureReason tells of the first such.
+    virtual std::vector<std::unique_ptr<StoreConnection>> ConnectStores(const StoreLogin& login,
+                                                                        size_t count) {
+        std::vector<std::unique_ptr<StoreConnection>> connections;
+        for (size_t i = 0; i < count; ++i) {
+            connections.push_back(ConnectStore(login));
+            if (!connections.back()) {
+                break;  // so that FailureReason is this one's; the rest stay null
+            }
+        }
+        connections.resize(count);
+        return connections;
+    }
     // Waits a short while for the network on any of the session's open transfers
     // (data come, room to send), letting them all go on; false when KeepWaiting says
     // to wait no more.

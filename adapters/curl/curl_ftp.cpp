@@ -83,10 +83,18 @@ class CurlFtpConnection final : public StoreConnection {
           baseUrl_("ftp://" + login.host + ":" + std::to_string(login.port) + "/"),
           transfer_(session) {}
 
-    bool LogIn();
+    bool LogIn() { return BeginLogIn() && FinishLogIn(); }
+    // LogIn in two steps, for several connections at once.
+    bool BeginLogIn();
+    bool FinishLogIn();
     std::string FailureReason() const override { return transfer_.FailureReason(); }
     void SetCurrentDirectory(const std::string& dir) override;
-    std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override;
+    std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override {
+        auto pending = StartFileForWrite(name, size);
+        return pending ? pending->Await() : nullptr;
+    }
+    std::unique_ptr<PendingRemoteFile> StartFileForWrite(const std::string& name,
+                                                         uint64_t size) override;
     DeleteOutcome DeleteFile(const std::string& name) override;
     ConnectionFigures Figures() const override { return loginFigures_; }
     bool ThroughProxy() const override { return throughProxy_; }
@@ -106,6 +114,7 @@ class CurlFtpConnection final : public StoreConnection {
     FtpReplies replies_;
     CurlTransfer transfer_;
     ConnectionFigures loginFigures_;
+    std::chrono::steady_clock::time_point begun_;  // of the login
     bool throughProxy_ = false;
 };
 
@@ -142,13 +151,15 @@ bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_sli
            curl_easy_setopt(easy, CURLOPT_QUOTE, quote) == CURLE_OK;
 }
 
-bool CurlFtpConnection::LogIn() {
+bool CurlFtpConnection::BeginLogIn() {
     // A request for the login directory without its listing: curl logs in and asks
     // PWD, so a refused login or a silent server shows here and not at the store.
-    const auto begun = std::chrono::steady_clock::now();
-    if (!SetRequest(baseUrl_, false, nullptr, nullptr) || !transfer_.Begin()) {
-        return false;
-    }
+    begun_ = std::chrono::steady_clock::now();
+    return SetRequest(baseUrl_, false, nullptr, nullptr) && transfer_.Begin();
+}
+
+bool CurlFtpConnection::FinishLogIn() {
+    const auto begun = begun_;
     const bool loggedIn = transfer_.RunToEnd();
     std::optional<double> replySeconds;
     if (replies_.loggedInAt) {
@@ -170,8 +181,8 @@ void CurlFtpConnection::SetCurrentDirectory(const std::string& dir) {
     }
 }
 
-std::unique_ptr<RemoteFile> CurlFtpConnection::OpenFileForWrite(const std::string& name,
-                                                                uint64_t /*size*/) {
+std::unique_ptr<PendingRemoteFile> CurlFtpConnection::StartFileForWrite(const std::string& name,
+                                                                        uint64_t /*size*/) {
     if (!IsUsableName(name)) {
         return nullptr;
     }
@@ -193,11 +204,12 @@ std::unique_ptr<RemoteFile> CurlFtpConnection::OpenFileForWrite(const std::strin
         return nullptr;
     }
     replies_.storeAccepted = false;
-    if (!file->Open([this] { return replies_.storeAccepted; })) {
+    if (!file->Begin()) {
         return nullptr;
     }
-    storeDirectory_ = replies_.lastDirectory;
-    return file;
+    return std::make_unique<PendingCurlFile>(
+        std::move(file), [this] { return replies_.storeAccepted; },
+        [this] { storeDirectory_ = replies_.lastDirectory; });
 }
 
 bool CurlFtpConnection::RunCommands(const std::vector<std::string>& commands) {
@@ -240,6 +252,12 @@ DeleteOutcome CurlFtpConnection::DeleteFile(const std::string& name) {
 
 std::unique_ptr<StoreConnection> ConnectCurlFtp(SessionContext& session, const StoreLogin& login) {
     return LoggedIn<CurlFtpConnection>(session, login);
+}
+
+std::vector<std::unique_ptr<StoreConnection>> ConnectCurlFtpTogether(SessionContext& session,
+                                                                     const StoreLogin& login,
+                                                                     size_t count) {
+    return LoggedInTogether<CurlFtpConnection>(session, login, count);
 }
 
 }  // namespace quindle::curl

@@ -43,6 +43,20 @@ class CurlSession final : public InternetSession {
     std::unique_ptr<LatencyProbe> StartProbe(const std::string& address) override {
         return curl::StartCurlProbe(context_, address);
     }
+    std::vector<std::unique_ptr<StoreConnection>> ConnectStores(const StoreLogin& login,
+                                                                size_t count) override {
+        switch (login.protocol) {
+            case StoreProtocol::Ftp:
+            case StoreProtocol::Ftps:
+                return curl::ConnectCurlFtpTogether(context_, login, count);
+            case StoreProtocol::Sftp:
+                return curl::ConnectCurlSftpTogether(context_, login, count);
+            case StoreProtocol::Http:
+            case StoreProtocol::Https:
+                break;  // nothing to log in to before the first store
+        }
+        return InternetSession::ConnectStores(login, count);
+    }
     bool AwaitNetwork() override { return curl::CurlTransfer::AwaitActivity(context_); }
     void AdvanceNetwork() override { curl::CurlTransfer::PerformAll(context_); }
     std::string FailureReason() const override { return context_.lastFailure; }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "adapters/curl/curl_transfer.h"
 #include "adapters/curl/ftp_text.h"
@@ -27,6 +29,42 @@ std::unique_ptr<StoreConnection> LoggedIn(SessionContext& session, const StoreLo
         return nullptr;
     }
     return connection;
+}
+
+// count store connections whose logins go out together and are awaited together
+// (InternetSession::ConnectStores): each null where LoggedIn would give null, the
+// session told why of the first such. A Connection has BeginLogIn and FinishLogIn.
+template <typename Connection>
+std::vector<std::unique_ptr<StoreConnection>> LoggedInTogether(SessionContext& session,
+                                                               const StoreLogin& login,
+                                                               size_t count) {
+    std::vector<std::unique_ptr<StoreConnection>> connections(count);
+    if (count == 0 || !IsPlainHost(login.host) || login.port == 0) {
+        if (count > 0) {
+            connections.front() = LoggedIn<Connection>(session, login);  // says why
+        }
+        return connections;
+    }
+    std::vector<std::unique_ptr<Connection>> started;
+    for (size_t i = 0; i < count; ++i) {
+        started.push_back(std::make_unique<Connection>(session, login));
+        if (!started.back()->BeginLogIn()) {
+            started.back().reset();
+        }
+    }
+    // While the first is awaited the others go on, on the same multi handle.
+    std::string firstFailure;
+    for (size_t i = 0; i < count; ++i) {
+        if (started[i] && started[i]->FinishLogIn()) {
+            connections[i] = std::move(started[i]);
+        } else if (firstFailure.empty()) {
+            firstFailure = started[i] ? started[i]->FailureReason() : "The login could not start.";
+        }
+    }
+    if (!firstFailure.empty()) {
+        session.lastFailure = firstFailure;
+    }
+    return connections;
 }
 
 }  // namespace quindle::curl

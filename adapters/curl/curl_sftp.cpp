@@ -56,12 +56,20 @@ class CurlSftpConnection final : public StoreConnection {
           knownHosts_(SshFile("known_hosts")),
           transfer_(session) {}
 
-    bool LogIn();
+    bool LogIn() { return BeginLogIn() && FinishLogIn(); }
+    // LogIn in two steps, for several connections at once.
+    bool BeginLogIn();
+    bool FinishLogIn();
     std::string FailureReason() const override {
         return hostKeyProblem_.empty() ? transfer_.FailureReason() : hostKeyProblem_;
     }
     void SetCurrentDirectory(const std::string& dir) override;
-    std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override;
+    std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override {
+        auto pending = StartFileForWrite(name, size);
+        return pending ? pending->Await() : nullptr;
+    }
+    std::unique_ptr<PendingRemoteFile> StartFileForWrite(const std::string& name,
+                                                         uint64_t size) override;
     DeleteOutcome DeleteFile(const std::string& name) override;
     ConnectionFigures Figures() const override { return loginFigures_; }
 
@@ -85,6 +93,7 @@ class CurlSftpConnection final : public StoreConnection {
     Slist quote_;
     CurlTransfer transfer_;
     ConnectionFigures loginFigures_;
+    std::chrono::steady_clock::time_point begun_;  // of the login
 };
 
 // Only a key the user's known_hosts holds for the host is accepted: never a new one
@@ -130,14 +139,19 @@ bool CurlSftpConnection::SetRequest(const std::string& path, bool upload) {
            curl_easy_setopt(easy, CURLOPT_QUOTE, quote_.get()) == CURLE_OK;
 }
 
-bool CurlSftpConnection::LogIn() {
-    const auto begun = std::chrono::steady_clock::now();
+bool CurlSftpConnection::BeginLogIn() {
+    begun_ = std::chrono::steady_clock::now();
     if (!SetRequest(folder_, false) || !transfer_.Begin()) {
         if (knownHosts_.empty()) {
             hostKeyProblem_ = "No ~/.ssh/known_hosts can be found to check the server with.";
         }
         return false;
     }
+    return true;
+}
+
+bool CurlSftpConnection::FinishLogIn() {
+    const auto begun = begun_;
     const bool loggedIn = transfer_.RunToEnd();
     loginFigures_ =
         FiguresOf(transfer_.Easy(),
@@ -156,8 +170,8 @@ void CurlSftpConnection::SetCurrentDirectory(const std::string& dir) {
     }
 }
 
-std::unique_ptr<RemoteFile> CurlSftpConnection::OpenFileForWrite(const std::string& name,
-                                                                 uint64_t size) {
+std::unique_ptr<PendingRemoteFile> CurlSftpConnection::StartFileForWrite(const std::string& name,
+                                                                         uint64_t size) {
     if (name.empty() || HasControlCharacters(name) || name.find('/') != std::string::npos) {
         return nullptr;
     }
@@ -174,10 +188,10 @@ std::unique_ptr<RemoteFile> CurlSftpConnection::OpenFileForWrite(const std::stri
             CURLE_OK) {
         return nullptr;
     }
-    if (!file->Open()) {
+    if (!file->Begin()) {
         return nullptr;
     }
-    return file;
+    return std::make_unique<PendingCurlFile>(std::move(file), nullptr);
 }
 
 DeleteOutcome CurlSftpConnection::DeleteFile(const std::string& name) {
@@ -207,6 +221,12 @@ DeleteOutcome CurlSftpConnection::DeleteFile(const std::string& name) {
 
 std::unique_ptr<StoreConnection> ConnectCurlSftp(SessionContext& session, const StoreLogin& login) {
     return LoggedIn<CurlSftpConnection>(session, login);
+}
+
+std::vector<std::unique_ptr<StoreConnection>> ConnectCurlSftpTogether(SessionContext& session,
+                                                                      const StoreLogin& login,
+                                                                      size_t count) {
+    return LoggedInTogether<CurlSftpConnection>(session, login, count);
 }
 
 }  // namespace quindle::curl

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "adapters/curl/curl_transfer.h"
 
@@ -16,5 +17,9 @@ namespace quindle::curl {
 // host is not a plain host name, or the server cannot be reached, is not known, or
 // refuses the login.
 std::unique_ptr<StoreConnection> ConnectCurlSftp(SessionContext& session, const StoreLogin& login);
+// Several at once (InternetSession::ConnectStores).
+std::vector<std::unique_ptr<StoreConnection>> ConnectCurlSftpTogether(SessionContext& session,
+                                                                      const StoreLogin& login,
+                                                                      size_t count);
 
 }  // namespace quindle::curl

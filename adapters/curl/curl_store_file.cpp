@@ -15,8 +15,12 @@
 namespace quindle::curl {
 
 bool CurlStoreFile::Open(const std::function<bool()>& accepted) {
+    return transfer_.Begin() && AwaitOpen(accepted);
+}
+
+bool CurlStoreFile::AwaitOpen(const std::function<bool()>& accepted) {
     const auto ready = [&] { return accepted ? accepted() : bodyAsked_; };
-    if (!transfer_.Begin() || !transfer_.RunUntil(ready)) {
+    if (!transfer_.RunUntil(ready)) {
         return false;
     }
     if (!ready() || transfer_.Done()) {

@@ -53,6 +53,9 @@ class CurlStoreFile final : public RemoteFile {
     // Starts the store and waits until accepted() holds (the server is ready for the
     // file); without it, until curl first asks for the file's bytes.
     bool Open(const std::function<bool()>& accepted = {});
+    // Open in two steps: the request started (Begin of its transfer), then awaited.
+    bool Begin() { return transfer_.Begin(); }
+    bool AwaitOpen(const std::function<bool()>& accepted = {});
     // Hands the block (or what fits of it) to the stage, letting curl send first
     // when there is no room.
     WriteResult Write(std::span<const std::byte> block) override;
@@ -95,6 +98,29 @@ class CurlStoreFile final : public RemoteFile {
     // the file began.
     curl_socket_t dataSocket_ = CURL_SOCKET_BAD;
     std::optional<uint64_t> acknowledgedBefore_;
+};
+
+// A store's file whose request is under way (StoreConnection::StartFileForWrite):
+// Await waits until accepted() holds (see CurlStoreFile::Open), then runs opened.
+class PendingCurlFile final : public PendingRemoteFile {
+  public:
+    PendingCurlFile(std::unique_ptr<CurlStoreFile> file, std::function<bool()> accepted,
+                    std::function<void()> opened = {})
+        : file_(std::move(file)), accepted_(std::move(accepted)), opened_(std::move(opened)) {}
+    std::unique_ptr<RemoteFile> Await() override {
+        if (!file_ || !file_->AwaitOpen(accepted_)) {
+            return nullptr;
+        }
+        if (opened_) {
+            opened_();
+        }
+        return std::move(file_);
+    }
+
+  private:
+    std::unique_ptr<CurlStoreFile> file_;
+    const std::function<bool()> accepted_;
+    const std::function<void()> opened_;
 };
 
 }  // namespace quindle::curl

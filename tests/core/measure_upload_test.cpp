@@ -481,9 +481,9 @@ TEST_F(MeasureUploadTest, EachDeleteHasAnAllowanceOfItsOwn) {
     }
 }
 
-// Each further store's login has an opening allowance of its own: on a long path a
-// login takes seconds, and three in a row outlast one allowance.
-TEST_F(MeasureUploadTest, EachLoginHasAnAllowanceOfItsOwn) {
+// The stores log in together: on a long path a login takes seconds, and three in a
+// row would outlast the opening allowance.
+TEST_F(MeasureUploadTest, TheStoresLogInTogether) {
     settings.Connections = 3;
     SetFileSize(10000);
     net.onConnect = [this] { clock.Advance(TransferMeter::kOpeningAllowanceMs * 2 / 3); };

@@ -5,6 +5,7 @@
 #include "tests/support/fake_internet.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quindle::test {
 
@@ -197,6 +198,22 @@ class FakeSession final : public InternetSession {
         return keepWaiting_();
     }
     void AdvanceNetwork() override { ++net_.networkRounds; }
+
+    // Together, as a client that logs in on all at once: one login's time for them all.
+    std::vector<std::unique_ptr<StoreConnection>> ConnectStores(const StoreLogin& login,
+                                                                size_t count) override {
+        std::vector<std::unique_ptr<StoreConnection>> connections;
+        const auto onConnect = std::exchange(net_.onConnect, nullptr);
+        if (onConnect) {
+            onConnect();
+        }
+        const bool given = !onConnect || keepWaiting_();
+        for (size_t i = 0; i < count; ++i) {
+            connections.push_back(given ? ConnectStore(login) : nullptr);
+        }
+        net_.onConnect = onConnect;
+        return connections;
+    }
 
     std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) override {
         net_.log.push_back("connect:" + login.host + ":" + std::to_string(login.port) + ":" +

@@ -319,6 +319,9 @@ void FaultServer::ServeFtp(int fd) {
     std::string pending;
     int dataListener = -1;
     bool loggedIn = false;
+    if (fault_ == Fault::FtpGreetsLate) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+    }
     reply("220 Fault server ready.");
     while (auto line = ReadUntil(fd, "\n", pending, stopping_)) {
         std::string text = *line;

@@ -34,6 +34,7 @@ enum class Fault {
                         // larger decoded than sent; the connection stays open after it
     // FTP dialogues; anything not named works like a plain server.
     FtpWorking,
+    FtpGreetsLate,        // greets each connection kPauseMs after it was made
     FtpLoginRefused,      // 530 to PASS
     FtpCwdMissing,        // 550 to CWD
     FtpStoreRefused,      // 553 to STOR

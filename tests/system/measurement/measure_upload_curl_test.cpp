@@ -390,5 +390,20 @@ TEST_F(MeasureUploadCurlTest, DataConnectionClosedEarlyWarns) {
     EXPECT_LT(took, 2000ms);
 }
 
+// Several stores log in at once and ask for their files at once: on a server that
+// greets every connection a second late, four stores cost about one second of
+// logins, not four (the deletes go over connections already logged in).
+TEST_F(MeasureUploadCurlTest, SeveralStoresLogInAtOnce) {
+    FaultServer server(Fault::FtpGreetsLate);
+    settings.FTPPort = server.Port();
+    settings.Connections = 4;
+    MakeLocalFile(100000);
+    Measure();
+    EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
+    const auto commands = server.Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "USER tester"), 4);
+    EXPECT_LT(took, 3 * FaultServer::kPauseMs * 1ms);
+}
+
 }  // namespace
 }  // namespace quindle
