@@ -46,19 +46,18 @@ std::vector<std::unique_ptr<StoreConnection>> LoggedInTogether(SessionContext& s
         return connections;
     }
     std::vector<std::unique_ptr<Connection>> started;
+    std::vector<bool> begun;
     for (size_t i = 0; i < count; ++i) {
         started.push_back(std::make_unique<Connection>(session, login));
-        if (!started.back()->BeginLogIn()) {
-            started.back().reset();
-        }
+        begun.push_back(started.back()->BeginLogIn());
     }
     // While the first is awaited the others go on, on the same multi handle.
     std::string firstFailure;
     for (size_t i = 0; i < count; ++i) {
-        if (started[i] && started[i]->FinishLogIn()) {
+        if (begun[i] && started[i]->FinishLogIn()) {
             connections[i] = std::move(started[i]);
         } else if (firstFailure.empty()) {
-            firstFailure = started[i] ? started[i]->FailureReason() : "The login could not start.";
+            firstFailure = started[i]->FailureReason();
         }
     }
     if (!firstFailure.empty()) {
