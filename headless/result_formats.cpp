@@ -5,12 +5,10 @@
 #include "headless/result_formats.h"
 
 #include <cstdio>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/results_log.h"
-#include "core/upload_address.h"
 #include "core/url_text.h"
 
 namespace quindle {
@@ -18,145 +16,6 @@ namespace quindle {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string IsoTime(int64_t seconds) {
-    const auto time = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-    std::string iso = text;
-    // strftime's offset is +hhmm; ISO 8601's extended form wants +hh:mm.
-    if (iso.size() >= 5) {
-        iso.insert(iso.size() - 2, ":");
-    }
-    return iso;
-}
-
-Json Figure(const std::optional<double>& seconds) {
-    return seconds ? Json(*seconds) : Json(nullptr);
-}
-
-Json TextOrNull(const std::string& text) {
-    return text.empty() ? Json(nullptr) : Json(text);
-}
-
-Json EndedByName(const DirectionOutcome& outcome) {
-    if (!outcome.performed) {
-        return nullptr;
-    }
-    switch (outcome.report.endedBy) {
-        case EndedBy::Size:
-            return "size";
-        case EndedBy::EndOfFile:
-            return "end_of_file";
-        case EndedBy::TimeLimit:
-            return "time_limit";
-        case EndedBy::Stop:
-            return "stop";
-        case EndedBy::Failure:
-            break;
-    }
-    return "failure";
-}
-
-double Milliseconds(const TransferReport& report) {
-    return static_cast<double>(report.microseconds) / 1000.0;
-}
-
-// The fields both directions share, in the order the formats give them.
-// Each connection's bytes and milliseconds (of one connection, the whole transfer).
-Json PerConnection(const DirectionOutcome& outcome) {
-    Json list = Json::array();
-    std::vector<ConnectionShare> shares = outcome.report.shares;
-    if (shares.empty() && outcome.performed) {
-        shares.push_back({outcome.report.bytes, outcome.report.microseconds});
-    }
-    for (const ConnectionShare& share : shares) {
-        list.push_back({{"bytes", share.bytes},
-                        {"milliseconds", static_cast<double>(share.microseconds) / 1000.0}});
-    }
-    return list;
-}
-
-Json SteadyKbps(const TransferReport& report) {
-    if (report.steadyMicroseconds == 0) {
-        return nullptr;
-    }
-    return ComputeRates(report.steadyBytes, report.steadyMicroseconds).kbps;
-}
-
-Json Maybe(const std::optional<double>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
-
-// The latency figures, every key present (null where not measured), so that the CSV
-// columns are the same for every run.
-Json LatencyOf(const DirectionOutcome& outcome) {
-    const std::optional<IdleLatency>& idle = outcome.idle;
-    const std::optional<LoadedLatency>& loaded = outcome.loaded;
-    const auto of = [](const auto& figures, auto field) {
-        return figures ? Json((*figures).*field) : Json(nullptr);
-    };
-    Json atRest;
-    atRest["probes"] = of(idle, &IdleLatency::sent);
-    atRest["answered"] = of(idle, &IdleLatency::answered);
-    atRest["minimum_ms"] = of(idle, &IdleLatency::minimumMs);
-    atRest["median_ms"] = of(idle, &IdleLatency::medianMs);
-    atRest["jitter_ms"] = of(idle, &IdleLatency::jitterMs);
-    atRest["lost_share"] = idle ? Json(idle->LostShare()) : Json(nullptr);
-    Json underLoad;
-    underLoad["probes"] = of(loaded, &LoadedLatency::sent);
-    underLoad["answered"] = of(loaded, &LoadedLatency::answered);
-    underLoad["median_ms"] = of(loaded, &LoadedLatency::medianMs);
-    underLoad["increase_ms"] = of(loaded, &LoadedLatency::increaseMs);
-    underLoad["rpm"] = of(loaded, &LoadedLatency::rpm);
-    underLoad["grade"] = loaded ? Json(loaded->grade) : Json(nullptr);
-    underLoad["smoothed_rtt_ms"] = loaded ? Maybe(loaded->smoothedRttMs) : Json(nullptr);
-    underLoad["retransmits"] =
-        loaded && loaded->retransmits ? Json(*loaded->retransmits) : Json(nullptr);
-    return {{"idle", std::move(atRest)}, {"loaded", std::move(underLoad)}};
-}
-
-void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* replyName) {
-    object["bytes"] = outcome.report.bytes;
-    object["milliseconds"] = Milliseconds(outcome.report);
-    object["kbps"] = outcome.rates.kbps;
-    object["KBps"] = outcome.rates.KBps;
-    object["complete"] = outcome.performed && outcome.report.complete;
-    object["ended_by"] = EndedByName(outcome);
-    object["message"] = TextOrNull(outcome.message);
-    object["connect_seconds"] = Figure(outcome.report.connection.connectSeconds);
-    object[replyName] = Figure(outcome.report.connection.replySeconds);
-    object["peer_ip"] = TextOrNull(outcome.report.connection.peerAddress);
-    Json shares = PerConnection(outcome);
-    object["connections"] = shares.size();
-    object["per_connection"] = std::move(shares);
-    object["steady_kbps"] = SteadyKbps(outcome.report);
-    object["latency"] = LatencyOf(outcome);
-}
-
-Json ObjectOf(const RunRecord& record) {
-    Json download;
-    download["performed"] = record.outcome.download.performed;
-    download["url"] = record.downloadUrl;
-    AddOutcome(download, record.outcome.download, "first_byte_seconds");
-    Json upload;
-    upload["performed"] = record.outcome.upload.performed;
-    upload["url"] = record.uploadUrl;
-    upload["host"] = record.ftpHost;
-    upload["port"] = record.ftpPort;
-    upload["folder"] = record.ftpFolder;
-    upload["user"] = record.ftpUser;
-    AddOutcome(upload, record.outcome.upload, "login_reply_seconds");
-    Json object;
-    object["time"] = record.startedAtText;
-    object["version"] = record.version;
-    object["stopped"] = record.outcome.cancelled;
-    object["download"] = std::move(download);
-    object["upload"] = std::move(upload);
-    return object;
-}
 
 // The JSON object's leaves as CSV fields: names joined with "_", texts as they are,
 // numbers as JSON writes them, true/false, and an empty field for null.
@@ -313,20 +172,20 @@ std::string DirectionGauges(const char* direction, const DirectionOutcome& outco
     if (connection.replySeconds) {
         text += Gauge(prefix + replyName, replyHelp, labels, *connection.replySeconds);
     }
-    const Json shares = PerConnection(outcome);
+    const std::vector<ConnectionShare> shares = SharesOf(outcome);
     text += Gauge(prefix + "connections", "The connections the test opened at once.", labels,
                   static_cast<double>(shares.size()));
-    if (const Json steady = SteadyKbps(outcome.report); !steady.is_null()) {
+    if (const std::optional<uint32_t> steady = SteadyKbpsOf(outcome.report)) {
         text += Gauge(prefix + "steady_bits_per_second",
                       "The rate after the first second (TCP's slow start left out).", labels,
-                      steady.get<double>() * 1000.0);
+                      *steady * 1000.0);
     }
     text += LatencyGauges(prefix, labels, outcome);
     std::string byConnection;
     for (size_t i = 0; i < shares.size(); ++i) {
         byConnection += prefix + "connection_bytes{host=\"" + LabelValue(host) +
                         "\",connection=\"" + std::to_string(i + 1) + "\"} " +
-                        shares[i]["bytes"].dump() + "\n";
+                        std::to_string(shares[i].bytes) + "\n";
     }
     if (!byConnection.empty()) {
         text += "# HELP " + prefix + "connection_bytes The bytes each connection moved.\n# TYPE " +
@@ -337,48 +196,21 @@ std::string DirectionGauges(const char* direction, const DirectionOutcome& outco
 
 }  // namespace
 
-RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::string& version) {
-    RunRecord record;
-    record.startedAt = startedAt;
-    record.startedAtText = IsoTime(startedAt);
-    record.version = version;
-    const TestSettingsRecord& ran = outcome.settings;
-    record.downloadUrl = WithoutPassword(ran.DownloadFileURL);
-    record.ftpHost = ran.FTPHost;
-    record.ftpPort = static_cast<uint16_t>(ran.FTPPort);  // the port connected to
-    record.ftpFolder = ran.FTPDir;
-    record.ftpUser = ran.FTPUser;
-    if (!ran.UploadURL.empty()) {
-        record.uploadUrl = WithoutUserPart(ran.UploadURL);
-        const std::optional<UploadAddress> address = ParseUploadAddress(ran.UploadURL);
-        record.ftpHost = address ? address->host : HostOf(ran.UploadURL);
-        record.ftpPort = address ? address->port : 0;
-        record.ftpFolder = address ? address->folder : std::string();
-    }
-    record.outcome = outcome;
-    return record;
-}
-
 std::string ResultLines(const RunRecord& record) {
     return FormatRateLines(LogTextsOf(record.outcome), "\n");
-}
-
-std::string JsonLine(const RunRecord& record) {
-    // Bytes that are not UTF-8 (a setting from an 8-bit file) are replaced, not fatal.
-    return ObjectOf(record).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::string CsvHeader() {
     std::vector<std::string> names;
     std::vector<std::string> fields;
-    Flatten(ObjectOf(RunRecord{}), "", names, fields);
+    Flatten(Json::parse(JsonLine(RunRecord{})), "", names, fields);
     return CsvRecord(names);
 }
 
 std::string CsvLine(const RunRecord& record) {
     std::vector<std::string> names;
     std::vector<std::string> fields;
-    Flatten(ObjectOf(record), "", names, fields);
+    Flatten(Json::parse(JsonLine(record), nullptr, false), "", names, fields);
     return CsvRecord(fields);
 }
 
