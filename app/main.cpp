@@ -70,7 +70,8 @@ int RunApplication(int& argc, char** argv, const quindle::CommandLine& line) {
     }
     quindle::SettingsFile settings(files.settingsFile, protector, !files.besideProgram);
 
-    quindle::TfrmMain frmMain({client, clock, notifier, shell, settings, programFile, files});
+    quindle::TfrmMain frmMain(
+        {client, clock, notifier, shell, settings, programFile, files, QUINDLE_VERSION});
     quindle::TfrmOptions frmOptions(settings, notifier, &frmMain, &quindle::FetchContentLength);
     frmMain.SetOptionsDialog(&frmOptions);
     QObject::connect(

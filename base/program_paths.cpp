@@ -84,7 +84,8 @@ bool MakePrivateFoldersFor(const std::string& file) {
 }
 
 FilePlaces FilePlacesBeside(const std::string& programFile) {
-    return {SettingsPathOf(programFile), ProgramDirectoryOf(programFile) + "quindle.log", true};
+    const std::string folder = ProgramDirectoryOf(programFile);
+    return {SettingsPathOf(programFile), folder + "quindle.log", folder + "history.jsonl", true};
 }
 
 FilePlaces ChooseFilePlaces(const std::string& programFile) {
@@ -100,7 +101,8 @@ FilePlaces ChooseFilePlaces(const std::string& programFile) {
         return FilePlacesBeside(programFile);
     }
     const std::string name = settingsBeside.substr(ProgramDirectoryOf(settingsBeside).size());
-    return {config + "/quindle/" + name, state + "/quindle/quindle.log", false};
+    return {config + "/quindle/" + name, state + "/quindle/quindle.log",
+            state + "/quindle/history.jsonl", false};
 }
 
 }  // namespace quindle

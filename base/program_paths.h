@@ -32,6 +32,8 @@ bool MakePrivateFoldersFor(const std::string& file);
 struct FilePlaces {
     std::string settingsFile;
     std::string logFile;
+    // Every run's record, one JSON line each, beside the log.
+    std::string historyFile;
     // False for an installed copy: the files live in the user's own folders, which are
     // made (private) on the first write.
     bool besideProgram = true;
@@ -43,7 +45,8 @@ FilePlaces FilePlacesBeside(const std::string& programFile);
 // Chosen once, at start. A portable copy (its folder writable by this user, or already
 // holding its settings file) keeps the settings and the log beside the program; an
 // installed one keeps $XDG_CONFIG_HOME/quindle/<program name>.ini and
-// $XDG_STATE_HOME/quindle/quindle.log (~/.config and ~/.local/state by default).
+// $XDG_STATE_HOME/quindle/quindle.log (~/.config and ~/.local/state by default), the
+// history beside the log in each case.
 FilePlaces ChooseFilePlaces(const std::string& programFile);
 
 }  // namespace quindle

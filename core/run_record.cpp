@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "base/program_paths.h"
+#include "core/append_file.h"
 #include "core/upload_address.h"
 #include "core/url_text.h"
 
@@ -193,6 +195,16 @@ RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::stri
 std::string JsonLine(const RunRecord& record) {
     // Bytes that are not UTF-8 (a setting from an 8-bit file) are replaced, not fatal.
     return ObjectOf(record).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool AppendToHistory(const FilePlaces& files, const RunRecord& record) {
+    if (!record.outcome.settings.History) {
+        return true;
+    }
+    if (!files.besideProgram) {
+        MakePrivateFoldersFor(files.historyFile);  // a failure shows as the append's own
+    }
+    return AppendWhole(files.historyFile, JsonLine(record));
 }
 
 }  // namespace quindle

@@ -34,6 +34,11 @@ RunRecord RecordOf(const RunOutcome& outcome, int64_t startedAt, const std::stri
 // One JSON object on one line, ending in "\n" (JSON Lines); docs/quindle-run.schema.json.
 std::string JsonLine(const RunRecord& record);
 
+// Adds the run's JSON line whole to the history file of files (making the user's
+// private folders first, for an installed copy), where its settings ask for it.
+// False when it was asked for and could not be written.
+bool AppendToHistory(const FilePlaces& files, const RunRecord& record);
+
 // Each connection's bytes and time; of a test over one connection, the whole transfer.
 std::vector<ConnectionShare> SharesOf(const DirectionOutcome& outcome);
 

@@ -423,6 +423,7 @@ WindowPosition SettingsFile::ReadSettings(TestSettingsRecord& s, WindowPosition 
     s.UploadURL = reader.Text("Upload", "UploadURL");
     s.Connections = reader.Integer("Misc", "Connections", 1);
     s.Latency = reader.Boolean("Misc", "Latency", true);
+    s.History = reader.Boolean("Misc", "History", true);
     s.MaxKbps = reader.Integer("Misc", "MaxKbps", 1000);
     s.MaxTestTime = reader.Integer("Misc", "MaxTestTime", 10);
     s.DoDownloadTest = reader.Boolean("Download", "DoTest", false);
@@ -451,6 +452,7 @@ PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& settings
     update.Text("Upload", "UploadURL", s.UploadURL, true);
     update.Integer("Misc", "Connections", s.Connections, 1);
     update.Boolean("Misc", "Latency", s.Latency, true);
+    update.Boolean("Misc", "History", s.History, true);
     update.Integer("Misc", "MaxKbps", s.MaxKbps);
     update.Integer("Misc", "MaxTestTime", s.MaxTestTime);
     update.Boolean("Download", "DoTest", s.DoDownloadTest);

@@ -31,6 +31,9 @@ struct TestSettingsRecord {
     // Whether the run measures latency, at rest and under each test's load. On where
     // the settings file does not say; a record made in code leaves it off.
     bool Latency = false;
+    // Whether every run's record is added to the history file (as Latency: on where
+    // the settings file does not say).
+    bool History = false;
     int32_t MaxKbps = 0;
     int32_t MaxTestTime = 0;
     bool DoDownloadTest = false;

@@ -193,6 +193,10 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
 
     const RunRecord record = RecordOf(outcome, startedAt, version);
     bool failed = !WriteResults(line, ResultsText(line, record), stdoutClosed, terminal);
+    if (!AppendToHistory(files, record)) {
+        terminal.Message("the run could not be added to the history file " +
+                         Quoted(files.historyFile));
+    }
     if (line.prometheusFile && !outcome.cancelled) {
         failed = !WritePrometheusFile(*line.prometheusFile, record, terminal) || failed;
     }

@@ -37,8 +37,9 @@ struct MainWindowDeps {
     SettingsFile& settings;
     // The file the upstream test sends; the help file is found in its directory.
     std::string programFile;
-    // Where the log is written (the settings file is the one above).
+    // Where the log and the history are written (the settings file is the one above).
     FilePlaces files;
+    std::string version = {};  // the program's, for the history's records
 };
 
 // The address the footer opens.

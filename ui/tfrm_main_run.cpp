@@ -7,11 +7,13 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <utility>
 
 #include "core/run_controller.h"
+#include "core/run_record.h"
 #include "core/settings_file.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
@@ -138,6 +140,7 @@ void TfrmMain::RunTests() {
 void TfrmMain::RunBothTests() {
     ui_->StartBtn->setText(QStringLiteral("Stop Test"));
     WindowRunDisplay display(*this, *ui_, stop_);
+    const int64_t startedAt = std::time(nullptr);
     const RunOutcome run = quindle::RunBothTests(
         TestSettings, stop_,
         {deps_.client, deps_.clock, deps_.notifier, locale_, deps_.programFile, deps_.files},
@@ -149,6 +152,12 @@ void TfrmMain::RunBothTests() {
         const QString sentence = Text(LatencySentence(outcome->idle, outcome->loaded));
         labels.first->setToolTip(sentence);
         labels.second->setToolTip(sentence);
+    }
+    if (!AppendToHistory(deps_.files, RecordOf(run, startedAt, deps_.version))) {
+        deps_.notifier.Beep(BeepKind::Exclamation);
+        deps_.notifier.ShowMessage(
+            BoxKind::Warning,
+            "The run could not be added to the history file \"" + deps_.files.historyFile + "\".");
     }
 }
 

@@ -93,8 +93,12 @@ class FilePlacesTest : public testing::Test {
         const std::string out = Home() + "/chosen";
         AsUser(configHome, stateHome, [&] {
             const FilePlaces places = ChooseFilePlaces(program);
+            // The history goes beside the log; said only where it does not.
+            const std::string logFolder = places.logFile.substr(0, places.logFile.rfind('/'));
+            const bool historyBesideLog = places.historyFile == logFolder + "/history.jsonl";
             std::ofstream(out) << places.settingsFile << "|" << places.logFile << "|"
-                               << (places.besideProgram ? "beside" : "user");
+                               << (places.besideProgram ? "beside" : "user")
+                               << (historyBesideLog ? "" : "|history " + places.historyFile);
             return true;
         });
         return test::ReadText(out);

@@ -24,6 +24,7 @@ inline TestSettingsRecord Defaults() {
     s.MaxKbps = 1000;
     s.MaxTestTime = 10;
     s.Latency = true;
+    s.History = true;
     return s;
 }
 

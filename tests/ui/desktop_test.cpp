@@ -140,7 +140,7 @@ TEST_F(DesktopTest, HelpFromConfigureLeavesTheDialogInSightAndEscClosesIt) {
                 << ", help at " << helpFrame.x() << "+" << helpFrame.width();
         }
     }
-    EXPECT_EQ(controls, 18);  // twelve boxes, four check boxes, two buttons
+    EXPECT_EQ(controls, 19);  // twelve boxes, five check boxes, two buttons
 
     help->activateWindow();
     QTest::keyClick(help, Qt::Key_Escape);

@@ -58,6 +58,11 @@ TEST_F(TestRunServersTest, AFullRunMeasuresBothWaysLogsAndLeavesNoRemoteFile) {
         << log;
     EXPECT_FALSE(RemoteFileLeft(servers));
     EXPECT_TRUE(IsIdle());
+    // The history beside the log has the run's record, a JSON line as --run --json writes.
+    const std::string history = ReadFile("history.jsonl");
+    EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 1) << history;
+    EXPECT_TRUE(history.starts_with("{\"time\":")) << history;
+    EXPECT_NE(history.find("\"download\":{\"performed\":true"), std::string::npos) << history;
 }
 
 // The slow port stores at 256 KB/s, so a 2 MB file is still on its way after 0.3 s;

@@ -157,6 +157,12 @@ void TfrmOptions::PairLabelsWithBoxes() {
                        "load (bufferbloat) and its grade."));
     ui_->chkLatency->setAccessibleDescription(
         QStringLiteral("Measure the round trip to each test's server at rest and during the test"));
+    ui_->chkHistory->setToolTip(
+        QStringLiteral("Adds every run's figures to history.jsonl beside the log, whether or\n"
+                       "not the results are saved to the log file: one JSON line each, as\n"
+                       "quindle --run --json writes them."));
+    ui_->chkHistory->setAccessibleDescription(
+        QStringLiteral("Add every run's figures to the history file beside the log"));
     ui_->chkDownload->setAccessibleDescription(QStringLiteral("Perform the downstream test"));
     ui_->chkUpload->setAccessibleDescription(QStringLiteral("Perform the upstream test"));
 }
@@ -216,6 +222,7 @@ void TfrmOptions::FormActivate() {
     ui_->chkUpload->setChecked(s.DoUploadTest);
     ui_->chkSaveResults->setChecked(s.SaveResults);
     ui_->chkLatency->setChecked(s.Latency);
+    ui_->chkHistory->setChecked(s.History);
 }
 
 // The length limit is for typing: a longer value from the file (a download of
@@ -382,6 +389,7 @@ void TfrmOptions::StoreBoxesInTestSettings() {
     s.DoUploadTest = ui_->chkUpload->isChecked();
     s.SaveResults = ui_->chkSaveResults->isChecked();
     s.Latency = ui_->chkLatency->isChecked();
+    s.History = ui_->chkHistory->isChecked();
 }
 
 }  // namespace quindle

@@ -144,7 +144,7 @@ TEST_P(LogFaultTest, WarnsWithTheLogsPathAndKeepsEarlierEntries) {
     const LogFaultCase& c = GetParam();
     WriteSettings(
         "[Download]\nDoTest=1\nDownloadFileURL=http://x/f\nDownloadFileSize=312500\n"
-        "[Misc]\nSaveResults=1\n");
+        "[Misc]\nSaveResults=1\nHistory=0\n");  // the history's own faults are its own
     net.bodySize = 312500;
     net.chunk = 3125;
     PaceTransfers(312500, 0);

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -75,10 +74,9 @@ class Ping {
         ping_.Wait(30s);
         std::vector<double> times;
         const std::string text = test::ReadText(out_);
-        const std::regex time(R"(time=([0-9.]+) ms)");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), time);
-             it != std::sregex_iterator(); ++it) {
-            times.push_back(std::stod((*it)[1].str()));
+        const std::string key = "time=";
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            times.push_back(std::strtod(text.c_str() + at + key.size(), nullptr));
         }
         return times;
     }

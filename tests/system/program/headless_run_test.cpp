@@ -542,6 +542,8 @@ TEST_P(StoppedHeadlessRunTest, LeavesNothingOnTheServer) {
     EXPECT_TRUE(object["stopped"]) << run.out;
     EXPECT_EQ(object["upload"]["ended_by"], "stop");
     EXPECT_GT(object["upload"]["bytes"].get<uint64_t>(), 0u);
+    // Not logged, but in the history: the same record, stopped.
+    EXPECT_EQ(ReadText(dir.File("history.jsonl")), run.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedHeadlessRunTest,

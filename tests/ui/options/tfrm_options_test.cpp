@@ -113,9 +113,11 @@ TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
     EXPECT_FALSE(Check("chkUpload")->isChecked());
     EXPECT_TRUE(Check("chkSaveResults")->isChecked());
     EXPECT_FALSE(Check("chkLatency")->isChecked());
+    EXPECT_FALSE(Check("chkHistory")->isChecked());
 
     dialog->hide();
     TestSettings.Latency = true;
+    TestSettings.History = true;
     TestSettings.FTPHost = "localhost";
     TestSettings.UploadURL.clear();
     TestSettings.Connections = 32;
@@ -126,11 +128,13 @@ TEST_F(TfrmOptionsTest, EveryShowingFillsTheBoxesFromTestSettings) {
     EXPECT_EQ(Box("edtConnections")->text(), QStringLiteral("32"));
     EXPECT_TRUE(Check("chkUpload")->isChecked());
     EXPECT_TRUE(Check("chkLatency")->isChecked());
+    EXPECT_TRUE(Check("chkHistory")->isChecked());
 }
 
 TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
     TestSettingsRecord expected = StoredSettings();
     expected.Latency = true;
+    expected.History = true;
     const int result = Exec([&] {
         Retype("DownloadURL", QStringLiteral("http://127.0.0.1:8080/file.bin"));
         Retype("DownloadSize", QStringLiteral("250000"));
@@ -147,6 +151,7 @@ TEST_F(TfrmOptionsTest, OkStoresTheBoxesInTestSettingsAndTheFile) {
         QTest::mouseClick(Check("chkDownload"), Qt::LeftButton);
         QTest::mouseClick(Check("chkSaveResults"), Qt::LeftButton);
         QTest::mouseClick(Check("chkLatency"), Qt::LeftButton);
+        QTest::mouseClick(Check("chkHistory"), Qt::LeftButton);
         QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
@@ -649,7 +654,7 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
         "DownloadURL", "DownloadSize",   "chkDownload", "FTPHost",      "FTPPort",
         "FTPUser",     "FTPPass",        "FTPDir",      "chkUpload",    "MaxKbps",
         "MaxTestTime", "chkSaveResults", "UploadSize",  "edtUploadURL", "edtConnections",
-        "chkLatency",  "OKBtn",          "CancelBtn",   "DownloadURL"};
+        "chkLatency",  "chkHistory",     "OKBtn",       "CancelBtn",    "DownloadURL"};
     std::vector<std::string> visited;
     for (size_t i = 0; i < expected.size() && QApplication::focusWidget() != nullptr; ++i) {
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
@@ -661,10 +666,10 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
 
 TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Configure"));
-    // 120 pixels higher than the 405 it was: the Larger Tests group below the others,
-    // with its three rows and the latency box.
-    EXPECT_EQ(dialog->minimumSize(), QSize(370, 525));
-    EXPECT_EQ(dialog->maximumSize(), QSize(370, 525));
+    // 138 pixels higher than the 405 it was: the Larger Tests group below the others,
+    // with its three rows and the latency and history boxes.
+    EXPECT_EQ(dialog->minimumSize(), QSize(370, 543));
+    EXPECT_EQ(dialog->maximumSize(), QSize(370, 543));
     const QFontInfo font(dialog->font());
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(font.pixelSize(), 11);
