@@ -11,28 +11,16 @@
 
 namespace quindle {
 
-namespace {
-
-// Moves the probes that have ended into results.
-void CollectEnded(std::vector<std::unique_ptr<LatencyProbe>>& probes,
-                  std::vector<ProbeResult>& results) {
-    std::erase_if(probes, [&](const std::unique_ptr<LatencyProbe>& probe) {
-        const LatencyProbe::State state = probe->Now();
-        if (state.done) {
-            results.push_back(state.roundTripMs);
-        }
-        return state.done;
-    });
+bool ProbeSet::Start(InternetSession& session, const std::string& address, uint64_t nowUs) {
+    auto probe = session.StartProbe(address);
+    if (!probe) {
+        return false;
+    }
+    outstanding_.push_back({nowUs, std::move(probe)});
+    return true;
 }
 
-}  // namespace
-
-LoadProbes::LoadProbes(InternetSession& session, std::string address, TcpSource loadConnections)
-    : session_(session),
-      address_(std::move(address)),
-      loadConnections_(std::move(loadConnections)) {}
-
-void LoadProbes::CollectEnded() {
+void ProbeSet::Collect() {
     std::erase_if(outstanding_, [&](const Started& started) {
         const LatencyProbe::State state = started.probe->Now();
         if (state.done) {
@@ -42,8 +30,32 @@ void LoadProbes::CollectEnded() {
     });
 }
 
+std::vector<ProbeResult> ProbeSet::Settle() {
+    Collect();
+    uint64_t firstUnfinishedUs = UINT64_MAX;
+    for (const Started& started : outstanding_) {
+        firstUnfinishedUs = std::min(firstUnfinishedUs, started.atUs);
+    }
+    outstanding_.clear();
+    std::sort(ended_.begin(), ended_.end(),
+              [](const Ended& a, const Ended& b) { return a.startedAtUs < b.startedAtUs; });
+    std::vector<ProbeResult> results;
+    for (const Ended& ended : ended_) {
+        if (ended.startedAtUs < firstUnfinishedUs) {
+            results.push_back(ended.result);
+        }
+    }
+    ended_.clear();
+    return results;
+}
+
+LoadProbes::LoadProbes(InternetSession& session, std::string address, TcpSource loadConnections)
+    : session_(session),
+      address_(std::move(address)),
+      loadConnections_(std::move(loadConnections)) {}
+
 void LoadProbes::Tick(uint64_t nowUs) {
-    CollectEnded();
+    probes_.Collect();
     if (lastStartUs_ && nowUs - *lastStartUs_ < kIntervalUs) {
         return;
     }
@@ -59,13 +71,7 @@ void LoadProbes::Tick(uint64_t nowUs) {
         samples_.smoothedRttMs.push_back(sum / double(tcp.size()));
         samples_.retransmits = retransmits;
     }
-    if (probing_) {
-        auto probe = session_.StartProbe(address_);
-        probing_ = probe != nullptr;
-        if (probe) {
-            outstanding_.push_back({nowUs, std::move(probe)});
-        }
-    }
+    probing_ = probing_ && probes_.Start(session_, address_, nowUs);
 }
 
 LoadSamples FinishProbes(std::optional<LoadProbes>& probes) {
@@ -75,20 +81,7 @@ LoadSamples FinishProbes(std::optional<LoadProbes>& probes) {
 }
 
 LoadSamples LoadProbes::Finish() {
-    CollectEnded();
-    uint64_t firstUnfinishedUs = UINT64_MAX;
-    for (const Started& started : outstanding_) {
-        firstUnfinishedUs = std::min(firstUnfinishedUs, started.atUs);
-    }
-    outstanding_.clear();
-    std::sort(ended_.begin(), ended_.end(),
-              [](const Ended& a, const Ended& b) { return a.startedAtUs < b.startedAtUs; });
-    for (const Ended& ended : ended_) {
-        if (ended.startedAtUs < firstUnfinishedUs) {
-            samples_.probes.push_back(ended.result);
-        }
-    }
-    ended_.clear();
+    samples_.probes = probes_.Settle();
     return std::move(samples_);
 }
 
@@ -108,15 +101,14 @@ void ProbeDuring(std::optional<LoadProbes>& probes, const std::string& address,
 std::vector<ProbeResult> ProbeAtRest(InternetClient& client, TickCounter& clock,
                                      const std::string& address, const StopRequest& stop,
                                      const std::function<void()>& pump) {
-    std::vector<ProbeResult> results;
     auto session = client.OpenSession(kAgentName, [&] {
         pump();
         return !stop.Requested();
     });
     if (!session) {
-        return results;
+        return {};
     }
-    std::vector<std::unique_ptr<LatencyProbe>> outstanding;
+    ProbeSet probes;
     size_t started = 0;
     uint64_t lastStartUs = 0;
     // Each probe gives up by itself; this bounds the whole should one not.
@@ -128,24 +120,21 @@ std::vector<ProbeResult> ProbeAtRest(InternetClient& client, TickCounter& clock,
             break;
         }
         if (started < kIdleProbes && (started == 0 || nowUs - lastStartUs >= kIdleSpacingUs)) {
-            auto probe = session->StartProbe(address);
-            if (!probe) {
+            if (!probes.Start(*session, address, nowUs)) {
                 break;  // the client cannot probe this address
             }
-            outstanding.push_back(std::move(probe));
             ++started;
             lastStartUs = nowUs;
         }
-        CollectEnded(outstanding, results);
-        if (started == kIdleProbes && outstanding.empty()) {
+        probes.Collect();
+        if (started == kIdleProbes && !probes.Outstanding()) {
             break;
         }
         if (!session->AwaitNetwork()) {
             break;
         }
     }
-    outstanding.clear();  // before the session they belong to
-    return results;
+    return probes.Settle();  // before the session the probes belong to
 }
 
 std::string ProbeAddressOf(const StoreLogin& login) {

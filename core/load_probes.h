@@ -19,6 +19,32 @@
 
 namespace quindle {
 
+// Probes started and not yet counted.
+class ProbeSet {
+  public:
+    // Starts one at nowUs; false where the client cannot probe the address.
+    bool Start(InternetSession& session, const std::string& address, uint64_t nowUs);
+    // Takes in the answers of those that have ended.
+    void Collect();
+    bool Outstanding() const { return !outstanding_.empty(); }
+    // The answers of the probes started before the first one still under way, in the
+    // order they were started; the rest are dropped, not counted as lost (counting
+    // those after it only where they ended quickly would favour short answers).
+    std::vector<ProbeResult> Settle();
+
+  private:
+    struct Started {
+        uint64_t atUs = 0;
+        std::unique_ptr<LatencyProbe> probe;
+    };
+    struct Ended {
+        uint64_t startedAtUs = 0;
+        ProbeResult result;
+    };
+    std::vector<Started> outstanding_;
+    std::vector<Ended> ended_;
+};
+
 // Probes of a server while a test loads the link, started from the test's pump: one
 // on a new connection every kIntervalUs, however long the others take (a pace that
 // waited for slow answers would sample the full queue less often than the empty
@@ -32,27 +58,14 @@ class LoadProbes {
     LoadProbes(InternetSession& session, std::string address, TcpSource loadConnections);
     // Collects the probes that ended and starts the next when its time has come.
     void Tick(uint64_t nowUs);
-    // What was found: the probes started before the first one still under way, all of
-    // them ended (counting those after it only where they ended quickly would favour
-    // short answers); the rest are dropped, not counted as lost.
+    // What was found (the probes as ProbeSet::Settle gives them).
     LoadSamples Finish();
 
   private:
-    struct Started {
-        uint64_t atUs = 0;
-        std::unique_ptr<LatencyProbe> probe;
-    };
-    struct Ended {
-        uint64_t startedAtUs = 0;
-        ProbeResult result;
-    };
-    void CollectEnded();
-
     InternetSession& session_;
     const std::string address_;
     const TcpSource loadConnections_;
-    std::vector<Started> outstanding_;
-    std::vector<Ended> ended_;
+    ProbeSet probes_;
     std::optional<uint64_t> lastStartUs_;
     LoadSamples samples_;
     bool probing_ = true;  // false once the client cannot probe
