@@ -78,6 +78,19 @@ class TfrmOptionsTest : public OptionsDialogTest {
         Box(box)->clear();
         QTest::keyClicks(Box(box), text);
     }
+    // From the stored settings and no file: the dialog shown, Maximum Speed retyped (a
+    // change that OK would store), text put in box as pasted, and OK clicked.
+    void ClickOkWith(const char* box, const char* text) {
+        TestSettings = StoredSettings();
+        std::remove(SettingsPath().c_str());
+        notifier.events.clear();
+        dialog->show();
+        dialog->setResult(0);
+        Retype("MaxKbps", QStringLiteral("1"));
+        Box(box)->setText(QString::fromLatin1(text));
+        Box("DownloadURL")->setFocus();
+        QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+    }
     // Runs the dialog as the main window does, doing `user` once it is up; a dialog
     // that does not close ends with -1 after two seconds.
     int Exec(const std::function<void()>& user) {
@@ -244,15 +257,7 @@ TEST_F(TfrmOptionsTest, OkRefusesAnUploadURLTheUploadCannotUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
-        TestSettings = StoredSettings();
-        std::remove(SettingsPath().c_str());
-        notifier.events.clear();
-        dialog->show();
-        dialog->setResult(0);
-        Retype("MaxKbps", QStringLiteral("1"));
-        Box("edtUploadURL")->setText(QString::fromLatin1(c.url));
-        Box("DownloadURL")->setFocus();
-        QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+        ClickOkWith("edtUploadURL", c.url);
         if (c.taken) {
             EXPECT_EQ(dialog->result(), QDialog::Accepted);
             EXPECT_EQ(notifier.events, std::vector<std::string>{});
@@ -286,15 +291,7 @@ TEST_F(TfrmOptionsTest, OkTakesZeroTo32ConnectionsAndRefusesAnyOtherCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        TestSettings = StoredSettings();
-        std::remove(SettingsPath().c_str());
-        notifier.events.clear();
-        dialog->show();
-        dialog->setResult(0);
-        Retype("MaxKbps", QStringLiteral("1"));
-        Box("edtConnections")->setText(QString::fromLatin1(c.text));
-        Box("DownloadURL")->setFocus();
-        QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+        ClickOkWith("edtConnections", c.text);
         if (c.stored >= 0) {
             EXPECT_EQ(dialog->result(), QDialog::Accepted);
             EXPECT_EQ(notifier.events, std::vector<std::string>{});
