@@ -1,0 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/history.h"
+
+namespace quindle {}  // namespace quindle

@@ -1,0 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+namespace quindle {}  // namespace quindle
