@@ -10,21 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/samples.h"
+
 namespace quindle {
-
-// The rate through one direction's transfer: each value the rate over one interval,
-// from the transfer's start (the last interval may be shorter).
-struct RateSeries {
-    uint32_t intervalMs = 100;
-    std::vector<uint32_t> kbps;
-};
-
-// One latency probe during a transfer: when it went out (from the transfer's start)
-// and its round trip, or nothing when it was lost.
-struct ProbeSample {
-    double atMs = 0;
-    std::optional<double> ms;
-};
 
 // One connection's part, as the record keeps it.
 struct ConnectionPart {
