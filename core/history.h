@@ -60,6 +60,7 @@ struct HistoryRun {
     bool stopped = false;
     HistoryDirection download;
     HistoryDirection upload;
+    uint64_t fileOffset = 0;  // where its line starts in the history file, when read from one
 };
 
 // One record (one line of the history, or of --run --json); nothing when the line is
@@ -81,6 +82,12 @@ struct HistoryRead {
 inline constexpr uint64_t kHistoryReadLimit = 64ull << 20;
 HistoryRead ReadHistory(const std::string& path, uint64_t maxBytes = kHistoryReadLimit);
 
+// The run whose line starts at offset, with its samples (a run the History shows,
+// opened in Details); nothing when the line there is no run's record.
+std::optional<HistoryRun> ReadRunAt(const std::string& path, uint64_t offset);
+// The newest run of the file, with its samples; nothing for a file without one.
+std::optional<HistoryRun> ReadLastRun(const std::string& path);
+
 // The runs a time range shows: the last day, week or month before now, or all.
 enum class HistoryRange { Day, Week, Month, All };
 std::vector<HistoryRun> RunsWithin(const std::vector<HistoryRun>& runs, HistoryRange range,
@@ -101,6 +108,7 @@ std::vector<std::string> TargetsOf(const std::vector<HistoryRun>& runs, bool upl
 
 // The history's lines for the runs whose start lies in [from, to], as CSV with its
 // header: the columns of quindle --run --csv, one record per run.
-std::string HistoryCsv(const std::string& path, int64_t from, int64_t to);
+std::string HistoryCsv(const std::string& path, int64_t from, int64_t to,
+                       const std::string& target = {});
 
 }  // namespace quindle

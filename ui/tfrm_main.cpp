@@ -34,6 +34,7 @@
 #include "ui/options/window_settings.h"
 #include "ui/qt_progress_view.h"
 #include "ui/scale_label.h"
+#include "ui/views/run_views.h"
 #include "ui_tfrm_main.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
@@ -106,6 +107,7 @@ TfrmMain::TfrmMain(const MainWindowDeps& deps, QWidget* parent)
     ui_->CopyRightPanel->installEventFilter(this);
     SetUpKeyboard();
     DescribeForScreenReaders();
+    SetUpViews();
 
     connect(ui_->StartBtn, &QAction::triggered, this, &TfrmMain::StartBtnClick);
     connect(ui_->ConfigBtn, &QAction::triggered, this, &TfrmMain::ConfigBtnClick);
@@ -359,6 +361,7 @@ void TfrmMain::FormKeyDown(int key) {
 
 void TfrmMain::FormClose() {
     help::HtmlHelpCloseAll();
+    views_->CloseAll();
     if (!PlatformPlacesWindows()) {
         return;  // x() and y() there are no position: the saved one stays
     }
@@ -417,7 +420,7 @@ bool TfrmMain::ActivatedByKey(QObject* watched, QEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (ActivatedByKey(watched, event)) {
+    if (ActivatedByKey(watched, event) || OpenedViewFromPanel(watched, event)) {
         return true;
     }
     if (watched == ui_->CopyRightPanel) {

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "core/stop_request.h"
 #include "core/transfer.h"
 
+class QAction;
 class QDialog;
 
 namespace Ui {
@@ -24,6 +27,7 @@ namespace quindle {
 
 class InternetClient;
 class Notifier;
+class RunViews;
 class SettingsFile;
 class Shell;
 class TickCounter;
@@ -40,6 +44,9 @@ struct MainWindowDeps {
     // Where the log and the history are written (the settings file is the one above).
     FilePlaces files;
     std::string version = {};  // the program's, for the history's records
+    // The time of day, in seconds since the epoch: when a run started, and what the
+    // History's ranges count back from.
+    std::function<int64_t()> wallClock = [] { return static_cast<int64_t>(std::time(nullptr)); };
 };
 
 // The address the footer opens.
@@ -77,6 +84,11 @@ class TfrmMain : public QWidget {
     void ViewLogBtnClick();
     void HelpBtnClick();
     void CopyRightPanelClick();
+    // The views of past runs, from the context menu, Ctrl+H and Ctrl+D, and a click on
+    // a result panel (its direction's Details).
+    void ShowHistory();
+    void ShowLastRunDetails(bool upload = false);
+    RunViews& Views() { return *views_; }
 
     // Opens a file with its associated application; warns when that fails. Returns
     // the shell's status of the last attempt (above 32 is success).
@@ -93,6 +105,7 @@ class TfrmMain : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     enum class State {
@@ -126,9 +139,15 @@ class TfrmMain : public QWidget {
     void ShowIdleHint();
     void ClearIdleHint();
     void PlaceWindow(int32_t savedLeft, int32_t savedTop);
+    void SetUpViews();
+    bool OpenedViewFromPanel(QObject* watched, QEvent* event);
+    void ShowViewsMenu(const QPoint& where, const QWidget* panel);
 
     std::unique_ptr<Ui::TfrmMain> ui_;
     MainWindowDeps deps_;
+    std::unique_ptr<RunViews> views_;
+    QAction* historyAction_ = nullptr;
+    QAction* detailsAction_ = nullptr;
     QDialog* optionsDialog_ = nullptr;
     QtUserLocale locale_;
     StopRequest stop_;  // the Stop click's, for the run in progress

@@ -20,6 +20,7 @@
 #include "ui/options/window_settings.h"
 #include "ui/qt_progress_view.h"
 #include "ui/tfrm_main.h"
+#include "ui/views/run_views.h"
 #include "ui_tfrm_main.h"
 
 namespace quindle {
@@ -140,7 +141,7 @@ void TfrmMain::RunTests() {
 void TfrmMain::RunBothTests() {
     ui_->StartBtn->setText(QStringLiteral("Stop Test"));
     WindowRunDisplay display(*this, *ui_, stop_);
-    const int64_t startedAt = std::time(nullptr);
+    const int64_t startedAt = deps_.wallClock();
     const RunOutcome run = quindle::RunBothTests(
         TestSettings, stop_,
         {deps_.client, deps_.clock, deps_.notifier, locale_, deps_.programFile, deps_.files},
@@ -153,7 +154,9 @@ void TfrmMain::RunBothTests() {
         labels.first->setToolTip(sentence);
         labels.second->setToolTip(sentence);
     }
-    if (!AppendToHistory(deps_.files, RecordOf(run, startedAt, deps_.version))) {
+    const RunRecord record = RecordOf(run, startedAt, deps_.version);
+    views_->RunEnded(JsonLine(record));
+    if (!AppendToHistory(deps_.files, record)) {
         deps_.notifier.Beep(BeepKind::Exclamation);
         deps_.notifier.ShowMessage(
             BoxKind::Warning,

@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The main window's way to the views of past runs. Its own controls stay as they are:
+// the views open from a context menu (on the window, and on each result panel), from
+// shortcuts the menu shows, and from a click on a result panel.
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "ui/tfrm_main.h"
+#include "ui/views/run_views.h"
+#include "ui_tfrm_main.h"
+
+namespace quindle {
+
+void TfrmMain::SetUpViews() {
+    views_ =
+        std::make_unique<RunViews>(*this, deps_.files.historyFile, deps_.wallClock, deps_.notifier);
+    historyAction_ = new QAction(QStringLiteral("&History..."), this);
+    historyAction_->setObjectName(QStringLiteral("historyAction"));
+    historyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    detailsAction_ = new QAction(QStringLiteral("&Details of the Last Run..."), this);
+    detailsAction_->setObjectName(QStringLiteral("detailsAction"));
+    detailsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    for (QAction* action : {historyAction_, detailsAction_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);  // the shortcut works without the menu open
+    }
+    connect(historyAction_, &QAction::triggered, this, &TfrmMain::ShowHistory);
+    connect(detailsAction_, &QAction::triggered, this, [this] { ShowLastRunDetails(); });
+    for (QGroupBox* panel : {ui_->DownGroup, ui_->UpGroup}) {
+        panel->installEventFilter(this);
+        panel->setToolTip(QStringLiteral("Click for the details of the last run"));
+    }
+}
+
+void TfrmMain::ShowHistory() {
+    views_->ShowHistory();
+}
+
+void TfrmMain::ShowLastRunDetails(bool upload) {
+    views_->ShowLastRunDetails(upload);
+}
+
+void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
+    ShowViewsMenu(event->globalPos(), nullptr);
+}
+
+// panel: the result panel the menu was asked on, whose details come first.
+void TfrmMain::ShowViewsMenu(const QPoint& where, const QWidget* panel) {
+    QMenu menu(this);
+    if (panel != nullptr) {
+        const bool upload = panel == ui_->UpGroup;
+        QAction* here = menu.addAction(upload ? QStringLiteral("Details of the &Upload...")
+                                              : QStringLiteral("Details of the &Download..."));
+        connect(here, &QAction::triggered, this, [this, upload] { ShowLastRunDetails(upload); });
+    } else {
+        menu.addAction(detailsAction_);
+    }
+    menu.addAction(historyAction_);
+    menu.exec(where);
+}
+
+bool TfrmMain::OpenedViewFromPanel(QObject* watched, QEvent* event) {
+    if (watched != ui_->DownGroup && watched != ui_->UpGroup) {
+        return false;
+    }
+    auto* panel = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::ContextMenu) {
+        ShowViewsMenu(static_cast<QContextMenuEvent*>(event)->globalPos(), panel);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        panel->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        ShowLastRunDetails(panel == ui_->UpGroup);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace quindle
