@@ -71,7 +71,7 @@ std::optional<HistoryRun> ParseHistoryLine(const std::string& line, bool withSam
 // What was read of a history file, oldest run first.
 struct HistoryRead {
     std::vector<HistoryRun> runs;
-    size_t damagedLines = 0;  // lines that were not a run's record, skipped
+    size_t damagedLines = 0;    // lines that were not a run's record, skipped
     bool olderLeftOut = false;  // the file was larger than the limit: its start was not read
     std::string error;          // the file could not be read at all (a missing file is none)
 };

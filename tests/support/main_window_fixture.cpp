@@ -57,8 +57,11 @@ void MainWindowTest::WriteProgramFile(uint64_t bytes) {
 }
 
 TfrmMain& MainWindowTest::OpenWindow() {
-    window = std::make_unique<TfrmMain>(MainWindowDeps{*internet, *ticks, notifier, shell, settings,
-                                                       programFile, FilePlacesBeside(programFile)});
+    MainWindowDeps deps{*internet, *ticks, notifier, shell, settings, programFile,
+                        FilePlacesBeside(programFile)};
+    deps.version = "0.1.0";
+    deps.wallClock = [this] { return wallSeconds; };
+    window = std::make_unique<TfrmMain>(deps);
     window->show();
     return *window;
 }

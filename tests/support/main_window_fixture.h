@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,8 @@ class MainWindowTest : public ::testing::Test {
     FakeInternet net;
     FakeClock clock;
     uint32_t clockMs = 0;
+    // The time of day the window's runs start at (seconds since the epoch).
+    int64_t wallSeconds = static_cast<int64_t>(std::time(nullptr));
     RecordingNotifier notifier;
     FakeShell shell;
     PrefixProtector protector;

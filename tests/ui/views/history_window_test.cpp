@@ -1,0 +1,230 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The History window and the way to it from the main window: a week of runs made by
+// the window itself on a clock the test moves, a damaged and a huge history file, the
+// export, and the context menu, the shortcuts and the click on a result panel.
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/main_window_fixture.h"
+#include "ui/views/details_view.h"
+#include "ui/views/history_window.h"
+#include "ui/views/run_views.h"
+
+namespace quindle::test {
+namespace {
+
+// 2026-12-19 00:00 UTC: the week's first day.
+constexpr int64_t kWeekStart = 1797638400;
+constexpr int kRunsPerDay = 4;
+// The hours of a day's runs, and the download's rate at each (bytes per second): the
+// evening's is the slowest, as a shared line's is.
+constexpr int kHours[kRunsPerDay] = {6, 12, 18, 23};
+constexpr uint64_t kRates[kRunsPerDay] = {1250000, 1000000, 500000, 750000};
+
+class HistoryWindowTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        WriteSettings(
+            "[Download]\nDoTest=1\nDownloadFileURL=http://x/f\nDownloadFileSize=312500\n"
+            "[Upload]\nDoTest=1\nFTPHost=ftp.test\nFTPUser=u\nFTPPass=p\n[Misc]\n");
+        WriteProgramFile(50000);
+        net.chunk = 3125;
+        net.probeRoundTripMs = 12.0;
+        OpenWindow();
+    }
+
+    // Every day of the week, kRunsPerDay runs at their hours and rates.
+    void RunAWeek() {
+        for (int day = 0; day < 7; ++day) {
+            for (int slot = 0; slot < kRunsPerDay; ++slot) {
+                wallSeconds = kWeekStart + day * 86400 + kHours[slot] * 3600;
+                PaceTransfers(kRates[slot], 100000);
+                Click("StartBtn");
+                ASSERT_TRUE(IsIdle());
+            }
+        }
+        wallSeconds = kWeekStart + 7 * 86400;  // the next midnight
+    }
+
+    HistoryWindow& OpenHistory() {
+        QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
+        auto* history = window->findChild<HistoryWindow*>();
+        if (history == nullptr) {
+            ADD_FAILURE() << "Ctrl+H opened no History";
+            throw std::runtime_error("no history");
+        }
+        EXPECT_TRUE(QTest::qWaitFor([history] { return !history->Loading(); }, 10000));
+        QCoreApplication::processEvents();
+        return *history;
+    }
+
+    template <typename T>
+    static T& Child(QWidget& parent, const char* name) {
+        auto* child = parent.findChild<T*>(QString::fromLatin1(name));
+        if (child == nullptr) {
+            ADD_FAILURE() << "no " << name;
+            throw std::runtime_error(name);
+        }
+        return *child;
+    }
+
+    static QString Summary(HistoryWindow& history) {
+        return Child<QLabel>(history, "summaryLabel").text();
+    }
+};
+
+TEST_F(HistoryWindowTest, AWeekOfRunsShowsByRangeWithItsMedianAndSpread) {
+    RunAWeek();
+    HistoryWindow& history = OpenHistory();
+    auto& range = Child<QComboBox>(history, "rangeComboBox");
+    auto& table = Child<QTableView>(history, "runsTableView");
+
+    EXPECT_EQ(range.currentText(), QStringLiteral("Last week"));
+    EXPECT_EQ(table.model()->rowCount(), 7 * kRunsPerDay);
+    // The newest first; its figures as the window showed them.
+    EXPECT_EQ(table.model()->index(0, 1).data().toString(), QStringLiteral("6000 kbit/s"));
+    EXPECT_EQ(table.model()->index(0, 3).data().toString(), QStringLiteral("12 ms"));
+    // Seven runs at each of 10 000, 8 000, 4 000 and 6 000 kbit/s.
+    EXPECT_TRUE(Summary(history).contains(
+        QStringLiteral("Download: median 7000 kbit/s, 80 % of runs between 4000 kbit/s and "
+                       "10.0 Mbit/s (28 runs)")))
+        << Summary(history).toStdString();
+    EXPECT_TRUE(Summary(history).contains(QStringLiteral("Upload: median 800 kbit/s")));
+
+    auto& rates = *Child<QChartView>(history, "rateChartView").chart();
+    ASSERT_EQ(rates.series().size(), 2);  // one target each way
+    EXPECT_EQ(qobject_cast<QLineSeries*>(rates.series()[0])->count(), 7 * kRunsPerDay);
+
+    range.setCurrentIndex(0);  // the last day
+    EXPECT_EQ(table.model()->rowCount(), kRunsPerDay);
+    range.setCurrentIndex(3);
+    EXPECT_EQ(table.model()->rowCount(), 7 * kRunsPerDay);
+
+    auto& target = Child<QComboBox>(history, "targetComboBox");
+    ASSERT_EQ(target.count(), 3);  // all, the download's, the upload's
+    EXPECT_EQ(target.itemText(1), QStringLiteral("http://x/f"));
+    target.setCurrentIndex(1);
+    EXPECT_EQ(rates.series().size(), 1);
+    EXPECT_FALSE(Summary(history).contains(QStringLiteral("Upload")));
+}
+
+TEST_F(HistoryWindowTest, TheKeyboardAloneOpensARunsDetails) {
+    RunAWeek();
+    HistoryWindow& history = OpenHistory();
+    auto& table = Child<QTableView>(history, "runsTableView");
+    // Tab from the range box reaches the table; Down and Enter open the second run.
+    Child<QComboBox>(history, "rangeComboBox").setFocus();
+    for (int i = 0; i < 8 && !table.hasFocus(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(table.hasFocus());
+    QTest::keyClick(&table, Qt::Key_Home);
+    QTest::keyClick(&table, Qt::Key_Down);
+    QTest::keyClick(&table, Qt::Key_Return);
+    auto* details = window->findChild<DetailsView*>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->isVisible());
+    // It shows that run whole, samples and all, read back from the file.
+    EXPECT_TRUE(details->windowTitle().contains(QStringLiteral("Details")));
+    QTest::keyClick(&history, Qt::Key_Escape);
+    EXPECT_FALSE(history.isVisible());
+}
+
+TEST_F(HistoryWindowTest, DamagedOrHugeFilesNeverHoldTheWindow) {
+    RunAWeek();
+    {
+        std::ofstream file(File("history.jsonl"), std::ios::app | std::ios::binary);
+        file << "not json\n{\"time\":\n" << std::string(3, '\0') << "\n[1,2]\n";
+    }
+    HistoryWindow& history = OpenHistory();
+    EXPECT_EQ(Child<QTableView>(history, "runsTableView").model()->rowCount(), 7 * kRunsPerDay);
+    EXPECT_TRUE(Child<QLabel>(history, "statusLabel").text().contains(QStringLiteral("4 damaged")));
+    history.close();
+
+    // 80 MB on one line, no newline anywhere: larger than what is read.
+    {
+        std::ofstream file(File("history.jsonl"), std::ios::trunc | std::ios::binary);
+        file << std::string(80u << 20, 'x');
+    }
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(1);
+    HistoryWindow& huge = OpenHistory();
+    EXPECT_GT(ticks, 0) << "the window's events waited for the read";
+    EXPECT_EQ(Child<QTableView>(huge, "runsTableView").model()->rowCount(), 0);
+    EXPECT_FALSE(Child<QLabel>(huge, "statusLabel").text().isEmpty());
+    // The main window still runs.
+    Click("StartBtn");
+    EXPECT_TRUE(IsIdle());
+}
+
+TEST_F(HistoryWindowTest, ExportsTheRangeOrSaysWhyNot) {
+    RunAWeek();
+    HistoryWindow& history = OpenHistory();
+    Child<QComboBox>(history, "rangeComboBox").setCurrentIndex(0);
+    const std::string csv = File("day.csv");
+    ASSERT_TRUE(history.ExportTo(csv));
+    const std::string text = ReadFile("day.csv");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + kRunsPerDay);
+    EXPECT_TRUE(text.starts_with("time,")) << text.substr(0, 80);
+
+    EXPECT_FALSE(history.ExportTo(File("no-such-folder/day.csv")));
+    ASSERT_EQ(notifier.events.size(), 2u);
+    EXPECT_TRUE(notifier.events[1].starts_with("box:warning:The history could not be exported"))
+        << notifier.events[1];
+}
+
+TEST_F(HistoryWindowTest, TheMenusShortcutsAndPanelsOpenTheViews) {
+    // Before any run there is nothing to show, and the user is told.
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(notifier.events.size(), 2u);
+    EXPECT_TRUE(notifier.events[1].starts_with("box:information:No run")) << notifier.events[1];
+
+    PaceTransfers(kRates[0], 100000);
+    Click("StartBtn");
+    // A click on the upload's panel opens the Details on the upload.
+    auto& upPanel = Widget<QGroupBox>("UpGroup");
+    QTest::mouseClick(&upPanel, Qt::LeftButton, {}, upPanel.rect().center());
+    auto* details = window->findChild<DetailsView*>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->isVisible());
+    details->close();
+
+    // The window's context menu lists both views with their shortcuts.
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) {
+                entries << action->text() + QLatin1Char('|') + action->shortcut().toString();
+            }
+            menu->close();
+        }
+    });
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, {10, 10}, window->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(window.get(), &menuKey);
+    EXPECT_EQ(entries, QStringList({QStringLiteral("&Details of the Last Run...|Ctrl+D"),
+                                    QStringLiteral("&History...|Ctrl+H")}));
+    // The window's own controls are the same as before: no new buttons.
+    EXPECT_EQ(Widget<QToolBar>("TBToolbar1").actions().size(), 4);
+}
+
+}  // namespace
+}  // namespace quindle::test
