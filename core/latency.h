@@ -20,6 +20,8 @@ struct LoadSamples {
     std::vector<ProbeResult> probes;
     std::vector<double> smoothedRttMs = {};    // the load connections' mean, at each sample
     std::optional<unsigned> retransmits = {};  // theirs, summed, at the last sample
+    // When each of probes went out, in ms from the transfer's start.
+    std::vector<double> sentAtMs = {};
 };
 
 // The probes of a link at rest, before the tests.

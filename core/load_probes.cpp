@@ -31,28 +31,34 @@ void ProbeSet::Collect() {
 }
 
 std::vector<ProbeResult> ProbeSet::Settle() {
+    std::vector<ProbeResult> results;
+    for (const TimedProbe& probe : SettleTimed()) {
+        results.push_back(probe.result);
+    }
+    return results;
+}
+
+std::vector<TimedProbe> ProbeSet::SettleTimed() {
     Collect();
     uint64_t firstUnfinishedUs = UINT64_MAX;
     for (const Started& started : outstanding_) {
         firstUnfinishedUs = std::min(firstUnfinishedUs, started.atUs);
     }
     outstanding_.clear();
-    std::sort(ended_.begin(), ended_.end(),
-              [](const Ended& a, const Ended& b) { return a.startedAtUs < b.startedAtUs; });
-    std::vector<ProbeResult> results;
-    for (const Ended& ended : ended_) {
-        if (ended.startedAtUs < firstUnfinishedUs) {
-            results.push_back(ended.result);
-        }
-    }
-    ended_.clear();
-    return results;
+    std::sort(ended_.begin(), ended_.end(), [](const TimedProbe& a, const TimedProbe& b) {
+        return a.startedAtUs < b.startedAtUs;
+    });
+    std::erase_if(ended_,
+                  [&](const TimedProbe& ended) { return ended.startedAtUs >= firstUnfinishedUs; });
+    return std::exchange(ended_, {});
 }
 
-LoadProbes::LoadProbes(InternetSession& session, std::string address, TcpSource loadConnections)
+LoadProbes::LoadProbes(InternetSession& session, std::string address, TcpSource loadConnections,
+                       uint64_t transferStartUs)
     : session_(session),
       address_(std::move(address)),
-      loadConnections_(std::move(loadConnections)) {}
+      loadConnections_(std::move(loadConnections)),
+      transferStartUs_(transferStartUs) {}
 
 void LoadProbes::Tick(uint64_t nowUs) {
     probes_.Collect();
@@ -81,7 +87,12 @@ LoadSamples FinishProbes(std::optional<LoadProbes>& probes) {
 }
 
 LoadSamples LoadProbes::Finish() {
-    samples_.probes = probes_.Settle();
+    for (const TimedProbe& probe : probes_.SettleTimed()) {
+        samples_.probes.push_back(probe.result);
+        const uint64_t sinceStartUs =
+            probe.startedAtUs - std::min(probe.startedAtUs, transferStartUs_);
+        samples_.sentAtMs.push_back(double(sinceStartUs) / 1000.0);
+    }
     return std::move(samples_);
 }
 
@@ -90,7 +101,7 @@ void ProbeDuring(std::optional<LoadProbes>& probes, const std::string& address,
     if (address.empty()) {
         return;
     }
-    probes.emplace(session, address, std::move(tcp));
+    probes.emplace(session, address, std::move(tcp), meter.StartMicroseconds());
     meter.OnPump([&probes](uint64_t nowUs) {
         if (probes) {
             probes->Tick(nowUs);

@@ -19,6 +19,12 @@
 
 namespace quindle {
 
+// A probe's answer and when it was started.
+struct TimedProbe {
+    uint64_t startedAtUs = 0;
+    ProbeResult result;
+};
+
 // Probes started and not yet counted.
 class ProbeSet {
   public:
@@ -31,18 +37,16 @@ class ProbeSet {
     // order they were started; the rest are dropped, not counted as lost (counting
     // those after it only where they ended quickly would favour short answers).
     std::vector<ProbeResult> Settle();
+    // The same with the time each was started.
+    std::vector<TimedProbe> SettleTimed();
 
   private:
     struct Started {
         uint64_t atUs = 0;
         std::unique_ptr<LatencyProbe> probe;
     };
-    struct Ended {
-        uint64_t startedAtUs = 0;
-        ProbeResult result;
-    };
     std::vector<Started> outstanding_;
-    std::vector<Ended> ended_;
+    std::vector<TimedProbe> ended_;
 };
 
 // Probes of a server while a test loads the link, started from the test's pump: one
@@ -55,16 +59,19 @@ class LoadProbes {
     static constexpr uint64_t kIntervalUs = 200'000;
     using TcpSource = std::function<std::vector<TcpFigures>()>;
 
-    LoadProbes(InternetSession& session, std::string address, TcpSource loadConnections);
+    // transferStartUs: the probes' times are told from it.
+    LoadProbes(InternetSession& session, std::string address, TcpSource loadConnections,
+               uint64_t transferStartUs);
     // Collects the probes that ended and starts the next when its time has come.
     void Tick(uint64_t nowUs);
-    // What was found (the probes as ProbeSet::Settle gives them).
+    // What was found (the probes as ProbeSet::Settle gives them, with their times).
     LoadSamples Finish();
 
   private:
     InternetSession& session_;
     const std::string address_;
     const TcpSource loadConnections_;
+    const uint64_t transferStartUs_;
     ProbeSet probes_;
     std::optional<uint64_t> lastStartUs_;
     LoadSamples samples_;
@@ -72,7 +79,7 @@ class LoadProbes {
 };
 
 // Starts the probes of a test that asks for them (address not empty) into probes,
-// ticked by the meter's pump; probes must outlive the meter's measuring.
+// ticked by the meter's pump, after its Start; probes must outlive the meter's measuring.
 void ProbeDuring(std::optional<LoadProbes>& probes, const std::string& address,
                  InternetSession& session, TransferMeter& meter, LoadProbes::TcpSource tcp);
 // Ends them, where there were any, before the session goes.

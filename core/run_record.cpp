@@ -4,12 +4,14 @@
 
 #include "core/run_record.h"
 
+#include <algorithm>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "base/program_paths.h"
 #include "core/append_file.h"
+#include "core/samples.h"
 #include "core/upload_address.h"
 #include "core/url_text.h"
 
@@ -127,6 +129,34 @@ Json LatencyOf(const DirectionOutcome& outcome) {
     return {{"idle", std::move(atRest)}, {"loaded", std::move(underLoad)}};
 }
 
+// At most this many probes go into a record; the summary is of them all.
+constexpr size_t kRecordedProbes = 600;
+
+// Each probe's time and answer; past kRecordedProbes, every other one, every fourth,
+// and so on, so a long run's record stays small.
+std::vector<ProbeSample> RecordedProbes(const LoadSamples& load) {
+    const size_t count = std::min(load.probes.size(), load.sentAtMs.size());
+    size_t stride = 1;
+    while ((count + stride - 1) / stride > kRecordedProbes) {
+        stride *= 2;
+    }
+    std::vector<ProbeSample> probes;
+    for (size_t i = 0; i < count; i += stride) {
+        probes.push_back({load.sentAtMs[i], load.probes[i]});
+    }
+    return probes;
+}
+
+Json SamplesOf(const TransferReport& report) {
+    Json probes = Json::array();
+    for (const ProbeSample& probe : RecordedProbes(report.load)) {
+        probes.push_back({{"at_ms", probe.atMs}, {"ms", Maybe(probe.ms)}});
+    }
+    return {{"interval_ms", report.rate.intervalMs},
+            {"kbps", report.rate.kbps},
+            {"probes", std::move(probes)}};
+}
+
 // The fields both directions share, in the order the formats give them.
 void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* replyName) {
     object["bytes"] = outcome.report.bytes;
@@ -144,6 +174,7 @@ void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* reply
     object["per_connection"] = std::move(shares);
     object["steady_kbps"] = SteadyKbps(outcome.report);
     object["latency"] = LatencyOf(outcome);
+    object["samples"] = SamplesOf(outcome.report);
 }
 
 Json ObjectOf(const RunRecord& record) {

@@ -230,6 +230,10 @@ void TransferMeter::PumpNow(uint64_t nowUs) {
         serverHasAll_ = serverHasAll_ || progress.serverHasAll;
         ShowFigures(lastAcknowledged_.value_or(count_));
     }
+    if (measuring && !fixedEndUs_) {
+        const uint64_t shown = storeProgress_ ? lastAcknowledged_.value_or(count_) : count_;
+        rate_.Reading(nowUs - startUs_, shown);
+    }
     if (pumpHook_ && measuring) {
         pumpHook_(nowUs);
     }
@@ -281,6 +285,7 @@ TransferReport TransferMeter::Report(bool dataEnded) const {
         endedBy = EndedBy::TimeLimit;
     }
     TransferReport report{count_, RatedMicroseconds(startUs_, endUs_), !Incomplete(), endedBy, {}};
+    report.rate = rate_.Series(report.microseconds, count_);
     if (steadyFrom_ && endUs_ > steadyFrom_->second && count_ >= steadyFrom_->first) {
         report.steadyBytes = count_ - steadyFrom_->first;
         report.steadyMicroseconds = endUs_ - steadyFrom_->second;

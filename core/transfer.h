@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/latency.h"
+#include "core/rate_sampler.h"
+#include "core/samples.h"
 #include "core/stop_request.h"
 #include "platform/internet_client.h"
 #include "platform/notifier.h"
@@ -56,6 +58,7 @@ struct TransferReport {
     uint64_t steadyBytes = 0;
     uint64_t steadyMicroseconds = 0;
     LoadSamples load = {};  // the latency probes during the transfer, where asked for
+    RateSeries rate = {};   // the count the display follows, over each interval
 };
 
 // Exact integer rates from the time in microseconds: trunc(bytes * 8000 / us) and
@@ -163,8 +166,8 @@ class TransferMeter {
     uint64_t StartMicroseconds() const { return startUs_; }
     TransferResult Result() const;
     // The bytes, the time the rates are taken over, whether it was complete, and how it
-    // ended (the data's end is the caller's to tell, dataEnded); the connection figures
-    // are the caller's to add.
+    // ended (the data's end is the caller's to tell, dataEnded), and the rate over each
+    // interval; the connection figures are the caller's to add.
     TransferReport Report(bool dataEnded = false) const;
 
     static constexpr uint32_t kOpeningAllowanceMs = 10000;
@@ -214,6 +217,7 @@ class TransferMeter {
     std::optional<uint64_t> fixedEndUs_;  // the end, where it came before Stop
     // The count and the time when the first second had passed.
     std::optional<std::pair<uint64_t, uint64_t>> steadyFrom_;
+    RateSampler rate_;  // read at the pumps, of what the display shows
 };
 
 // The incomplete-transfer warning: when the time limit had not run out, the transfer

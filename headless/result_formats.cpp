@@ -36,6 +36,9 @@ void Flatten(const Json& value, const std::string& name, std::vector<std::string
     }
     if (value.is_object()) {
         for (const auto& [key, item] : value.items()) {
+            if (key == "samples") {
+                continue;  // series, not figures: the JSON's alone
+            }
             Flatten(item, name.empty() ? key : name + "_" + key, names, fields);
         }
         return;

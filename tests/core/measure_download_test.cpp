@@ -300,7 +300,8 @@ TEST_F(MeasureDownloadTest, AutomaticConnectionsStopWhenTheRateStopsRising) {
 }
 
 // Asked for, probes of the address go out every 200 ms of the transfer (the first
-// at its start), and the connection's own round trip is taken as often.
+// at its first pump), each with its time, and the connection's own round trip is
+// taken as often.
 TEST_F(MeasureDownloadTest, ProbesRideOnTheTransfer) {
     net.bodySize = 100'000'000;
     limits.maxTestTime = 1;
@@ -310,8 +311,10 @@ TEST_F(MeasureDownloadTest, ProbesRideOnTheTransfer) {
     MeasureDownload({net, clock, notifier}, view,
                     {"http://127.0.0.1/file", 100'000'000, limits, 1, "http://127.0.0.1/file"},
                     stop, &report);
-    EXPECT_EQ(net.probed.size(), 6u);  // at 0, 200, ... 1000 ms
+    EXPECT_EQ(net.probed.size(), 6u);
     EXPECT_EQ(report.load.probes, std::vector<ProbeResult>(6, 40.0));
+    // From the transfer's start; the first pump comes after the first read's 10 ms.
+    EXPECT_EQ(report.load.sentAtMs, (std::vector<double>{10, 210, 410, 610, 810, 1010}));
     EXPECT_EQ(report.load.smoothedRttMs, std::vector<double>(6, 35.0));
     EXPECT_EQ(report.load.retransmits, 2u);
     // One that never ends drops the answers of those started after it, however soon
@@ -323,6 +326,7 @@ TEST_F(MeasureDownloadTest, ProbesRideOnTheTransfer) {
                     stop, &report);
     EXPECT_EQ(net.probed.size(), 6u);
     EXPECT_EQ(report.load.probes, std::vector<ProbeResult>(2, 40.0));
+    EXPECT_EQ(report.load.sentAtMs, (std::vector<double>{10, 210}));
     // Not asked for: none.
     net.probed.clear();
     Measure(100'000'000, &report);

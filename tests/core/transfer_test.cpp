@@ -275,6 +275,83 @@ TEST_F(TransferMeterTest, WaitsAreBoundedPerPhase) {
     EXPECT_GE(view.pumps, 5);
 }
 
+// Blocks every stepMs for ms, at bytesPerMs(t) where t is the block's time from the
+// transfer's start.
+template <typename Rate>
+void Feed(TransferMeter& meter, FakeClock& clock, uint32_t ms, Rate bytesPerMs,
+          uint32_t stepMs = 1) {
+    for (uint32_t done = 0; done < ms; done += stepMs) {
+        clock.Advance(stepMs);
+        meter.AddBlock(bytesPerMs(meter.LastElapsedMs() + stepMs) * stepMs);
+    }
+}
+
+auto Steady(uint64_t bytesPerMs) {
+    return [bytesPerMs](uint64_t) { return bytesPerMs; };
+}
+
+// The rate over each 100 ms: a stall's bytes, when they come, are spread over the
+// intervals it lasted, and the last interval's rate is over its own length.
+TEST_F(TransferMeterTest, RateSamplesSpreadAStallOverItsIntervals) {
+    TransferMeter meter(clock, view, stop, 10'000'000, {1000, 10});
+    meter.Start();
+    Feed(meter, clock, 300, Steady(1500));  // 12 000 kbps
+    clock.Advance(500);
+    meter.AddBlock(250'000);  // what waited in the buffers all the while
+    Feed(meter, clock, 200, Steady(1500));
+    Feed(meter, clock, 50, Steady(750));
+    meter.Stop();
+    const RateSeries rate = meter.Report().rate;
+    EXPECT_EQ(rate.intervalMs, 100u);
+    EXPECT_EQ(rate.kbps, (std::vector<uint32_t>{12000, 12000, 12000, 4000, 4000, 4000, 4000, 4000,
+                                                12000, 12000, 6000}));
+}
+
+// An upload's samples are of what the far end acknowledged, as its display is, not
+// of what was handed to the socket.
+TEST_F(TransferMeterTest, RateSamplesOfAnUploadFollowTheAcknowledgements) {
+    TransferMeter meter(clock, view, stop, 10'000'000, {100000, 10});
+    meter.Start();
+    meter.FollowAcknowledged([&meter] { return StoreProgress{meter.Count() / 2, false}; });
+    Feed(meter, clock, 1000, Steady(1500));
+    meter.CountOnlyAcknowledged();
+    meter.Stop();
+    const TransferReport report = meter.Report();
+    EXPECT_EQ(report.bytes, 750'000u);
+    EXPECT_EQ(report.rate.kbps, std::vector<uint32_t>(10, 6000));
+}
+
+// However long the transfer, at most 1200 values: neighbours merge into their mean
+// and the interval doubles as often as it takes.
+TEST_F(TransferMeterTest, ALongTransferMergesNeighboursAndDoublesTheInterval) {
+    const struct {
+        uint32_t ms;
+        uint32_t intervalMs;
+        size_t values;
+    } cases[] = {{120'000, 100, 1200}, {120'010, 200, 601}, {300'100, 400, 751}};
+    for (const auto& c : cases) {
+        TransferMeter meter(clock, view, stop, 1ull << 40, {1000, 1000});
+        meter.Start();
+        Feed(meter, clock, c.ms, Steady(1000), 10);
+        meter.Stop();
+        const RateSeries rate = meter.Report().rate;
+        EXPECT_EQ(rate.intervalMs, c.intervalMs) << c.ms;
+        EXPECT_EQ(rate.kbps, std::vector<uint32_t>(c.values, 8000)) << c.ms;
+    }
+    // 1000 and 3000 bytes per ms by turns each 100 ms for 150 s, then 500 for 150.1 s.
+    TransferMeter meter(clock, view, stop, 1ull << 40, {1000, 1000});
+    meter.Start();
+    Feed(
+        meter, clock, 150'000, [](uint64_t t) { return (t - 1) / 100 % 2 == 0 ? 1000 : 3000; }, 10);
+    Feed(meter, clock, 150'100, Steady(500), 10);
+    meter.Stop();
+    const RateSeries rate = meter.Report().rate;
+    EXPECT_EQ(rate.intervalMs, 400u);
+    std::vector<uint32_t> expected(375, 16000);
+    expected.resize(751, 4000);
+    EXPECT_EQ(rate.kbps, expected);
+}
+
 TEST_F(TransferMeterTest, CancelEndsWaitsWhileOpeningAndTransferring) {
     TransferMeter meter(clock, view, stop, 10000, {1000, 10});
     view.onPump = [this] { stop.Request(); };

@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 namespace quindle::test {
 namespace {
 
@@ -58,6 +60,36 @@ TEST(ResultFormats, EachConnectionsShareIsInEveryFormat) {
                                 "connection=\"2\"} 2000\n"));
     EXPECT_THAT(prom, HasSubstr("quindle_download_steady_bits_per_second{host=\"127.0.0.1\"} "
                                 "8000000\n"));
+}
+
+// The samples close each direction in the JSON, with at most 600 probes (every fourth
+// of 1300 here); a direction not run has empty ones. The CSV leaves them out.
+TEST(ResultFormats, TheJsonAloneCarriesTheSamples) {
+    RunOutcome outcome;
+    outcome.download.performed = true;
+    outcome.download.report.rate = {200, {8000, 4000}};
+    for (int i = 0; i < 1300; ++i) {
+        outcome.download.report.load.probes.push_back(i % 8 == 4 ? ProbeResult() : 40.5);
+        outcome.download.report.load.sentAtMs.push_back(10.0 + 200 * i);
+    }
+    const RunRecord record = RecordOf(outcome, 0, "0");
+    const nlohmann::ordered_json object = nlohmann::ordered_json::parse(JsonLine(record));
+    const nlohmann::ordered_json& download = object["download"];
+    EXPECT_EQ(std::prev(download.end()).key(), "samples");
+    const nlohmann::ordered_json& samples = download["samples"];
+    EXPECT_EQ(samples["interval_ms"], 200);
+    EXPECT_EQ(samples["kbps"], nlohmann::ordered_json({8000, 4000}));
+    ASSERT_EQ(samples["probes"].size(), 325u);
+    EXPECT_EQ(samples["probes"][0], nlohmann::ordered_json({{"at_ms", 10.0}, {"ms", 40.5}}));
+    EXPECT_EQ(samples["probes"][1], nlohmann::ordered_json({{"at_ms", 810.0}, {"ms", nullptr}}));
+    EXPECT_EQ(samples["probes"][324]["at_ms"], 10.0 + 200 * 1296);
+    EXPECT_EQ(object["upload"]["samples"].dump(), R"({"interval_ms":100,"kbps":[],"probes":[]})");
+
+    const std::string header = CsvHeader();
+    EXPECT_THAT(header, Not(HasSubstr("samples")));
+    const std::string line = CsvLine(record);
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','),
+              std::count(line.begin(), line.end(), ','));
 }
 
 TEST(ResultFormats, CsvQuotesWhatNeedsItAndPrometheusEscapesItsLabels) {

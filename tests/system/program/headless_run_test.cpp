@@ -227,7 +227,16 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
         EXPECT_TRUE(outcome["message"].is_null()) << direction;
         EXPECT_EQ(outcome["peer_ip"], "127.0.0.1") << direction;
         EXPECT_GE(outcome["connect_seconds"].get<double>(), 0) << direction;
+        // The transfer as it went: its rate over each 100 ms, and each probe under load
+        // (a short download may have none settled).
+        const Json& samples = outcome["samples"];
+        EXPECT_EQ(samples["interval_ms"], 100) << direction;
+        EXPECT_FALSE(samples["kbps"].empty()) << direction;
+        if (const Json& sent = outcome["latency"]["loaded"]["probes"]; !sent.is_null()) {
+            EXPECT_EQ(samples["probes"].size(), sent.get<size_t>()) << direction;
+        }
     }
+    EXPECT_FALSE(object["upload"]["samples"]["probes"].empty());
     EXPECT_EQ(object["download"]["bytes"], 1000000);
     EXPECT_EQ(object["download"]["connections"], 1);
     EXPECT_EQ(object["download"]["per_connection"][0]["bytes"], 1000000);
