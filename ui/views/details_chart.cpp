@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/views/details_chart.h"
+
+#include <QChart>
+#include <QCoreApplication>
+#include <QFont>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPalette>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/views/details_texts.h"
+
+namespace quindle {
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("DetailsView", text);
+}
+
+constexpr const char* kLostSeriesName = "lostProbesSeries";
+
+void Clear(QChart& chart) {
+    chart.removeAllSeries();
+    for (QAbstractAxis* axis : chart.axes()) {
+        chart.removeAxis(axis);
+        delete axis;
+    }
+    chart.setTitle({});
+}
+
+QValueAxis* AddAxis(QChart& chart, Qt::Alignment side, const QString& title, const char* name,
+                    double highest) {
+    auto* axis = new QValueAxis(&chart);
+    axis->setObjectName(QString::fromLatin1(name));
+    axis->setTitleText(title);
+    axis->setRange(0, highest > 0 ? highest : 1);
+    axis->applyNiceNumbers();
+    // As many decimals as the ticks' step needs. The format has to give them: the
+    // chart's own localized numbers leave a bare %g empty.
+    const double step = (axis->max() - axis->min()) / std::max(axis->tickCount() - 1, 1);
+    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    chart.addAxis(axis, side);
+    return axis;
+}
+
+double EndSeconds(const HistoryDirection& direction) {
+    double endMs = double(direction.rate.kbps.size()) * direction.rate.intervalMs;
+    for (const ProbeSample& probe : direction.probes) {
+        endMs = std::max(endMs, probe.atMs);
+    }
+    return endMs / 1000;
+}
+
+void AddRate(QChart& chart, const RateSeries& rate, QValueAxis& time) {
+    const uint32_t highest = *std::max_element(rate.kbps.begin(), rate.kbps.end());
+    const RateUnit unit = RateUnitFor(highest);
+    auto* series = new QLineSeries(&chart);
+    series->setObjectName(QStringLiteral("rateSeries"));
+    series->setName(Tr("Rate"));
+    // Each value is the rate over the interval that ends at its point.
+    for (size_t i = 0; i < rate.kbps.size(); ++i) {
+        series->append(double(i + 1) * rate.intervalMs / 1000, rate.kbps[i] / unit.kbpsPerUnit);
+    }
+    chart.addSeries(series);
+    QValueAxis* axis =
+        AddAxis(chart, Qt::AlignLeft, unit.name, "rateAxis", highest / unit.kbpsPerUnit * 1.1);
+    series->attachAxis(&time);
+    series->attachAxis(axis);
+}
+
+QScatterSeries* AddPoints(QChart& chart, const char* name, QScatterSeries::MarkerShape shape,
+                          QValueAxis& time, QValueAxis& latency) {
+    auto* series = new QScatterSeries(&chart);
+    series->setObjectName(QString::fromLatin1(name));
+    series->setMarkerShape(shape);
+    series->setMarkerSize(7);
+    chart.addSeries(series);
+    series->attachAxis(&time);
+    series->attachAxis(&latency);
+    return series;
+}
+
+void AddProbes(QChart& chart, const std::vector<ProbeSample>& probes, QValueAxis& time) {
+    double highest = 0;
+    size_t lost = 0;
+    for (const ProbeSample& probe : probes) {
+        highest = std::max(highest, probe.ms.value_or(0));
+        lost += probe.ms ? 0 : 1;
+    }
+    QValueAxis* axis = AddAxis(chart, Qt::AlignRight, Tr("ms"), "latencyAxis", highest * 1.15);
+    axis->setGridLineVisible(false);  // the rate's grid is the one to read by
+    QScatterSeries* answered =
+        AddPoints(chart, "probesSeries", QScatterSeries::MarkerShapeCircle, time, *axis);
+    answered->setName(Tr("Latency probes (%1)").arg(probes.size() - lost));
+    QScatterSeries* missing =
+        lost > 0
+            ? AddPoints(chart, kLostSeriesName, QScatterSeries::MarkerShapeRectangle, time, *axis)
+            : nullptr;
+    if (missing != nullptr) {
+        missing->setName(Tr("Lost probes (%1)").arg(lost));
+    }
+    for (const ProbeSample& probe : probes) {
+        if (probe.ms) {
+            answered->append(probe.atMs / 1000, *probe.ms);
+        } else {
+            missing->append(probe.atMs / 1000, axis->max());
+        }
+    }
+}
+
+}  // namespace
+
+void ShowTransferChart(QChart& chart, const HistoryDirection& direction, const QLocale& locale) {
+    Clear(chart);
+    // Every pixel to the plot: at twice the scale on a small desktop it has few.
+    chart.setMargins(QMargins(2, 2, 2, 2));
+    chart.layout()->setContentsMargins(0, 0, 0, 0);
+    chart.setBackgroundRoundness(0);
+    chart.setLocale(locale);
+    chart.setLocalizeNumbers(true);
+    if (direction.rate.kbps.empty() && direction.probes.empty()) {
+        chart.setTitle(Tr("No samples of this transfer were recorded."));
+        chart.legend()->hide();
+        return;
+    }
+    chart.legend()->show();
+    chart.legend()->setAlignment(Qt::AlignBottom);
+    QValueAxis* time =
+        AddAxis(chart, Qt::AlignBottom, Tr("Time (s)"), "timeAxis", EndSeconds(direction));
+    if (!direction.rate.kbps.empty()) {
+        AddRate(chart, direction.rate, *time);
+    }
+    if (!direction.probes.empty()) {
+        AddProbes(chart, direction.probes, *time);
+    }
+}
+
+void FollowPalette(QChart& chart, const QPalette& palette, const QFont& font) {
+    const bool dark = palette.color(QPalette::Window).lightness() < 128;
+    // The theme picks the series' colours for the background; then the rest is the palette's.
+    chart.setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    const QColor text = palette.color(QPalette::WindowText);
+    chart.setBackgroundBrush(palette.brush(QPalette::Window));
+    chart.setPlotAreaBackgroundBrush(palette.brush(QPalette::Base));
+    chart.setPlotAreaBackgroundVisible(true);
+    chart.setTitleBrush(text);
+    chart.setTitleFont(font);
+    chart.legend()->setLabelColor(text);
+    chart.legend()->setFont(font);
+    QColor grid = palette.color(QPalette::Mid);
+    grid.setAlpha(110);
+    for (QAbstractAxis* axis : chart.axes()) {
+        axis->setLabelsColor(text);
+        axis->setLabelsFont(font);
+        axis->setTitleBrush(text);
+        axis->setTitleFont(font);
+        axis->setLinePenColor(palette.color(QPalette::Mid));
+        axis->setGridLineColor(grid);
+    }
+    for (QAbstractSeries* series : chart.series()) {
+        if (series->objectName() == QLatin1String(kLostSeriesName)) {
+            auto* lost = static_cast<QScatterSeries*>(series);
+            const QColor red = dark ? QColor(255, 120, 110) : QColor(200, 30, 20);
+            lost->setColor(red);
+            lost->setBorderColor(red);
+        }
+    }
+}
+
+}  // namespace quindle

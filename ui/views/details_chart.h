@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// The chart of one direction's transfer: its rate against the time on the left axis,
+// the latency probes during it as points on the right one, and the lost probes at
+// that axis's top with a marker of their own.
+
+#include "core/history.h"
+
+class QChart;
+class QFont;
+class QLocale;
+class QPalette;
+
+namespace quindle {
+
+// Fills the chart anew; without samples it says so in its title.
+void ShowTransferChart(QChart& chart, const HistoryDirection& direction, const QLocale& locale);
+
+// The chart in the colours and the font of the window around it: the dark theme where
+// its palette is dark, the background, text and grid from the palette.
+void FollowPalette(QChart& chart, const QPalette& palette, const QFont& font);
+
+}  // namespace quindle

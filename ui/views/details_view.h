@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QDialog>
+
+#include "core/history.h"
+
+class QChartView;
+class QLabel;
+class QTabWidget;
+class QTableWidget;
+
+namespace quindle {
+
+enum class Direction;
+
+// The Details of one run: when and by which version it ran, and for each direction
+// the chart of its rate and latency probes, each connection's share and every figure
+// of its record. Not modal, and kept when closed: its owner shows run after run in it.
+//
+// Its parts, by object name: summaryLabel, directionTabWidget (Download, Upload), and
+// per direction (download..., upload...) downloadNotRunLabel or downloadSplitter with
+// downloadChartView over downloadTablesTabWidget (downloadFiguresTableWidget,
+// downloadConnectionsTableWidget); closeButtonBox.
+class DetailsView : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit DetailsView(QWidget* parent = nullptr);
+
+    // Fills the view with the run and brings it up; the first time at a size that fits
+    // the screen it opens on.
+    void ShowRun(const HistoryRun& run);
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    struct DirectionPage {
+        QWidget* content = nullptr;  // hidden when the direction was not run
+        QLabel* notRun = nullptr;
+        QChartView* chartView = nullptr;
+        QTabWidget* tables = nullptr;
+        QTableWidget* figures = nullptr;
+        QTableWidget* connections = nullptr;
+    };
+
+    DirectionPage AddPage(Direction which);
+    void ShowDirection(DirectionPage& page, const HistoryDirection& direction, Direction which);
+    void FollowPaletteInCharts();
+    QSize DefaultSize() const;
+
+    QLabel* summary_ = nullptr;
+    QTabWidget* directions_ = nullptr;
+    DirectionPage download_;
+    DirectionPage upload_;
+    bool sized_ = false;
+};
+
+}  // namespace quindle
