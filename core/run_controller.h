@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/program_paths.h"
+#include "core/direction.h"
 #include "core/latency.h"
 #include "core/results_log.h"
 #include "core/stop_request.h"
@@ -19,8 +20,6 @@
 #include "platform/user_locale.h"
 
 namespace quindle {
-
-enum class Direction { Download, Upload };
 
 // What a front end shows of a run: the window's labels and bars, or a terminal.
 class RunDisplay {

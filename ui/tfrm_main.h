@@ -87,7 +87,7 @@ class TfrmMain : public QWidget {
     // The views of past runs, from the context menu, Ctrl+H and Ctrl+D, and a click on
     // a result panel (its direction's Details).
     void ShowHistory();
-    void ShowLastRunDetails(bool upload = false);
+    void ShowLastRunDetails();
     RunViews& Views() { return *views_; }
 
     // Opens a file with its associated application; warns when that fails. Returns

@@ -45,8 +45,8 @@ void TfrmMain::ShowHistory() {
     views_->ShowHistory();
 }
 
-void TfrmMain::ShowLastRunDetails(bool upload) {
-    views_->ShowLastRunDetails(upload);
+void TfrmMain::ShowLastRunDetails() {
+    views_->ShowLastRunDetails();
 }
 
 void TfrmMain::contextMenuEvent(QContextMenuEvent* event) {
@@ -60,7 +60,9 @@ void TfrmMain::ShowViewsMenu(const QPoint& where, const QWidget* panel) {
         const bool upload = panel == ui_->UpGroup;
         QAction* here = menu.addAction(upload ? QStringLiteral("Details of the &Upload...")
                                               : QStringLiteral("Details of the &Download..."));
-        connect(here, &QAction::triggered, this, [this, upload] { ShowLastRunDetails(upload); });
+        connect(here, &QAction::triggered, this, [this, upload] {
+            views_->ShowLastRunDetails(upload ? Direction::Upload : Direction::Download);
+        });
     } else {
         menu.addAction(detailsAction_);
     }
@@ -80,7 +82,7 @@ bool TfrmMain::OpenedViewFromPanel(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
         panel->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        ShowLastRunDetails(panel == ui_->UpGroup);
+        views_->ShowLastRunDetails(panel == ui_->UpGroup ? Direction::Upload : Direction::Download);
         return true;
     }
     return false;

@@ -6,6 +6,7 @@
 
 #include <QAbstractAxis>
 #include <QChart>
+#include <QFont>
 #include <QLegend>
 #include <QPalette>
 
@@ -13,24 +14,27 @@
 
 namespace quindle {
 
-bool IsDark(const QPalette& palette) {
-    return palette.color(QPalette::Window).lightness() <
-           palette.color(QPalette::WindowText).lightness();
-}
-
-void StyleChart(QChart& chart, const QPalette& palette) {
-    const QChart::ChartTheme theme =
-        help::engine::IsDark(palette) ? QChart::ChartThemeDark : QChart::ChartThemeLight;
-    if (chart.theme() != theme) {
-        chart.setTheme(theme);
-    }
-    chart.setBackgroundBrush(palette.color(QPalette::Base));
-    chart.setBackgroundRoundness(0);
-    chart.setTitleBrush(palette.color(QPalette::Text));
-    chart.legend()->setLabelColor(palette.color(QPalette::Text));
+void FollowPalette(QChart& chart, const QPalette& palette, const QFont& font) {
+    const bool dark = help::engine::IsDark(palette);
+    // The theme picks the series' colours for the background; then the rest is the palette's.
+    chart.setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+    const QColor text = palette.color(QPalette::WindowText);
+    chart.setBackgroundBrush(palette.brush(QPalette::Window));
+    chart.setPlotAreaBackgroundBrush(palette.brush(QPalette::Base));
+    chart.setPlotAreaBackgroundVisible(true);
+    chart.setTitleBrush(text);
+    chart.setTitleFont(font);
+    chart.legend()->setLabelColor(text);
+    chart.legend()->setFont(font);
+    QColor grid = palette.color(QPalette::Mid);
+    grid.setAlpha(110);
     for (QAbstractAxis* axis : chart.axes()) {
-        axis->setLabelsColor(palette.color(QPalette::Text));
-        axis->setTitleBrush(palette.color(QPalette::Text));
+        axis->setLabelsColor(text);
+        axis->setLabelsFont(font);
+        axis->setTitleBrush(text);
+        axis->setTitleFont(font);
+        axis->setLinePenColor(palette.color(QPalette::Mid));
+        axis->setGridLineColor(grid);
     }
 }
 

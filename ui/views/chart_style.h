@@ -5,12 +5,13 @@
 #pragma once
 
 class QChart;
+class QFont;
 class QPalette;
 
 namespace quindle {
 
-// A chart in the colours of the window around it: the dark theme on a dark palette,
-// the light one otherwise, on the window's own background and text colours.
-void StyleChart(QChart& chart, const QPalette& palette);
+// The chart in the colours and the font of the window around it: the dark theme where
+// its palette is dark, the background, text and grid from the palette.
+void FollowPalette(QChart& chart, const QPalette& palette, const QFont& font);
 
 }  // namespace quindle

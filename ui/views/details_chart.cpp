@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "help/engine/readable_colour.h"
+#include "ui/views/chart_style.h"
 #include "ui/views/details_texts.h"
 
 namespace quindle {
@@ -144,28 +146,10 @@ void ShowTransferChart(QChart& chart, const HistoryDirection& direction, const Q
     }
 }
 
-void FollowPalette(QChart& chart, const QPalette& palette, const QFont& font) {
-    const bool dark = palette.color(QPalette::Window).lightness() < 128;
-    // The theme picks the series' colours for the background; then the rest is the palette's.
-    chart.setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
-    const QColor text = palette.color(QPalette::WindowText);
-    chart.setBackgroundBrush(palette.brush(QPalette::Window));
-    chart.setPlotAreaBackgroundBrush(palette.brush(QPalette::Base));
-    chart.setPlotAreaBackgroundVisible(true);
-    chart.setTitleBrush(text);
-    chart.setTitleFont(font);
-    chart.legend()->setLabelColor(text);
-    chart.legend()->setFont(font);
-    QColor grid = palette.color(QPalette::Mid);
-    grid.setAlpha(110);
-    for (QAbstractAxis* axis : chart.axes()) {
-        axis->setLabelsColor(text);
-        axis->setLabelsFont(font);
-        axis->setTitleBrush(text);
-        axis->setTitleFont(font);
-        axis->setLinePenColor(palette.color(QPalette::Mid));
-        axis->setGridLineColor(grid);
-    }
+void StyleTransferChart(QChart& chart, const QPalette& palette, const QFont& font) {
+    FollowPalette(chart, palette, font);
+    // The theme gave every series its colours: the lost probes are red again.
+    const bool dark = help::engine::IsDark(palette);
     for (QAbstractSeries* series : chart.series()) {
         if (series->objectName() == QLatin1String(kLostSeriesName)) {
             auto* lost = static_cast<QScatterSeries*>(series);

@@ -20,8 +20,7 @@ namespace quindle {
 // Fills the chart anew; without samples it says so in its title.
 void ShowTransferChart(QChart& chart, const HistoryDirection& direction, const QLocale& locale);
 
-// The chart in the colours and the font of the window around it: the dark theme where
-// its palette is dark, the background, text and grid from the palette.
-void FollowPalette(QChart& chart, const QPalette& palette, const QFont& font);
+// The chart in the window's colours and font (FollowPalette), its lost probes in red.
+void StyleTransferChart(QChart& chart, const QPalette& palette, const QFont& font);
 
 }  // namespace quindle

@@ -37,10 +37,6 @@ QString Decimal(double value, int decimals, const QLocale& locale) {
     return text;
 }
 
-QString BitRate(uint32_t kbps, const QLocale& locale) {
-    return QString::fromStdString(BitRateText(kbps, locale.decimalPoint().toStdString()));
-}
-
 // A short time in milliseconds, a longer one in seconds.
 QString DurationText(double seconds, const QLocale& locale) {
     if (seconds < 1) {
@@ -84,7 +80,7 @@ void AddTransferRows(const HistoryDirection& d, Direction which, const QLocale& 
                      std::vector<FigureRow>& rows) {
     const auto duration = [&locale](double value) { return DurationText(value, locale); };
     rows.push_back({Tr("Address"), TextOrNotMeasured(d.target)});
-    rows.push_back({Tr("Rate"), Tr("%1 (%2)").arg(BitRate(d.kbps, locale),
+    rows.push_back({Tr("Rate"), Tr("%1 (%2)").arg(RateText(d.kbps, locale),
                                                   QString::fromStdString(ByteRateText(d.KBps)))});
     rows.push_back({Tr("Bytes"), Tr("%1 bytes").arg(locale.toString(qulonglong{d.bytes}))});
     rows.push_back({Tr("Time"), DurationText(d.milliseconds / 1000, locale)});
@@ -94,7 +90,7 @@ void AddTransferRows(const HistoryDirection& d, Direction which, const QLocale& 
         {Tr("Message"), d.message.empty() ? Tr("none") : QString::fromStdString(d.message)});
     rows.push_back({Tr("Connections"), locale.toString(qulonglong{d.connections.size()})});
     rows.push_back({Tr("Steady rate"), Optional(d.steadyKbps, [&locale](uint32_t kbps) {
-                        return BitRate(kbps, locale);
+                        return RateText(kbps, locale);
                     })});
     rows.push_back({Tr("Connect time"), Optional(d.connectSeconds, duration)});
     rows.push_back({which == Direction::Download ? Tr("First byte") : Tr("Login reply"),
@@ -169,10 +165,6 @@ QString ProbePart(const std::vector<ProbeSample>& probes, const QLocale& locale)
 
 }  // namespace
 
-QString MsText(double ms, const QLocale& locale) {
-    return Tr("%1 ms").arg(locale.toString(ms, 'f', ms < 100 ? 1 : 0));
-}
-
 std::vector<FigureRow> FigureRowsOf(const HistoryDirection& direction, Direction which,
                                     const QLocale& locale) {
     std::vector<FigureRow> rows;
@@ -192,9 +184,9 @@ std::vector<ConnectionRow> ConnectionRowsOf(const HistoryDirection& direction,
         const ConnectionPart& part = direction.connections[i];
         // Bits per millisecond are kbit/s.
         const QString rate = part.milliseconds > 0
-                                 ? BitRate(static_cast<uint32_t>(std::lround(std::min(
-                                               double(part.bytes) * 8 / part.milliseconds, 4e9))),
-                                           locale)
+                                 ? RateText(static_cast<uint32_t>(std::lround(std::min(
+                                                double(part.bytes) * 8 / part.milliseconds, 4e9))),
+                                            locale)
                                  : NotMeasured();
         const double share = total > 0 ? double(part.bytes) * 100 / double(total) : 0;
         rows.push_back({locale.toString(qulonglong{i + 1}), locale.toString(qulonglong{part.bytes}),
@@ -202,13 +194,6 @@ std::vector<ConnectionRow> ConnectionRowsOf(const HistoryDirection& direction,
                         Tr("%1 %").arg(locale.toString(share, 'f', 1))});
     }
     return rows;
-}
-
-RateUnit RateUnitFor(uint32_t highestKbps) {
-    if (highestKbps >= 1000) {
-        return {1000, Tr("Mbits/sec")};
-    }
-    return {1, Tr("Kbits/sec")};
 }
 
 QString ChartDescription(const HistoryDirection& direction, Direction which,

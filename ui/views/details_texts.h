@@ -12,11 +12,11 @@
 #include <QString>
 #include <vector>
 
+#include "core/direction.h"
 #include "core/history.h"
+#include "ui/views/rate_units.h"
 
 namespace quindle {
-
-enum class Direction { Download, Upload };
 
 struct FigureRow {
     QString figure;
@@ -38,20 +38,9 @@ struct ConnectionRow {
 std::vector<ConnectionRow> ConnectionRowsOf(const HistoryDirection& direction,
                                             const QLocale& locale);
 
-// The unit the chart's rate axis is in, chosen by the highest value: kbit/s below
-// 1000, Mbit/s from there on.
-struct RateUnit {
-    double kbpsPerUnit = 1;
-    QString name;
-};
-RateUnit RateUnitFor(uint32_t highestKbps);
-
 // What a sighted user sees in the chart, for a screen reader: "The download's rate
 // through the run: 2.1 to 94 Mbits/sec, mostly near 90 Mbits/sec; 142 latency probes,
 // median 51 ms, 2 lost."
 QString ChartDescription(const HistoryDirection& direction, Direction which, const QLocale& locale);
-
-// Milliseconds as people read them: a decimal below 100, whole ones above.
-QString MsText(double ms, const QLocale& locale);
 
 }  // namespace quindle

@@ -151,7 +151,7 @@ DetailsView::DirectionPage DetailsView::AddPage(Direction which) {
     return parts;
 }
 
-void DetailsView::ShowRun(const HistoryRun& run) {
+void DetailsView::ShowRun(const HistoryRun& run, std::optional<Direction> first) {
     summary_->setText(SummaryOf(run, locale()));
     // A screen reader reads a dialog's description as it opens.
     setAccessibleDescription(summary_->text());
@@ -163,7 +163,9 @@ void DetailsView::ShowRun(const HistoryRun& run) {
     directions_->tabBar()->setAccessibleTabName(
         1, run.upload.performed ? QString() : tr("Upload, not run"));
     FollowPaletteInCharts();
-    directions_->setCurrentIndex(!run.download.performed && run.upload.performed ? 1 : 0);
+    const bool upload =
+        first ? *first == Direction::Upload : !run.download.performed && run.upload.performed;
+    directions_->setCurrentIndex(upload ? 1 : 0);
     if (!sized_) {
         resize(DefaultSize());
         sized_ = true;
@@ -199,7 +201,7 @@ void DetailsView::ShowDirection(DirectionPage& page, const HistoryDirection& dir
 void DetailsView::FollowPaletteInCharts() {
     for (DirectionPage* page : {&download_, &upload_}) {
         if (page->chartView != nullptr) {
-            FollowPalette(*page->chartView->chart(), palette(), font());
+            StyleTransferChart(*page->chartView->chart(), palette(), font());
             page->chartView->setBackgroundBrush(palette().window());
         }
     }

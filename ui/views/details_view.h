@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
+#include "core/direction.h"
 #include "core/history.h"
 
 class QChartView;
@@ -14,8 +16,6 @@ class QTabWidget;
 class QTableWidget;
 
 namespace quindle {
-
-enum class Direction;
 
 // The Details of one run: when and by which version it ran, and for each direction
 // the chart of its rate and latency probes, each connection's share and every figure
@@ -33,7 +33,9 @@ class DetailsView : public QDialog {
 
     // Fills the view with the run and brings it up; the first time at a size that fits
     // the screen it opens on.
-    void ShowRun(const HistoryRun& run);
+    // first: the direction whose tab opens; by default the download's, or the upload's
+    // where only the upload ran.
+    void ShowRun(const HistoryRun& run, std::optional<Direction> first = std::nullopt);
 
   protected:
     void changeEvent(QEvent* event) override;

@@ -117,10 +117,10 @@ void FillRateChart(QChart& chart, const ChartedRuns& charted) {
                     Text(direction->target));
                 ordered.push_back(line);
             }
-            line->append(MsOf(run), unit.Of(direction->kbps));
+            line->append(MsOf(run), direction->kbps / unit.kbpsPerUnit);
         }
     }
-    Attach(chart, TimeAxis(charted.runs), ValueAxis(unit.name, unit.Of(top)), ordered);
+    Attach(chart, TimeAxis(charted.runs), ValueAxis(unit.name, top / unit.kbpsPerUnit), ordered);
 }
 
 void FillLatencyChart(QChart& chart, const ChartedRuns& charted) {

@@ -26,7 +26,7 @@ QString Rate(const HistoryDirection& direction) {
 }
 
 QString Ms(const std::optional<double>& ms) {
-    return ms ? QStringLiteral("%1 ms").arg(std::lround(*ms)) : QString();
+    return ms ? MsText(*ms) : QString();
 }
 
 // The server at rest: the download's where it was measured, else the upload's.

@@ -78,10 +78,6 @@ QString SpreadText(const Spread& spread, const std::function<QString(double)>& t
         .arg(spread.count);
 }
 
-QString MsText(double ms) {
-    return QStringLiteral("%1 ms").arg(std::lround(ms));
-}
-
 QString KbpsText(double kbps) {
     return RateText(static_cast<uint32_t>(std::lround(kbps)));
 }
@@ -290,7 +286,8 @@ void HistoryWindow::ShowSummary() {
             QString line =
                 name + QStringLiteral(": ") + SpreadText(*spread, KbpsText) + QStringLiteral(".");
             if (const std::optional<Spread> latency = SpreadOf(loaded)) {
-                line += QStringLiteral(" Latency under load: ") + SpreadText(*latency, MsText) +
+                line += QStringLiteral(" Latency under load: ") +
+                        SpreadText(*latency, [](double ms) { return MsText(ms); }) +
                         QStringLiteral(".");
             }
             lines << line;
@@ -354,7 +351,7 @@ bool HistoryWindow::ExportTo(const std::string& path) {
 
 void HistoryWindow::StyleCharts() {
     for (QChartView* view : {rateView_, latencyView_}) {
-        StyleChart(*view->chart(), palette());
+        FollowPalette(*view->chart(), palette(), font());
     }
 }
 

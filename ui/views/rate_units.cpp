@@ -4,23 +4,33 @@
 
 #include "ui/views/rate_units.h"
 
-#include <QLocale>
+#include <QCoreApplication>
+
+#include "core/rate_text.h"
 
 namespace quindle {
 
-RateUnit RateUnitFor(uint32_t highestKbps) {
-    if (highestKbps < 10000) {
-        return {QStringLiteral("kbit/s"), 1};
-    }
-    return {QStringLiteral("Mbit/s"), 0.001};
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("RateUnits", text);
 }
 
-QString RateText(uint32_t kbps) {
-    const QLocale locale;
-    if (kbps < 10000) {
-        return locale.toString(kbps) + QStringLiteral(" kbit/s");
+}  // namespace
+
+RateUnit RateUnitFor(uint32_t highestKbps) {
+    if (highestKbps >= 1000) {
+        return {1000, Tr("Mbits/sec")};
     }
-    return locale.toString(kbps / 1000.0, 'f', 1) + QStringLiteral(" Mbit/s");
+    return {1, Tr("Kbits/sec")};
+}
+
+QString RateText(uint32_t kbps, const QLocale& locale) {
+    return QString::fromStdString(BitRateText(kbps, locale.decimalPoint().toStdString()));
+}
+
+QString MsText(double ms, const QLocale& locale) {
+    return Tr("%1 ms").arg(locale.toString(ms, 'f', ms < 100 ? 1 : 0));
 }
 
 }  // namespace quindle

@@ -4,20 +4,24 @@
 
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 
 namespace quindle {
 
-// The unit a set of rates reads best in: kbit/s below 10 Mbit/s, Mbit/s from there.
+// The unit a chart's rate axis is in, chosen by the highest value: Kbits/sec below
+// 1000, Mbits/sec from there on.
 struct RateUnit {
+    double kbpsPerUnit = 1;
     QString name;
-    double perKbps = 1;
-    double Of(uint32_t kbps) const { return kbps * perKbps; }
 };
 RateUnit RateUnitFor(uint32_t highestKbps);
 
-// A rate for people, in the user's locale: "850 kbit/s", "94.3 Mbit/s".
-QString RateText(uint32_t kbps);
+// A rate as the main window writes it: "640 Kbits/sec", "2.5 Mbits/sec".
+QString RateText(uint32_t kbps, const QLocale& locale = {});
+
+// Milliseconds as people read them: a decimal below 100, whole ones above.
+QString MsText(double ms, const QLocale& locale = {});
 
 }  // namespace quindle

@@ -57,7 +57,7 @@ void RunViews::ShowHistory() {
     Raise(history);
 }
 
-void RunViews::ShowLastRunDetails(bool upload) {
+void RunViews::ShowLastRunDetails(std::optional<Direction> first) {
     if (!lastRun_) {
         lastRun_ = ReadLastRun(historyFile_);
     }
@@ -67,14 +67,11 @@ void RunViews::ShowLastRunDetails(bool upload) {
                               "No run has been made yet: click Start Test to make one.");
         return;
     }
-    ShowDetails(*lastRun_, upload);
+    ShowDetails(*lastRun_, first);
 }
 
-void RunViews::ShowDetails(const HistoryRun& run, bool upload) {
-    DetailsView& details = Details();
-    details.ShowRun(run);
-    details.ShowDirection(upload);
-    Raise(details);
+void RunViews::ShowDetails(const HistoryRun& run, std::optional<Direction> first) {
+    Details().ShowRun(run, first);
 }
 
 void RunViews::RunEnded(const std::string& recordLine) {

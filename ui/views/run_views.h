@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/direction.h"
 #include "core/history.h"
 #include "ui/views/history_window.h"
 
@@ -29,10 +30,10 @@ class RunViews {
     RunViews& operator=(const RunViews&) = delete;
 
     void ShowHistory();
-    // The last run: this session's, else the history's newest. upload: its upload
-    // first. Without any run, says so.
-    void ShowLastRunDetails(bool upload = false);
-    void ShowDetails(const HistoryRun& run, bool upload = false);
+    // The last run: this session's, else the history's newest. Without any run, says so.
+    // first: the direction to show first (DetailsView::ShowRun).
+    void ShowLastRunDetails(std::optional<Direction> first = std::nullopt);
+    void ShowDetails(const HistoryRun& run, std::optional<Direction> first = std::nullopt);
 
     // A run has ended: it is the last run now, and an open History shows it.
     void RunEnded(const std::string& recordLine);
