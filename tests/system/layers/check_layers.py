@@ -33,6 +33,8 @@ CASES = [
      ["core/rate_text.h", "ui/scale_label.h"]),
     ("adapters/qt_widgets/qt_shell.cpp", ["platform/shell.h"],
      ["core/settings_file.h", "ui/tfrm_main.h"]),
+    ("adapters/qt_dbus/freedesktop_notifier.cpp", ["platform/desktop_notifier.h"],
+     ["core/run_notice.h", "adapters/qt_widgets/qt_notifier.h", "ui/tfrm_main.h"]),
     ("help/help_system.cpp", ["help/engine/chm_map.h"],
      ["core/transfer.h", "platform/notifier.h", "ui/tfrm_main.h"]),
     ("headless/headless_run.cpp", ["core/run_controller.h", "adapters/curl/curl_internet_client.h"],
