@@ -33,10 +33,11 @@ using nlohmann::json;
 constexpr auto kAtOnce = 5s;
 
 constexpr char kSummary[] = "Speed test complete";
-// A decimal separator beyond ASCII and two lines, as the window's texts may have.
+// A decimal separator beyond ASCII and two lines, as the window's texts may have, and
+// a server's reply that a markup-reading server must not take as its markup.
 constexpr char kBody[] =
     "Download: 94\xd9\xab"
-    "32 Mbits/sec (11790 KBytes/sec)\nUpload: 9.5 Mbits/sec (1187 KBytes/sec)";
+    "32 Mbits/sec (11790 KBytes/sec)\nUpload: 550 <b>denied</b> & gone";
 
 struct Ran {
     std::optional<int> exitCode;  // nothing when it had not ended within its bound
@@ -74,8 +75,8 @@ constexpr char kOpenPolicy[] =
     "<allow own=\"*\"/></policy>";
 
 // A session bus of the test's own, listening in the test's folder. Its one
-// activatable service is a notification server, so that a notice that asked for
-// one to be started shows in the bus's log.
+// activatable service is a notification server that fails to start, so that a
+// notice for which the bus starts one shows in the bus's log.
 class PrivateBus {
   public:
     explicit PrivateBus(const TempDir& dir) : dir_(dir) {
@@ -150,16 +151,18 @@ DesktopEntry InstalledEntry() {
 // that name the desktop entry.
 class Dunst {
   public:
-    Dunst(const TempDir& dir, const PrivateBus& bus, const DesktopEntry& entry)
+    // markup: dunst's setting, "no" (the body is plain text) or "full".
+    Dunst(const TempDir& dir, const PrivateBus& bus, const DesktopEntry& entry,
+          const std::string& markup = "no")
         : dir_(dir), bus_(bus) {
         std::filesystem::create_directory(dir.File("icons"));
         std::filesystem::copy_file(QUINDLE_ICON, dir.File("icons/" + entry.icon + ".png"));
         const std::string icons = "icon_path = " + dir.File("icons") + "\n";
         const std::string markEntry =
             "[own_entry]\ndesktop_entry = " + entry.id + "\nset_category = entry-matched\n";
-        WriteText(dir.File("dunstrc"),
-                  "[global]\nmarkup = no\nenable_recursive_icon_lookup = false\n" + icons +
-                      "timeout = 7\nstack_duplicates = false\n" + markEntry);
+        WriteText(dir.File("dunstrc"), "[global]\nmarkup = " + markup +
+                                           "\nenable_recursive_icon_lookup = false\n" + icons +
+                                           "timeout = 7\nstack_duplicates = false\n" + markEntry);
         dunst_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"/usr/bin/dunst", "-config", dir.File("dunstrc")},
             EnvironmentWith({}, {bus.Variable()}), dir.File("dunst.out"), dir.File("dunst.err"));
@@ -240,6 +243,21 @@ TEST(FreedesktopNotifier, DunstGetsTheNoticeWithTheProgramsNameIconAndDesktopEnt
     EXPECT_EQ((*notice)["timeout"]["data"], 7'000'000);
 }
 
+TEST(FreedesktopNotifier, AServerThatReadsMarkupGetsTheBodyEscaped) {
+    TempDir dir;
+    PrivateBus bus(dir);
+    ASSERT_TRUE(bus.Ready()) << bus.Log();
+    Dunst dunst(dir, bus, InstalledEntry(), "full");
+    ASSERT_TRUE(dunst.Ready()) << dunst.Errors();
+
+    ASSERT_EQ(NotifyOnce(dir, {bus.Variable()}).exitCode, 0);
+    const std::optional<json> notice = dunst.Received(kSummary);
+    ASSERT_TRUE(notice) << dunst.Errors();
+    EXPECT_EQ(Text(*notice, "body"),
+              "Download: 94\xd9\xab"
+              "32 Mbits/sec (11790 KBytes/sec)\nUpload: 550 &lt;b&gt;denied&lt;/b&gt; &amp; gone");
+}
+
 TEST(FreedesktopNotifier, ANoticeToAServerThatDoesNotAnswerLeavesAtOnceAndArrivesLater) {
     TempDir dir;
     PrivateBus bus(dir);
@@ -256,6 +274,8 @@ TEST(FreedesktopNotifier, ANoticeToAServerThatDoesNotAnswerLeavesAtOnceAndArrive
 }
 
 TEST(FreedesktopNotifier, WithoutAServerOrABusTheNoticeGoesNowhereAtOnceAndSilently) {
+    // The bus's one notification server is started on demand, as some desktops run
+    // theirs; this one fails to start.
     TempDir dir;
     PrivateBus bus(dir);
     ASSERT_TRUE(bus.Ready()) << bus.Log();
@@ -277,9 +297,8 @@ TEST(FreedesktopNotifier, WithoutAServerOrABusTheNoticeGoesNowhereAtOnceAndSilen
         EXPECT_EQ(sent.exitCode, 0) << c.name << ": " << sent.err;
         EXPECT_EQ(sent.err, "") << c.name;
     }
-    EXPECT_EQ(bus.Log().find("Activating service"), std::string::npos)
-        << "a notification server was started for the notice:\n"
-        << bus.Log();
+    // The bus was asked to start the server, as the desktop would have it.
+    EXPECT_NE(bus.Log().find("Activating service"), std::string::npos) << bus.Log();
 }
 
 }  // namespace

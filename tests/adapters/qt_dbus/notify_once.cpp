@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QTimer>
 
 #include "adapters/qt_dbus/freedesktop_notifier.h"
 
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
     }
     QCoreApplication application(argc, argv);
     quindle::FreedesktopNotifier notifier;
+    // As in the window, where a run lies between the start and the notice, the
+    // server's capabilities have had time to come back (none come from a server
+    // that does not answer).
+    QTimer::singleShot(300, &application, &QCoreApplication::quit);
+    QCoreApplication::exec();
     notifier.Notify(argv[1], argv[2]);
     // Messages leave a connection in order: once the bus has answered a ping sent
     // after the notice, the notice is on the bus, and this process may end.
