@@ -15,6 +15,7 @@
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/posix/steady_tick_counter.h"
 #include "adapters/posix/stop_signals.h"
+#include "adapters/qt_dbus/freedesktop_notifier.h"
 #include "adapters/qt_widgets/qt_notifier.h"
 #include "adapters/qt_widgets/qt_shell.h"
 #include "adapters/sodium/sodium_secret_protector.h"
@@ -70,8 +71,11 @@ int RunApplication(int& argc, char** argv, const quindle::CommandLine& line) {
     }
     quindle::SettingsFile settings(files.settingsFile, protector, !files.besideProgram);
 
-    quindle::TfrmMain frmMain(
-        {client, clock, notifier, shell, settings, programFile, files, QUINDLE_VERSION});
+    quindle::FreedesktopNotifier desktop;
+    quindle::MainWindowDeps deps{client, clock, notifier, shell, settings, programFile, files,
+                                 QUINDLE_VERSION};
+    deps.desktopNotifier = &desktop;
+    quindle::TfrmMain frmMain(deps);
     quindle::TfrmOptions frmOptions(settings, notifier, &frmMain, &quindle::FetchContentLength);
     frmMain.SetOptionsDialog(&frmOptions);
     QObject::connect(

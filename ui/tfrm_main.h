@@ -25,6 +25,7 @@ class TfrmMain;
 
 namespace quindle {
 
+class DesktopNotifier;
 class InternetClient;
 class Notifier;
 class RunViews;
@@ -47,6 +48,9 @@ struct MainWindowDeps {
     // The time of day, in seconds since the epoch: when a run started, and what the
     // History's ranges count back from.
     std::function<int64_t()> wallClock = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    // Tells the desktop of a run that ended while the window was not the active one;
+    // none: nothing is told.
+    DesktopNotifier* desktopNotifier = nullptr;
 };
 
 // The address the footer opens.

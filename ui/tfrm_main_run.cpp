@@ -13,8 +13,10 @@
 #include <utility>
 
 #include "core/run_controller.h"
+#include "core/run_notice.h"
 #include "core/run_record.h"
 #include "core/settings_file.h"
+#include "platform/desktop_notifier.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
 #include "ui/options/window_settings.h"
@@ -153,6 +155,10 @@ void TfrmMain::RunBothTests() {
         const QString sentence = Text(LatencySentence(outcome->idle, outcome->loaded));
         labels.first->setToolTip(sentence);
         labels.second->setToolTip(sentence);
+    }
+    if (deps_.desktopNotifier != nullptr && !isActiveWindow()) {
+        const RunNotice notice = RunNoticeOf(run);
+        deps_.desktopNotifier->Notify(notice.summary, notice.body);
     }
     const RunRecord record = RecordOf(run, startedAt, deps_.version);
     views_->RunEnded(JsonLine(record));
