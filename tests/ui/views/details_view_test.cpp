@@ -435,19 +435,5 @@ TEST(DetailsViewFitTest, TheViewFitsTheScreenWithEveryTextWhole) {
     }
 }
 
-// A picture of the view for the README and the help: with QUINDLE_DETAILS_PICTURE
-// naming the PNG to write.
-TEST(DetailsViewPicture, OfARealisticRun) {
-    const QString path = qEnvironmentVariable("QUINDLE_DETAILS_PICTURE");
-    if (path.isEmpty()) {
-        GTEST_SKIP() << "QUINDLE_DETAILS_PICTURE names the PNG to write";
-    }
-    DetailsView view;
-    view.ShowRun(RealisticRun());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTest::qWait(100);  // the chart lays itself out from the event loop
-    EXPECT_TRUE(view.grab().save(path, "PNG")) << path.toStdString();
-}
-
 }  // namespace
 }  // namespace quindle::test

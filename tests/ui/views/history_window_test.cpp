@@ -23,6 +23,7 @@
 #include <fstream>
 
 #include "tests/support/main_window_fixture.h"
+#include "tests/ui/text_fit.h"
 #include "ui/views/details_view.h"
 #include "ui/views/history_window.h"
 #include "ui/views/run_views.h"
@@ -50,12 +51,19 @@ class HistoryWindowTest : public MainWindowTest {
         OpenWindow();
     }
 
-    // Every day of the week, kRunsPerDay runs at their hours and rates.
-    void RunAWeek() {
+    // Every day of the week, kRunsPerDay runs at their hours and rates; varied: each
+    // day a little apart from the others, and the latency rising through the day.
+    void RunAWeek(bool varied = false) {
+        constexpr double kDays[7] = {1.0, 0.93, 1.06, 0.88, 1.1, 1.02, 0.96};
         for (int day = 0; day < 7; ++day) {
             for (int slot = 0; slot < kRunsPerDay; ++slot) {
                 wallSeconds = kWeekStart + day * 86400 + kHours[slot] * 3600;
-                PaceTransfers(kRates[slot], 100000);
+                const double factor = varied ? kDays[(day + slot) % 7] : 1.0;
+                if (varied) {
+                    net.probeRoundTripMs = 12.0 + 9.0 * slot * factor;
+                }
+                PaceTransfers(static_cast<uint64_t>(double(kRates[slot]) * factor),
+                              static_cast<uint64_t>(100000 * factor));
                 Click("StartBtn");
                 ASSERT_TRUE(IsIdle());
             }
@@ -176,6 +184,19 @@ TEST_F(HistoryWindowTest, DamagedOrHugeFilesNeverHoldTheWindow) {
     EXPECT_TRUE(IsIdle());
 }
 
+// Run again at each scale on a 1280x900 screen (the "Fit" in the name).
+TEST_F(HistoryWindowTest, FitsTheScreenWithNothingCutOff) {
+    RunAWeek();
+    HistoryWindow& history = OpenHistory();
+    QTest::qWaitForWindowExposed(&history);
+    const QRect room = history.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(history.frameGeometry()))
+        << history.frameGeometry().width() << "x" << history.frameGeometry().height();
+    for (const std::string& fault : ClippedTexts(history)) {
+        ADD_FAILURE() << fault;
+    }
+}
+
 TEST_F(HistoryWindowTest, ExportsTheRangeOrSaysWhyNot) {
     RunAWeek();
     HistoryWindow& history = OpenHistory();
@@ -224,6 +245,20 @@ TEST_F(HistoryWindowTest, TheMenusShortcutsAndPanelsOpenTheViews) {
                                     QStringLiteral("&History...|Ctrl+H")}));
     // The window's own controls are the same as before: no new buttons.
     EXPECT_EQ(Widget<QToolBar>("TBToolbar1").actions().size(), 4);
+}
+
+// A picture of a week for the README and the help: with QUINDLE_HISTORY_PICTURE
+// naming the PNG to write.
+TEST_F(HistoryWindowTest, PictureOfAWeek) {
+    const QString path = qEnvironmentVariable("QUINDLE_HISTORY_PICTURE");
+    if (path.isEmpty()) {
+        GTEST_SKIP() << "QUINDLE_HISTORY_PICTURE names the PNG to write";
+    }
+    RunAWeek(true);
+    HistoryWindow& history = OpenHistory();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+    QTest::qWait(300);  // the charts lay themselves out from the event loop
+    EXPECT_TRUE(history.grab().save(path, "PNG")) << path.toStdString();
 }
 
 }  // namespace
