@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace quindle {
+
+// Hands the bytes [from, end) of an open file to onBlock, a block at a time (the file
+// cut shorter meanwhile ends them early). False, with errno set, when reading failed.
+bool ForEachBlock(int fd, uint64_t from, uint64_t end,
+                  const std::function<void(std::string_view)>& onBlock);
+
+// Hands each whole line of the bytes [from, end) to onLine, without its line feed; from
+// inside a line, that line's rest is passed over. A line longer than longest is handed
+// as nothing, never held whole. What follows the last line feed (a line still being
+// written) is not handed. False, with errno set, when reading failed.
+bool ForEachLine(int fd, uint64_t from, uint64_t end, uint64_t longest,
+                 const std::function<void(std::optional<std::string_view>)>& onLine);
+
+}  // namespace quindle
