@@ -78,7 +78,9 @@ struct HistoryRead {
 // Reads at most the last maxBytes of the file (whole lines only), without samples; a
 // damaged line is counted and skipped, never fatal. A run being appended meanwhile
 // shows as a cut-off last line, which is left out without counting as damage.
-inline constexpr uint64_t kHistoryReadLimit = 64ull << 20;
+// The limit holds a year of hourly runs of 30 s tests with their samples (about 126 MiB),
+// read in about a second into some 15 MiB.
+inline constexpr uint64_t kHistoryReadLimit = 160ull << 20;
 HistoryRead ReadHistory(const std::string& path, uint64_t maxBytes = kHistoryReadLimit);
 
 // The runs a time range shows: the last day, week or month before now, or all.
