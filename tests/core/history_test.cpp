@@ -458,6 +458,13 @@ long PeakKib() {
     return usage.ru_maxrss;
 }
 
+// AddressSanitizer's allocator keeps freed blocks aside, so its peak says nothing of ours.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakTells = false;
+#else
+constexpr bool kPeakTells = true;
+#endif
+
 // A corrupt stretch of 96 MiB without a line feed (a hole: no disk space) is counted as
 // damage and passed over, never held whole: what is held of it before it is known to be
 // too long, with what the allocator keeps of that growth, stays below its length.
@@ -480,12 +487,12 @@ TEST(ReadHistory, AnAbsurdlyLongLineIsPassedOver) {
     long peak = PeakKib();
     const std::string csv = HistoryCsv(path, 0, kNoon * 2);
     EXPECT_EQ(csv, RunCsvHeader() + *RunCsvRecord(good[0]) + *RunCsvRecord(good[1]));
-    EXPECT_LT(PeakKib() - peak, lineKib);
+    EXPECT_TRUE(!kPeakTells || PeakKib() - peak < lineKib) << PeakKib() - peak << " KiB more";
     peak = PeakKib();
     const HistoryRead read = ReadHistory(path);
     EXPECT_EQ(StartsOf(read.runs), (std::vector<int64_t>{kNoon, kNoon + 60}));
     EXPECT_EQ(read.damagedLines, 1u);
-    EXPECT_LT(PeakKib() - peak, lineKib);
+    EXPECT_TRUE(!kPeakTells || PeakKib() - peak < lineKib) << PeakKib() - peak << " KiB more";
 }
 
 TEST(ReadHistory, AFileThatCannotBeReadSaysWhy) {
