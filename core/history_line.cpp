@@ -192,7 +192,8 @@ bool ReadSamples(const Fields& samples, HistoryDirection& direction) {
         item.Read("ms", probe.ms);
         return probe;
     });
-    return direction.rate.intervalMs > 0;  // a series of no time cannot be drawn
+    // Rates over intervals of no time cannot be drawn; an empty series may say 0.
+    return direction.rate.kbps.empty() || direction.rate.intervalMs > 0;
 }
 
 bool ReadDirection(const Fields& fields, const char* replyKey, bool withSamples,
