@@ -79,7 +79,9 @@ struct HistoryRead {
 // Reads at most the last maxBytes of the file (whole lines only), without samples; a
 // damaged line is counted and skipped, never fatal. A run being appended meanwhile
 // shows as a cut-off last line, which is left out without counting as damage.
-inline constexpr uint64_t kHistoryReadLimit = 64ull << 20;
+// The limit holds a year of hourly runs of 30 s tests with their samples (about 126 MiB),
+// read in about a second into some 15 MiB.
+inline constexpr uint64_t kHistoryReadLimit = 160ull << 20;
 HistoryRead ReadHistory(const std::string& path, uint64_t maxBytes = kHistoryReadLimit);
 
 // The run whose line starts at offset, with its samples (a run the History shows,
@@ -103,11 +105,15 @@ struct Spread {
 };
 std::optional<Spread> SpreadOf(std::vector<double> values);
 
+// Whether a run tested against the target (either way); every run for an empty one.
+bool RunInvolves(const HistoryRun& run, const std::string& target);
+
 // The targets of the runs in their order of first appearance, each once.
 std::vector<std::string> TargetsOf(const std::vector<HistoryRun>& runs, bool upload);
 
-// The history's lines for the runs whose start lies in [from, to], as CSV with its
-// header: the columns of quindle --run --csv, one record per run.
+// The history's lines for the runs whose start lies in [from, to] and that involve the
+// target (RunInvolves), as CSV with its header: the columns of quindle --run --csv, one
+// record per run.
 std::string HistoryCsv(const std::string& path, int64_t from, int64_t to,
                        const std::string& target = {});
 

@@ -5,76 +5,15 @@
 #include "headless/result_formats.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/results_log.h"
+#include "core/run_csv.h"
 #include "core/url_text.h"
 
 namespace quindle {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-// The JSON object's leaves as CSV fields: names joined with "_", texts as they are,
-// numbers as JSON writes them, true/false, and an empty field for null.
-void Flatten(const Json& value, const std::string& name, std::vector<std::string>& names,
-             std::vector<std::string>& fields) {
-    if (value.is_array()) {
-        // The connections' figures: one column each, the values apart by spaces, so
-        // the columns are the same however many connections a run had.
-        for (const char* key : {"bytes", "milliseconds"}) {
-            std::string joined;
-            for (const Json& item : value) {
-                joined += (joined.empty() ? "" : " ") + item[key].dump();
-            }
-            names.push_back(name + "_" + key);
-            fields.push_back(joined);
-        }
-        return;
-    }
-    if (value.is_object()) {
-        for (const auto& [key, item] : value.items()) {
-            if (key == "samples") {
-                continue;  // series, not figures: the JSON's alone
-            }
-            Flatten(item, name.empty() ? key : name + "_" + key, names, fields);
-        }
-        return;
-    }
-    names.push_back(name);
-    if (value.is_string()) {
-        fields.push_back(value.get<std::string>());
-    } else if (value.is_null()) {
-        fields.emplace_back();
-    } else {
-        fields.push_back(value.dump());
-    }
-}
-
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
-std::string CsvField(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos) {
-        return field;
-    }
-    std::string quoted = "\"";
-    for (const char c : field) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
-
-std::string CsvRecord(const std::vector<std::string>& fields) {
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        line += (i == 0 ? "" : ",") + CsvField(fields[i]);
-    }
-    return line + "\r\n";
-}
 
 // A label value in the text format: backslash, quote and line feed escaped.
 std::string LabelValue(const std::string& text) {
@@ -204,17 +143,11 @@ std::string ResultLines(const RunRecord& record) {
 }
 
 std::string CsvHeader() {
-    std::vector<std::string> names;
-    std::vector<std::string> fields;
-    Flatten(Json::parse(JsonLine(RunRecord{})), "", names, fields);
-    return CsvRecord(names);
+    return RunCsvHeader();
 }
 
 std::string CsvLine(const RunRecord& record) {
-    std::vector<std::string> names;
-    std::vector<std::string> fields;
-    Flatten(Json::parse(JsonLine(record), nullptr, false), "", names, fields);
-    return CsvRecord(fields);
+    return RunCsvRecord(JsonLine(record)).value_or("\r\n");  // the line is always an object
 }
 
 std::string PrometheusText(const RunRecord& record) {

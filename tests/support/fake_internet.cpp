@@ -195,6 +195,9 @@ class FakeSession final : public InternetSession {
     }
     bool AwaitNetwork() override {
         ++net_.networkRounds;
+        if (net_.onAwait) {
+            net_.onAwait();
+        }
         return keepWaiting_();
     }
     void AdvanceNetwork() override { ++net_.networkRounds; }

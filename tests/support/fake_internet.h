@@ -69,6 +69,8 @@ class FakeInternet final : public InternetClient {
     // every wait slice of a stall.
     std::function<void()> onTransfer;
     std::function<void()> onWait;
+    // Run as a session waits for the network (a test moves its clock here).
+    std::function<void()> onAwait;
     // Run as each login and each delete is asked; a caller's KeepWaiting that says no
     // after it gives the login or the delete up.
     std::function<void()> onConnect;

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "core/transfer.h"
 #include "tests/support/files.h"
@@ -57,8 +58,8 @@ void MainWindowTest::WriteProgramFile(uint64_t bytes) {
 }
 
 TfrmMain& MainWindowTest::OpenWindow() {
-    MainWindowDeps deps{*internet, *ticks, notifier, shell, settings, programFile,
-                        FilePlacesBeside(programFile)};
+    MainWindowDeps deps{
+        *internet, *ticks, notifier, shell, settings, programFile, FilePlacesBeside(programFile)};
     deps.version = "0.1.0";
     deps.wallClock = [this] { return wallSeconds; };
     window = std::make_unique<TfrmMain>(deps);
@@ -99,11 +100,17 @@ void MainWindowTest::AdvanceClock(uint32_t ms) {
     clockMs += ms;
 }
 
-void MainWindowTest::PaceTransfers(uint64_t downBytesPerSecond, uint64_t upBytesPerSecond) {
-    net.onTransfer = [this, downBytesPerSecond, upBytesPerSecond, base = clockMs] {
+void MainWindowTest::PaceTransfers(uint64_t downBytesPerSecond, uint64_t upBytesPerSecond,
+                                   bool fromFirstBlock) {
+    const std::optional<uint32_t> now =
+        fromFirstBlock ? std::nullopt : std::optional<uint32_t>(clockMs);
+    net.onTransfer = [this, downBytesPerSecond, upBytesPerSecond, start = now]() mutable {
+        if (!start) {
+            start = clockMs;
+        }
         // The clock stands where the block now being moved will have arrived.
         const std::string& operation = net.log.back();
-        uint64_t ms = base;
+        uint64_t ms = *start;
         if (downBytesPerSecond > 0) {
             const uint64_t block = operation == "read" ? net.chunk : 0;
             ms += std::min(net.readOffset + block, net.bodySize) * 1000 / downBytesPerSecond;

@@ -96,7 +96,10 @@ class MainWindowTest : public ::testing::Test {
 
     // Moves the fake clock so that the body arrives at downBytesPerSecond and the
     // program file leaves at upBytesPerSecond; each block takes its share of time.
-    void PaceTransfers(uint64_t downBytesPerSecond, uint64_t upBytesPerSecond);
+    // fromFirstBlock: the times count from the first block moved, not from now (what
+    // comes before it, such as the latency probes at rest, takes time of its own).
+    void PaceTransfers(uint64_t downBytesPerSecond, uint64_t upBytesPerSecond,
+                       bool fromFirstBlock = false);
     void AdvanceClock(uint32_t ms);
     // Clicks the toolbar button from inside the next pump, as a user's click arrives.
     void ClickDuringPump(const char* actionName);

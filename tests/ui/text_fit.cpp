@@ -30,12 +30,26 @@ std::string Show(const QRectF& r) {
            "x" + std::to_string(r.height());
 }
 
+// The text as drawn: a mnemonic's "&" underlines the next letter and takes no room of
+// its own ("&&" draws one "&").
+QString Drawn(const QString& text) {
+    QString drawn;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+        }
+        drawn += text[i];
+    }
+    return drawn;
+}
+
 // Where a label draws its text's ink, in the label's own coordinates: the line box is
 // placed by the label's alignment in its contents (in fractions of a pixel, as the
 // painter does), the ink sits on its baseline.
 QRectF LabelInk(const QLabel& label) {
     const QFontMetricsF metrics(label.font());
-    const QString text = label.text();
+    // A label shows its mnemonic where it has a buddy to give the focus to.
+    const QString text = label.buddy() ? Drawn(label.text()) : label.text();
     const QRectF contents =
         QRectF(label.contentsRect())
             .adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
@@ -86,7 +100,7 @@ void CheckLabel(const QLabel& label, std::vector<std::string>& faults) {
 QSize NeededSize(const QAbstractButton& button) {
     const QStyle& style = *button.style();
     const QFontMetrics metrics(button.font());
-    const int text = metrics.horizontalAdvance(button.text());
+    const int text = metrics.horizontalAdvance(Drawn(button.text()));
     if (const auto* tool = qobject_cast<const QToolButton*>(&button);
         tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
         // The caption goes under the icon and 4 pixels of space, inside the frame.

@@ -73,9 +73,10 @@ QChartView* NewChartView(const QString& name) {
 
 // "median 94.3 Mbit/s, 80 % of runs between 90.1 and 95.0 Mbit/s (28 runs)"
 QString SpreadText(const Spread& spread, const std::function<QString(double)>& text) {
-    return QStringLiteral("median %1, 80 % of runs between %2 and %3 (%4 runs)")
-        .arg(text(spread.median), text(spread.low), text(spread.high))
-        .arg(spread.count);
+    const QString runs =
+        spread.count == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(spread.count);
+    return QStringLiteral("median %1, 80 % of runs between %2 and %3 (%4)")
+        .arg(text(spread.median), text(spread.low), text(spread.high), runs);
 }
 
 QString KbpsText(double kbps) {
@@ -248,10 +249,7 @@ void HistoryWindow::ShowRange() {
     const std::string target = target_->currentData().toString().toStdString();
     shown_.clear();
     for (HistoryRun& run : RunsWithin(all_, range, now_())) {
-        const bool involved = target.empty() ||
-                              (run.download.performed && run.download.target == target) ||
-                              (run.upload.performed && run.upload.target == target);
-        if (involved) {
+        if (RunInvolves(run, target)) {
             shown_.push_back(std::move(run));
         }
     }

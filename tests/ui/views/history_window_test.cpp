@@ -6,6 +6,8 @@
 // the window itself on a clock the test moves, a damaged and a huge history file, the
 // export, and the context menu, the shortcuts and the click on a result panel.
 
+#include "ui/views/history_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -19,13 +21,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/support/main_window_fixture.h"
 #include "tests/ui/text_fit.h"
 #include "ui/views/details_view.h"
-#include "ui/views/history_window.h"
 #include "ui/views/run_views.h"
 
 namespace quindle::test {
@@ -37,18 +39,28 @@ constexpr int kRunsPerDay = 4;
 // The hours of a day's runs, and the download's rate at each (bytes per second): the
 // evening's is the slowest, as a shared line's is.
 constexpr int kHours[kRunsPerDay] = {6, 12, 18, 23};
-constexpr uint64_t kRates[kRunsPerDay] = {1250000, 1000000, 500000, 750000};
+constexpr uint64_t kRates[kRunsPerDay] = {1500000, 1000000, 500000, 750000};
 
 class HistoryWindowTest : public MainWindowTest {
   protected:
     void SetUp() override {
         WriteSettings(
-            "[Download]\nDoTest=1\nDownloadFileURL=http://x/f\nDownloadFileSize=312500\n"
+            "[Download]\nDoTest=1\nDownloadFileURL=http://x/f\nDownloadFileSize=300000\n"
             "[Upload]\nDoTest=1\nFTPHost=ftp.test\nFTPUser=u\nFTPPass=p\n[Misc]\n");
         WriteProgramFile(50000);
-        net.chunk = 3125;
+        net.bodySize = 300000;
+        net.chunk = 3000;
         net.probeRoundTripMs = 12.0;
+        // The probes at rest go out 50 ms apart: the clock moves while they wait (the
+        // transfers move it by their pace).
+        net.onAwait = [this] {
+            if (atRest) {
+                AdvanceClock(50);
+            }
+        };
         OpenWindow();
+        window->activateWindow();  // its shortcuts work in the active window
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     // Every day of the week, kRunsPerDay runs at their hours and rates; varied: each
@@ -62,16 +74,30 @@ class HistoryWindowTest : public MainWindowTest {
                 if (varied) {
                     net.probeRoundTripMs = 12.0 + 9.0 * slot * factor;
                 }
-                PaceTransfers(static_cast<uint64_t>(double(kRates[slot]) * factor),
-                              static_cast<uint64_t>(100000 * factor));
+                Pace(static_cast<uint64_t>(double(kRates[slot]) * factor),
+                     static_cast<uint64_t>(100000 * factor));
                 Click("StartBtn");
                 ASSERT_TRUE(IsIdle());
+                ASSERT_TRUE(notifier.events.empty()) << notifier.events.back();
             }
         }
         wallSeconds = kWeekStart + 7 * 86400;  // the next midnight
     }
 
+    // The transfers at these rates, after the probes at rest.
+    void Pace(uint64_t downBytesPerSecond, uint64_t upBytesPerSecond) {
+        atRest = true;
+        net.bytesWritten = 0;  // the pace counts this run's bytes
+        PaceTransfers(downBytesPerSecond, upBytesPerSecond, true);
+        net.onTransfer = [this, paced = net.onTransfer] {
+            atRest = false;
+            paced();
+        };
+    }
+
     HistoryWindow& OpenHistory() {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
         auto* history = window->findChild<HistoryWindow*>();
         if (history == nullptr) {
@@ -93,6 +119,8 @@ class HistoryWindowTest : public MainWindowTest {
         return *child;
     }
 
+    bool atRest = true;
+
     static QString Summary(HistoryWindow& history) {
         return Child<QLabel>(history, "summaryLabel").text();
     }
@@ -107,14 +135,15 @@ TEST_F(HistoryWindowTest, AWeekOfRunsShowsByRangeWithItsMedianAndSpread) {
     EXPECT_EQ(range.currentText(), QStringLiteral("Last week"));
     EXPECT_EQ(table.model()->rowCount(), 7 * kRunsPerDay);
     // The newest first; its figures as the window showed them.
-    EXPECT_EQ(table.model()->index(0, 1).data().toString(), QStringLiteral("6000 kbit/s"));
-    EXPECT_EQ(table.model()->index(0, 3).data().toString(), QStringLiteral("12 ms"));
-    // Seven runs at each of 10 000, 8 000, 4 000 and 6 000 kbit/s.
+    EXPECT_EQ(table.model()->index(0, 1).data().toString(), QStringLiteral("6 Mbits/sec"));
+    EXPECT_EQ(table.model()->index(0, 3).data().toString(), QStringLiteral("12.0 ms"));
+    // Seven runs at each of 12 000, 8 000, 4 000 and 6 000 kbit/s.
     EXPECT_TRUE(Summary(history).contains(
-        QStringLiteral("Download: median 7000 kbit/s, 80 % of runs between 4000 kbit/s and "
-                       "10.0 Mbit/s (28 runs)")))
+        QStringLiteral("Download: median 7 Mbits/sec, 80 % of runs between 4 Mbits/sec and "
+                       "12 Mbits/sec (28 runs).")))
         << Summary(history).toStdString();
-    EXPECT_TRUE(Summary(history).contains(QStringLiteral("Upload: median 800 kbit/s")));
+    EXPECT_TRUE(Summary(history).contains(QStringLiteral("Upload: median 800 Kbits/sec")))
+        << Summary(history).toStdString();
 
     auto& rates = *Child<QChartView>(history, "rateChartView").chart();
     ASSERT_EQ(rates.series().size(), 2);  // one target each way
@@ -166,10 +195,13 @@ TEST_F(HistoryWindowTest, DamagedOrHugeFilesNeverHoldTheWindow) {
     EXPECT_TRUE(Child<QLabel>(history, "statusLabel").text().contains(QStringLiteral("4 damaged")));
     history.close();
 
-    // 80 MB on one line, no newline anywhere: larger than what is read.
+    // 170 MiB on one line, no newline anywhere: larger than what is read.
     {
         std::ofstream file(File("history.jsonl"), std::ios::trunc | std::ios::binary);
-        file << std::string(80u << 20, 'x');
+        const std::string mebibyte(1u << 20, 'x');
+        for (int i = 0; i < 170; ++i) {
+            file << mebibyte;
+        }
     }
     int ticks = 0;
     QTimer timer;
@@ -178,7 +210,7 @@ TEST_F(HistoryWindowTest, DamagedOrHugeFilesNeverHoldTheWindow) {
     HistoryWindow& huge = OpenHistory();
     EXPECT_GT(ticks, 0) << "the window's events waited for the read";
     EXPECT_EQ(Child<QTableView>(huge, "runsTableView").model()->rowCount(), 0);
-    EXPECT_FALSE(Child<QLabel>(huge, "statusLabel").text().isEmpty());
+    EXPECT_TRUE(Child<QLabel>(huge, "statusLabel").text().contains(QStringLiteral("large")));
     // The main window still runs.
     Click("StartBtn");
     EXPECT_TRUE(IsIdle());
@@ -188,7 +220,7 @@ TEST_F(HistoryWindowTest, DamagedOrHugeFilesNeverHoldTheWindow) {
 TEST_F(HistoryWindowTest, FitsTheScreenWithNothingCutOff) {
     RunAWeek();
     HistoryWindow& history = OpenHistory();
-    QTest::qWaitForWindowExposed(&history);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     const QRect room = history.screen()->availableGeometry();
     EXPECT_TRUE(room.contains(history.frameGeometry()))
         << history.frameGeometry().width() << "x" << history.frameGeometry().height();
@@ -219,7 +251,7 @@ TEST_F(HistoryWindowTest, TheMenusShortcutsAndPanelsOpenTheViews) {
     ASSERT_EQ(notifier.events.size(), 2u);
     EXPECT_TRUE(notifier.events[1].starts_with("box:information:No run")) << notifier.events[1];
 
-    PaceTransfers(kRates[0], 100000);
+    Pace(kRates[0], 100000);
     Click("StartBtn");
     // A click on the upload's panel opens the Details on the upload.
     auto& upPanel = Widget<QGroupBox>("UpGroup");
@@ -239,7 +271,8 @@ TEST_F(HistoryWindowTest, TheMenusShortcutsAndPanelsOpenTheViews) {
             menu->close();
         }
     });
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, {10, 10}, window->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, {10, 10},
+                              window->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(window.get(), &menuKey);
     EXPECT_EQ(entries, QStringList({QStringLiteral("&Details of the Last Run...|Ctrl+D"),
                                     QStringLiteral("&History...|Ctrl+H")}));
