@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolTip>
@@ -67,7 +68,7 @@ QChartView* NewChartView(const QString& name) {
     auto* view = new QChartView(chart);
     view->setRenderHint(QPainter::Antialiasing);
     view->setAccessibleName(name);
-    view->setMinimumHeight(160);
+    view->setMinimumHeight(100);
     return view;
 }
 
@@ -117,9 +118,16 @@ void HistoryWindow::BuildControls() {
     target_->setMinimumContentsLength(24);
     export_ = new QPushButton(QStringLiteral("&Export CSV..."));
     export_->setObjectName(QStringLiteral("exportButton"));
+    // Its caption whole with the style's margins, however the row is squeezed.
+    export_->setMinimumWidth(
+        std::max(export_->sizeHint().width(),
+                 export_->fontMetrics().horizontalAdvance(QStringLiteral("Export CSV...")) +
+                     2 * export_->style()->pixelMetric(QStyle::PM_ButtonMargin)));
     auto* rangeLabel = new QLabel(QStringLiteral("&Range:"));
+    rangeLabel->setMargin(1);  // the first letter's ink may reach past its advance
     rangeLabel->setBuddy(range_);
     auto* targetLabel = new QLabel(QStringLiteral("&Target:"));
+    targetLabel->setMargin(1);
     targetLabel->setBuddy(target_);
     auto* top = new QHBoxLayout;
     top->addWidget(rangeLabel);
@@ -150,6 +158,7 @@ void HistoryWindow::BuildControls() {
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
+    table_->setMinimumHeight(80);
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(rateView_);
     splitter->addWidget(latencyView_);

@@ -212,6 +212,7 @@ TEST_F(HistoryWindowTest, DamagedOrHugeFilesNeverHoldTheWindow) {
     EXPECT_EQ(Child<QTableView>(huge, "runsTableView").model()->rowCount(), 0);
     EXPECT_TRUE(Child<QLabel>(huge, "statusLabel").text().contains(QStringLiteral("large")));
     // The main window still runs.
+    Pace(kRates[0], 100000);
     Click("StartBtn");
     EXPECT_TRUE(IsIdle());
 }
