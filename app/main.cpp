@@ -72,8 +72,8 @@ int RunApplication(int& argc, char** argv, const quindle::CommandLine& line) {
     quindle::SettingsFile settings(files.settingsFile, protector, !files.besideProgram);
 
     quindle::FreedesktopNotifier desktop;
-    quindle::MainWindowDeps deps{client, clock, notifier, shell, settings, programFile, files,
-                                 QUINDLE_VERSION};
+    quindle::MainWindowDeps deps{client,   clock,       notifier, shell,
+                                 settings, programFile, files,    QUINDLE_VERSION};
     deps.desktopNotifier = &desktop;
     quindle::TfrmMain frmMain(deps);
     quindle::TfrmOptions frmOptions(settings, notifier, &frmMain, &quindle::FetchContentLength);
