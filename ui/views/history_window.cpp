@@ -96,9 +96,9 @@ HistoryWindow::HistoryWindow(std::string historyFile, WallClock now, Notifier& n
     setWindowTitle(QStringLiteral("History of Every Run"));
     BuildControls();
     connect(&reader_, &QFutureWatcher<HistoryRead>::finished, this, &HistoryWindow::ShowRead);
-    // At most 760 by 600, within the screen's room at every scale.
+    // At most 800 by 720, within the screen's room at every scale.
     const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 800, 600);
-    resize(std::min(760, room.width() * 9 / 10), std::min(600, room.height() * 9 / 10));
+    resize(std::min(800, room.width() * 9 / 10), std::min(720, room.height() * 9 / 10));
 }
 
 HistoryWindow::~HistoryWindow() {
@@ -166,6 +166,8 @@ void HistoryWindow::BuildControls() {
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setStretchFactor(2, 2);
+    // The charts first: the table scrolls, a squeezed chart cuts its axes' labels.
+    splitter->setSizes({250, 230, 150});
 
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("statusLabel"));
