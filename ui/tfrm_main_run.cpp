@@ -161,8 +161,10 @@ void TfrmMain::RunBothTests() {
         deps_.desktopNotifier->Notify(notice.summary, notice.body);
     }
     const RunRecord record = RecordOf(run, startedAt, deps_.version);
+    const bool kept = AppendToHistory(deps_.files, record);
+    // After the append, so that an open History reads this run too.
     views_->RunEnded(JsonLine(record));
-    if (!AppendToHistory(deps_.files, record)) {
+    if (!kept) {
         deps_.notifier.Beep(BeepKind::Exclamation);
         deps_.notifier.ShowMessage(
             BoxKind::Warning,

@@ -160,6 +160,13 @@ TEST_F(HistoryWindowTest, AWeekOfRunsShowsByRangeWithItsMedianAndSpread) {
     target.setCurrentIndex(1);
     EXPECT_EQ(rates.series().size(), 1);
     EXPECT_FALSE(Summary(history).contains(QStringLiteral("Upload")));
+
+    // A run made while the History is open shows in it when it ends.
+    Pace(kRates[0], 100000);
+    Click("StartBtn");
+    ASSERT_TRUE(QTest::qWaitFor([&history] { return !history.Loading(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.model()->rowCount(), 7 * kRunsPerDay + 1);
 }
 
 TEST_F(HistoryWindowTest, TheKeyboardAloneOpensARunsDetails) {
