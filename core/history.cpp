@@ -14,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -121,20 +122,6 @@ double Percentile(const std::vector<double>& sorted, double share) {
     return sorted[below] + part * (sorted[above] - sorted[below]);
 }
 
-int64_t SecondsOf(HistoryRange range) {
-    switch (range) {
-        case HistoryRange::Day:
-            return 86400;
-        case HistoryRange::Week:
-            return 7 * 86400;
-        case HistoryRange::Month:
-            return 30 * 86400;
-        case HistoryRange::All:
-            break;
-    }
-    return 0;
-}
-
 }  // namespace
 
 HistoryRead ReadHistory(const std::string& path, uint64_t maxBytes) {
@@ -147,12 +134,26 @@ HistoryRead ReadHistory(const std::string& path, uint64_t maxBytes) {
     return read;
 }
 
+int64_t RangeStart(HistoryRange range, int64_t now) {
+    switch (range) {
+        case HistoryRange::Day:
+            return now - 86400;
+        case HistoryRange::Week:
+            return now - 7 * 86400;
+        case HistoryRange::Month:
+            return now - 30 * 86400;
+        case HistoryRange::All:
+            break;
+    }
+    return std::numeric_limits<int64_t>::min();
+}
+
 std::vector<HistoryRun> RunsWithin(const std::vector<HistoryRun>& runs, HistoryRange range,
                                    int64_t now) {
     if (range == HistoryRange::All) {
         return runs;
     }
-    const int64_t since = now - SecondsOf(range);
+    const int64_t since = RangeStart(range, now);
     std::vector<HistoryRun> within;
     std::copy_if(runs.begin(), runs.end(), std::back_inserter(within),
                  [since](const HistoryRun& run) { return run.startedAt >= since; });

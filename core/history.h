@@ -94,6 +94,9 @@ std::optional<HistoryRun> ReadLastRun(const std::string& path);
 enum class HistoryRange { Day, Week, Month, All };
 std::vector<HistoryRun> RunsWithin(const std::vector<HistoryRun>& runs, HistoryRange range,
                                    int64_t now);
+// The earliest start a range shows: now less a day, a week or 30 days; for All, the
+// earliest time there is.
+int64_t RangeStart(HistoryRange range, int64_t now);
 
 // The middle and the spread of a set of figures: the median, and the 10th and 90th
 // percentiles (linear between neighbours); nothing for no figures.

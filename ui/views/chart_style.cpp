@@ -38,4 +38,13 @@ void FollowPalette(QChart& chart, const QPalette& palette, const QFont& font) {
     }
 }
 
+void ClearChart(QChart& chart) {
+    chart.removeAllSeries();
+    for (QAbstractAxis* axis : chart.axes()) {
+        chart.removeAxis(axis);
+        delete axis;
+    }
+    chart.setTitle({});
+}
+
 }  // namespace quindle

@@ -14,4 +14,7 @@ namespace quindle {
 // its palette is dark, the background, text and grid from the palette.
 void FollowPalette(QChart& chart, const QPalette& palette, const QFont& font);
 
+// Empties the chart for new figures: its series, its axes and its title.
+void ClearChart(QChart& chart);
+
 }  // namespace quindle

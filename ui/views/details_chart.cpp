@@ -29,15 +29,6 @@ QString Tr(const char* text) {
 
 constexpr const char* kLostSeriesName = "lostProbesSeries";
 
-void Clear(QChart& chart) {
-    chart.removeAllSeries();
-    for (QAbstractAxis* axis : chart.axes()) {
-        chart.removeAxis(axis);
-        delete axis;
-    }
-    chart.setTitle({});
-}
-
 QValueAxis* AddAxis(QChart& chart, Qt::Alignment side, const QString& title, const char* name,
                     double highest) {
     auto* axis = new QValueAxis(&chart);
@@ -122,7 +113,7 @@ void AddProbes(QChart& chart, const std::vector<ProbeSample>& probes, QValueAxis
 }  // namespace
 
 void ShowTransferChart(QChart& chart, const HistoryDirection& direction, const QLocale& locale) {
-    Clear(chart);
+    ClearChart(chart);
     // Every pixel to the plot: at twice the scale on a small desktop it has few.
     chart.setMargins(QMargins(2, 2, 2, 2));
     chart.layout()->setContentsMargins(0, 0, 0, 0);

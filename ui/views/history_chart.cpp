@@ -17,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+#include "ui/views/chart_style.h"
 #include "ui/views/rate_units.h"
 
 namespace quindle {
@@ -87,11 +88,7 @@ bool Charted(const HistoryDirection& direction) {
 }
 
 void FillRateChart(QChart& chart, const ChartedRuns& charted) {
-    chart.removeAllSeries();
-    for (QAbstractAxis* axis : chart.axes()) {
-        chart.removeAxis(axis);
-        delete axis;
-    }
+    ClearChart(chart);
     uint32_t top = 0;
     for (const HistoryRun& run : charted.runs) {
         for (const HistoryDirection* direction : {&run.download, &run.upload}) {
@@ -124,11 +121,7 @@ void FillRateChart(QChart& chart, const ChartedRuns& charted) {
 }
 
 void FillLatencyChart(QChart& chart, const ChartedRuns& charted) {
-    chart.removeAllSeries();
-    for (QAbstractAxis* axis : chart.axes()) {
-        chart.removeAxis(axis);
-        delete axis;
-    }
+    ClearChart(chart);
     QLineSeries* atRest = NewSeries(QStringLiteral("At rest"));
     QLineSeries* downloading = NewSeries(QStringLiteral("During the download"));
     QLineSeries* uploading = NewSeries(QStringLiteral("During the upload"));

@@ -47,20 +47,6 @@ namespace {
 constexpr HistoryRange kRanges[] = {HistoryRange::Day, HistoryRange::Week, HistoryRange::Month,
                                     HistoryRange::All};
 
-int64_t RangeStart(HistoryRange range, int64_t now) {
-    switch (range) {
-        case HistoryRange::Day:
-            return now - 86400;
-        case HistoryRange::Week:
-            return now - 7 * 86400;
-        case HistoryRange::Month:
-            return now - 30 * 86400;
-        case HistoryRange::All:
-            break;
-    }
-    return std::numeric_limits<int64_t>::min();
-}
-
 QChartView* NewChartView(const QString& name) {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
