@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "adapters/qt_core/translated_text.h"
+
+#include <QCoreApplication>
+
+namespace quindle {
+
+QString Translated(const UserText& text) {
+    if (text.empty()) {
+        return {};
+    }
+    // Filled after the lookup, so that a value is never taken for a pattern.
+    const QString pattern = QCoreApplication::translate("quindle", text.pattern.c_str());
+    return QString::fromStdString(FillPattern(pattern.toStdString(), text.values));
+}
+
+QString Translated(const std::string& pattern) {
+    return Translated(UserText{pattern, {}});
+}
+
+}  // namespace quindle
