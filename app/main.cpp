@@ -15,6 +15,8 @@
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/posix/steady_tick_counter.h"
 #include "adapters/posix/stop_signals.h"
+#include "adapters/qt_core/translated_text.h"
+#include "adapters/qt_core/translations.h"
 #include "adapters/qt_dbus/freedesktop_notifier.h"
 #include "adapters/qt_widgets/qt_notifier.h"
 #include "adapters/qt_widgets/qt_shell.h"
@@ -33,6 +35,11 @@
 #include "ui/options/tfrm_options.h"
 #include "ui/quindle_application.h"
 #include "ui/tfrm_main.h"
+
+namespace quindle {
+// In the context "quindle" of the translation tools, where Translated() looks it up.
+constexpr const char* kTryHelpText = QUINDLE_TEXT("Try 'quindle --help'.");
+}  // namespace quindle
 
 namespace {
 
@@ -100,9 +107,12 @@ int main(int argc, char** argv) {
     if (quindle::AskedToServe(arguments)) {
         return quindle::ServeMain(arguments);
     }
+    // Before the first text of the command line is made; the window installs them again.
+    quindle::LoadTranslations(quindle::TranslationsFolderOf(quindle::ProgramFile()));
     const quindle::CommandLine line = quindle::ParseCommandLine(arguments);
     if (!line.error.empty()) {
-        std::fprintf(stderr, "quindle: %s\nTry 'quindle --help'.\n", line.error.c_str());
+        const std::string hint = quindle::TranslatedUtf8({quindle::kTryHelpText, {}});
+        std::fprintf(stderr, "quindle: %s\n%s\n", line.error.c_str(), hint.c_str());
         return quindle::kUsageError;
     }
     if (line.help) {

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,13 @@ struct UserText {
     std::string English() const;
     friend bool operator==(const UserText&, const UserText&) = default;
 };
+
+// Gives a text in the language it is shown in: the English by default, the user's where a
+// front end shows it (a window's tooltip, a desktop notice).
+using TextLanguage = std::function<std::string(const UserText&)>;
+inline std::string InEnglish(const UserText& text) {
+    return text.English();
+}
 
 // Puts the values in place of %1 to %9, in one pass: a value holding "%2" stays as it is.
 // A marker without its value, and any other "%", are kept.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/user_text.h"
+
 namespace quindle {
 
 // One probe: a new connection and a short exchange on it. Its round trip in
@@ -60,9 +62,10 @@ const char* LatencyGrade(double increaseMs);
 
 // A sentence of the figures for people (a result's tooltip): "Latency at rest 10.7 ms
 // (jitter 0.4 ms, 0 % lost); under load 405 ms, 394 ms more, 148 RPM, grade F."; empty
-// where neither was measured.
+// where neither was measured. In the language that language gives.
 std::string LatencySentence(const std::optional<IdleLatency>& idle,
-                            const std::optional<LoadedLatency>& loaded);
+                            const std::optional<LoadedLatency>& loaded,
+                            const TextLanguage& language = InEnglish);
 
 // The round trips of the probes that were answered, in their order.
 std::vector<double> AnsweredMs(const std::vector<ProbeResult>& probes);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "base/user_text.h"
 #include "core/load_probes.h"
 #include "core/measure.h"
 #include "core/rate_text.h"
@@ -122,8 +123,8 @@ void TestDownstream(DirectionOutcome& outcome, const TestSettingsRecord& setting
                     const StopRequest& stop, const RunPlatform& platform, RunDisplay& display,
                     const std::function<void()>& beforeMeasure) {
     RunOneTest(
-        outcome, DownloadConfigured(settings), "Testing downstream speed...", platform, display,
-        Direction::Download, beforeMeasure,
+        outcome, DownloadConfigured(settings), QUINDLE_TEXT("Testing downstream speed..."),
+        platform, display, Direction::Download, beforeMeasure,
         [&](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
             return MeasureDownload(measurement, view, DownloadTestOf(settings), stop, &report);
         });
@@ -133,8 +134,8 @@ void TestUpstream(DirectionOutcome& outcome, const TestSettingsRecord& settings,
                   const StopRequest& stop, const RunPlatform& platform, RunDisplay& display,
                   const std::function<void()>& beforeMeasure) {
     RunOneTest(
-        outcome, UploadConfigured(settings), "Testing upstream speed...", platform, display,
-        Direction::Upload, beforeMeasure,
+        outcome, UploadConfigured(settings), QUINDLE_TEXT("Testing upstream speed..."), platform,
+        display, Direction::Upload, beforeMeasure,
         [&](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
             return MeasureUpload(measurement, view, UploadTestOf(settings, platform.programFile),
                                  stop, &report);
@@ -210,7 +211,7 @@ RunOutcome RunBothTests(TestSettingsRecord settings, StopRequest& stop, const Ru
     }
     // A stopped run keeps "Test cancelled." and is not logged.
     if (!stop.Requested()) {
-        display.ShowStatus("Testing Complete.");
+        display.ShowStatus(QUINDLE_TEXT("Testing Complete."));
     }
     display.ClearTimeLeft();
     run.settings = std::move(settings);

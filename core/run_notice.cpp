@@ -8,6 +8,13 @@ namespace quindle {
 
 namespace {
 
+// At namespace scope, where the translation tools see the texts in the context
+// "quindle" that Translated() looks them up in.
+constexpr const char* kDownloadFailedText = QUINDLE_TEXT("Download: %1");
+constexpr const char* kUploadFailedText = QUINDLE_TEXT("Upload: %1");
+constexpr const char* kDownloadRatesText = QUINDLE_TEXT("Download: %1 (%2)");
+constexpr const char* kUploadRatesText = QUINDLE_TEXT("Upload: %1 (%2)");
+
 // A test that failed before a byte moved shows "0 Kbits/sec", which says less
 // than the box that told why.
 bool MeasuredNothing(const DirectionOutcome& outcome) {
@@ -16,11 +23,12 @@ bool MeasuredNothing(const DirectionOutcome& outcome) {
 }
 
 // "Download: 94.32 Mbits/sec (11790 KBytes/sec)", with a warning the test gave after it.
-std::string LineOf(const std::string& name, const DirectionOutcome& outcome) {
+std::string LineOf(bool upload, const DirectionOutcome& outcome, const TextLanguage& language) {
     if (MeasuredNothing(outcome)) {
-        return name + ": " + outcome.message;
+        return language({upload ? kUploadFailedText : kDownloadFailedText, {outcome.message}});
     }
-    std::string line = name + ": " + outcome.bitRateText + " (" + outcome.byteRateText + ")";
+    std::string line = language({upload ? kUploadRatesText : kDownloadRatesText,
+                                 {outcome.bitRateText, outcome.byteRateText}});
     if (!outcome.message.empty()) {
         line += ". " + outcome.message;
     }
@@ -29,19 +37,21 @@ std::string LineOf(const std::string& name, const DirectionOutcome& outcome) {
 
 }  // namespace
 
-RunNotice RunNoticeOf(const RunOutcome& run) {
+RunNotice RunNoticeOf(const RunOutcome& run, const TextLanguage& language) {
     if (run.cancelled) {
-        return {"Speed test cancelled", "The speed test was cancelled."};
+        return {language({QUINDLE_TEXT("Speed test cancelled"), {}}),
+                language({QUINDLE_TEXT("The speed test was cancelled."), {}})};
     }
     std::string body;
-    const auto add = [&body](const std::string& name, const DirectionOutcome& outcome) {
+    const auto add = [&body, &language](bool upload, const DirectionOutcome& outcome) {
         if (outcome.performed) {
-            body += (body.empty() ? "" : "\n") + LineOf(name, outcome);
+            body += (body.empty() ? "" : "\n") + LineOf(upload, outcome, language);
         }
     };
-    add("Download", run.download);
-    add("Upload", run.upload);
-    return {"Speed test complete", body.empty() ? "No test was run." : body};
+    add(false, run.download);
+    add(true, run.upload);
+    return {language({QUINDLE_TEXT("Speed test complete"), {}}),
+            body.empty() ? language({QUINDLE_TEXT("No test was run."), {}}) : body};
 }
 
 }  // namespace quindle

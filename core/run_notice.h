@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/user_text.h"
 #include "core/run_controller.h"
 
 namespace quindle {
@@ -18,7 +19,7 @@ struct RunNotice {
 
 // "Speed test complete" with each performed direction's rates as the window shows
 // them, or the message of a direction that measured nothing; "Speed test
-// cancelled" for a stopped run.
-RunNotice RunNoticeOf(const RunOutcome& run);
+// cancelled" for a stopped run. In the language that language gives.
+RunNotice RunNoticeOf(const RunOutcome& run, const TextLanguage& language = InEnglish);
 
 }  // namespace quindle

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "adapters/qt_core/translated_text.h"
+
 namespace quindle {
 
 namespace {
@@ -26,6 +28,38 @@ std::optional<std::optional<std::string>> ValueOption(const std::vector<std::str
     }
     return std::nullopt;
 }
+
+// At namespace scope, where the translation tools see it in the context "quindle" that
+// Translated() looks it up in.
+constexpr const char* kUsageText = QUINDLE_TEXT(
+    "Usage: quindle [--settings FILE]\n"
+    "       quindle --run [--settings FILE] [--json | --csv | --csv-header]\n"
+    "                     [--output FILE] [--prometheus FILE]\n"
+    "       quindle --csv-header\n"
+    "       quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]\n"
+    "                       [--max-bytes N] [--max-connections N] [--timeout SECONDS]\n"
+    "                       [--max-seconds SECONDS]\n"
+    "\n"
+    "Without --run, opens the window. With --run, performs the configured tests\n"
+    "without a window and prints the results. With --serve, answers other copies'\n"
+    "tests over HTTP as their far end, without a window ('quindle --serve --help').\n"
+    "\n"
+    "  --run              perform the configured tests without a window\n"
+    "  --settings FILE    use this settings file instead of the usual one\n"
+    "  --json             print the results as one JSON object on one line\n"
+    "  --csv              print the results as one CSV line (RFC 4180)\n"
+    "  --csv-header       the same, after a line with the field names; without\n"
+    "                     --run, only that line\n"
+    "  --output FILE      append the results to FILE instead of printing them,\n"
+    "                     each run's whole or not at all\n"
+    "  --prometheus FILE  also write the figures for node_exporter's textfile\n"
+    "                     collector to FILE (a regular file, replaced in one step)\n"
+    "  --help             print this help\n"
+    "  --version          print the version\n"
+    "\n"
+    "Exit status of --run: 0 every configured test ran complete, 1 a test failed or\n"
+    "was incomplete, 2 a usage or settings error (nothing configured included),\n"
+    "130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n");
 
 }  // namespace
 
@@ -50,20 +84,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (auto settings = ValueOption(arguments, i, "--settings")) {
             line.settingsFile = *settings;
             if (!*settings || settings->value().empty()) {
-                line.error = "--settings needs a file";
+                line.error = TranslatedUtf8({QUINDLE_TEXT("--settings needs a file"), {}});
             }
         } else if (auto prometheus = ValueOption(arguments, i, "--prometheus")) {
             line.prometheusFile = *prometheus;
             if (!*prometheus || prometheus->value().empty()) {
-                line.error = "--prometheus needs a file";
+                line.error = TranslatedUtf8({QUINDLE_TEXT("--prometheus needs a file"), {}});
             }
         } else if (auto output = ValueOption(arguments, i, "--output")) {
             line.outputFile = *output;
             if (!*output || output->value().empty()) {
-                line.error = "--output needs a file";
+                line.error = TranslatedUtf8({QUINDLE_TEXT("--output needs a file"), {}});
             }
         } else if (line.run) {
-            line.error = "unknown option \"" + argument + "\"";
+            line.error = TranslatedUtf8({QUINDLE_TEXT("unknown option \"%1\""), {argument}});
         }
     }
     if (!line.error.empty() || line.help || line.version) {
@@ -73,42 +107,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return line;  // the header alone, as the first line of a file that runs append to
     }
     if (!line.run && (line.json || line.csv || line.prometheusFile || line.outputFile)) {
-        line.error = "--json, --csv, --prometheus and --output go with --run";
+        line.error = TranslatedUtf8(
+            {QUINDLE_TEXT("--json, --csv, --prometheus and --output go with --run"), {}});
     } else if (line.json && line.csv) {
-        line.error = "--json and --csv cannot be used together";
+        line.error = TranslatedUtf8({QUINDLE_TEXT("--json and --csv cannot be used together"), {}});
     }
     return line;
 }
 
 std::string UsageText() {
-    return "Usage: quindle [--settings FILE]\n"
-           "       quindle --run [--settings FILE] [--json | --csv | --csv-header]\n"
-           "                     [--output FILE] [--prometheus FILE]\n"
-           "       quindle --csv-header\n"
-           "       quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]\n"
-           "                       [--max-bytes N] [--max-connections N] [--timeout SECONDS]\n"
-           "                       [--max-seconds SECONDS]\n"
-           "\n"
-           "Without --run, opens the window. With --run, performs the configured tests\n"
-           "without a window and prints the results. With --serve, answers other copies'\n"
-           "tests over HTTP as their far end, without a window ('quindle --serve --help').\n"
-           "\n"
-           "  --run              perform the configured tests without a window\n"
-           "  --settings FILE    use this settings file instead of the usual one\n"
-           "  --json             print the results as one JSON object on one line\n"
-           "  --csv              print the results as one CSV line (RFC 4180)\n"
-           "  --csv-header       the same, after a line with the field names; without\n"
-           "                     --run, only that line\n"
-           "  --output FILE      append the results to FILE instead of printing them,\n"
-           "                     each run's whole or not at all\n"
-           "  --prometheus FILE  also write the figures for node_exporter's textfile\n"
-           "                     collector to FILE (a regular file, replaced in one step)\n"
-           "  --help             print this help\n"
-           "  --version          print the version\n"
-           "\n"
-           "Exit status of --run: 0 every configured test ran complete, 1 a test failed or\n"
-           "was incomplete, 2 a usage or settings error (nothing configured included),\n"
-           "130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n";
+    return TranslatedUtf8({kUsageText, {}});
 }
 
 }  // namespace quindle

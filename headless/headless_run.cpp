@@ -17,6 +17,7 @@
 #include "adapters/posix/steady_tick_counter.h"
 #include "adapters/posix/stop_signals.h"
 #include "adapters/qt_core/qt_user_locale.h"
+#include "adapters/qt_core/translated_text.h"
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "base/file_io.h"
 #include "base/program_paths.h"
@@ -42,11 +43,12 @@ std::optional<std::string> SettingsFileProblem(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
-        return "the settings file " + Quoted(path) + " could not be read (" + std::strerror(errno) +
-               ")";
+        return TranslatedUtf8({QUINDLE_TEXT("the settings file %1 could not be read (%2)"),
+                               {Quoted(path), std::strerror(errno)}});
     }
     if (!S_ISREG(info.st_mode)) {
-        return "the settings file " + Quoted(path) + " is not a regular file";
+        return TranslatedUtf8(
+            {QUINDLE_TEXT("the settings file %1 is not a regular file"), {Quoted(path)}});
     }
     return std::nullopt;
 }
@@ -63,15 +65,15 @@ std::optional<std::string> PrometheusFileProblem(const std::string& path, const 
     if (::lstat(path.c_str(), &info) != 0) {
         return std::nullopt;  // nothing there yet
     }
-    const std::string named = "--prometheus " + Quoted(path);
+    const std::vector<std::string> named = {Quoted(path)};
     if (!S_ISREG(info.st_mode)) {
-        return named + " is not a regular file";
+        return TranslatedUtf8({QUINDLE_TEXT("--prometheus %1 is not a regular file"), named});
     }
     if (SameFile(info, files.settingsFile)) {
-        return named + " is the settings file";
+        return TranslatedUtf8({QUINDLE_TEXT("--prometheus %1 is the settings file"), named});
     }
     if (SameFile(info, files.logFile)) {
-        return named + " is the results log";
+        return TranslatedUtf8({QUINDLE_TEXT("--prometheus %1 is the results log"), named});
     }
     return std::nullopt;
 }
@@ -102,17 +104,21 @@ bool WriteResults(const CommandLine& line, const std::string& results, bool stdo
         if (AppendWhole(*line.outputFile, results)) {
             return true;
         }
-        terminal.Message("the results could not be written to " + Quoted(*line.outputFile) + " (" +
-                         std::strerror(errno) + "); nothing of them was left there");
+        terminal.Message(TranslatedUtf8(
+            {QUINDLE_TEXT("the results could not be written to %1 (%2); nothing of them was left "
+                          "there"),
+             {Quoted(*line.outputFile), std::strerror(errno)}}));
         return false;
     }
     if (stdoutClosed) {
-        terminal.Message("the results could not be written: standard output is closed");
+        terminal.Message(TranslatedUtf8(
+            {QUINDLE_TEXT("the results could not be written: standard output is closed"), {}}));
         return false;
     }
     if (WriteAll(STDOUT_FILENO, results) != results.size()) {
-        terminal.Message(std::string("the results could not be written to standard output (") +
-                         std::strerror(errno) + ")");
+        terminal.Message(TranslatedUtf8(
+            {QUINDLE_TEXT("the results could not be written to standard output (%1)"),
+             {std::strerror(errno)}}));
         return false;
     }
     return true;
@@ -126,8 +132,8 @@ bool WritePrometheusFile(const std::string& path, const RunRecord& record,
                          [](int fd) { return ::fchmod(fd, 0644) == 0; })) {
         return true;
     }
-    terminal.Message("the figures could not be written to " + Quoted(path) + " (" +
-                     std::strerror(errno) + ")");
+    terminal.Message(TranslatedUtf8({QUINDLE_TEXT("the figures could not be written to %1 (%2)"),
+                                     {Quoted(path), std::strerror(errno)}}));
     return false;
 }
 
@@ -162,7 +168,8 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     // not a settings file with nothing in it.
     const bool passwordLost = settings.DoUploadTest && settingsFile.PasswordUnreadable();
     if (!SomethingToTest(settings) && !passwordLost) {
-        terminal.Message("nothing is configured to test in " + Quoted(files.settingsFile));
+        terminal.Message(TranslatedUtf8(
+            {QUINDLE_TEXT("nothing is configured to test in %1"), {Quoted(files.settingsFile)}}));
         return kUsageError;
     }
     // A password typed in by hand is protected, as the window's next write would.
@@ -172,9 +179,10 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
         // Not ours to write (another user's file, a folder we may not change): it stays.
     }
     if (passwordLost) {
-        terminal.Message("the upload test cannot run: the FTP password in " +
-                         Quoted(files.settingsFile) +
-                         " cannot be opened (its key file must be a private file of your own)");
+        terminal.Message(TranslatedUtf8(
+            {QUINDLE_TEXT("the upload test cannot run: the FTP password in %1 cannot be opened "
+                          "(its key file must be a private file of your own)"),
+             {Quoted(files.settingsFile)}}));
     }
 
     CurlInternetClient client;
@@ -194,8 +202,9 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     const RunRecord record = RecordOf(outcome, startedAt, version);
     bool failed = !WriteResults(line, ResultsText(line, record), stdoutClosed, terminal);
     if (!AppendToHistory(files, record)) {
-        terminal.Message("the run could not be added to the history file " +
-                         Quoted(files.historyFile));
+        terminal.Message(
+            TranslatedUtf8({QUINDLE_TEXT("the run could not be added to the history file %1"),
+                            {Quoted(files.historyFile)}}));
     }
     if (line.prometheusFile && !outcome.cancelled) {
         failed = !WritePrometheusFile(*line.prometheusFile, record, terminal) || failed;

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -28,7 +29,9 @@ class ValueLabel final : public QAccessibleWidget {
         if (t == QAccessible::Description) {
             // A result's tooltip (its latency) is read out after it.
             const QLabel& label = *static_cast<const QLabel*>(widget());
-            const QString shown = label.text().isEmpty() ? QStringLiteral("none") : label.text();
+            const QString shown = label.text().isEmpty()
+                                      ? QCoreApplication::translate("quindle::TfrmMain", "none")
+                                      : label.text();
             return label.toolTip().isEmpty() ? shown
                                              : shown + QStringLiteral(". ") + label.toolTip();
         }
@@ -42,7 +45,9 @@ class SpeedBar final : public QAccessibleWidget, public QAccessibleValueInterfac
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description) {
-            return QStringLiteral("%1 of %2 kbps").arg(bar().value()).arg(Scale());
+            return QCoreApplication::translate("quindle::TfrmMain", "%1 of %2 kbps")
+                .arg(bar().value())
+                .arg(Scale());
         }
         return QAccessibleWidget::text(t);
     }
@@ -94,7 +99,8 @@ void Describe(QWidget& widget, const char* name) {
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
-    widget.setAccessibleName(QString::fromUtf8(name));
+    // Marked where the main window names its controls.
+    widget.setAccessibleName(QCoreApplication::translate("quindle::TfrmMain", name));
 }
 
 }  // namespace

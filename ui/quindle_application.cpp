@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "adapters/qt_core/translated_text.h"
+#include "adapters/qt_core/translations.h"
+#include "base/program_paths.h"
 #include "core/application_error.h"
 
 namespace quindle {
@@ -29,13 +32,15 @@ struct HeldMessage {
     QString text;
 };
 std::vector<HeldMessage> heldMessages;
+// Made before the application object: only written out once Qt is half made.
+std::string noDisplayLine;
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         // Without a platform plugin nothing of the window can run; Qt would abort
         // next. Only async-signal-safe steps from here: Qt is half made.
-        const std::string line = std::string(kNoDisplayMessage) + "\n";
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDERR_FILENO, noDisplayLine.data(), noDisplayLine.size());
         ::_exit(2);
     }
     heldMessages.push_back(
@@ -51,6 +56,7 @@ QuindleApplication::QuindleApplication(int& argc, char** argv) : QApplication(ar
 }
 
 std::unique_ptr<QuindleApplication> QuindleApplication::Start(int& argc, char** argv) {
+    noDisplayLine = TranslatedUtf8({kNoDisplayMessage, {}}) + "\n";
     const QtMessageHandler previous = qInstallMessageHandler(&HoldMessage);
     auto application = std::make_unique<QuindleApplication>(argc, argv);
     qInstallMessageHandler(previous);
@@ -59,6 +65,8 @@ std::unique_ptr<QuindleApplication> QuindleApplication::Start(int& argc, char** 
                                          message.category);
         qt_message_output(message.type, context, message.text);
     }
+    // Before the first window, so that every text is made in the user's language.
+    LoadTranslations(TranslationsFolderOf(ProgramFile()));
     return application;
 }
 

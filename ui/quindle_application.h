@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <memory>
 
+#include "base/user_text.h"
+
 namespace quindle {
 
 class Notifier;
@@ -33,8 +35,8 @@ class QuindleApplication final : public QApplication {
     Notifier* notifier_ = nullptr;
 };
 
-inline constexpr const char* kNoDisplayMessage =
+inline constexpr const char* kNoDisplayMessage = QUINDLE_TEXT(
     "quindle: no display was found (DISPLAY or WAYLAND_DISPLAY); "
-    "quindle --run runs the tests without a window";
+    "quindle --run runs the tests without a window");
 
 }  // namespace quindle

@@ -221,25 +221,25 @@ void TfrmMain::SetUpKeyboard() {
 }
 
 void TfrmMain::DescribeForScreenReaders() {
-    DescribeByValue(*ui_->lblStatus, "Status");
-    DescribeByValue(*ui_->TestTimeLbl, "Seconds left");
-    DescribeByValue(*ui_->lblKbpsDown, "Downstream bit rate");
-    DescribeByValue(*ui_->lblKBsDown, "Downstream byte rate");
-    DescribeByValue(*ui_->lblKbpsUp, "Upstream bit rate");
-    DescribeByValue(*ui_->lblKBsUp, "Upstream byte rate");
-    DescribeByValue(*ui_->DownSpeedBar, "Downstream speed bar");
-    DescribeByValue(*ui_->UpSpeedBar, "Upstream speed bar");
-    ui_->ProgressBar->setAccessibleName(QStringLiteral("Progress of the test"));
+    DescribeByValue(*ui_->lblStatus, QT_TR_NOOP("Status"));
+    DescribeByValue(*ui_->TestTimeLbl, QT_TR_NOOP("Seconds left"));
+    DescribeByValue(*ui_->lblKbpsDown, QT_TR_NOOP("Downstream bit rate"));
+    DescribeByValue(*ui_->lblKBsDown, QT_TR_NOOP("Downstream byte rate"));
+    DescribeByValue(*ui_->lblKbpsUp, QT_TR_NOOP("Upstream bit rate"));
+    DescribeByValue(*ui_->lblKBsUp, QT_TR_NOOP("Upstream byte rate"));
+    DescribeByValue(*ui_->DownSpeedBar, QT_TR_NOOP("Downstream speed bar"));
+    DescribeByValue(*ui_->UpSpeedBar, QT_TR_NOOP("Upstream speed bar"));
+    ui_->ProgressBar->setAccessibleName(tr("Progress of the test"));
     for (QLabel* scale : {ui_->DownMaxLbl, ui_->UpMaxLbl}) {
-        scale->setAccessibleDescription(QStringLiteral("Full scale of the speed bar, in kbps"));
+        scale->setAccessibleDescription(tr("Full scale of the speed bar, in kbps"));
     }
     for (QLabel* bottom : {ui_->Label1, ui_->Label5}) {
-        bottom->setAccessibleDescription(QStringLiteral("Bottom of the speed bar's scale"));
+        bottom->setAccessibleDescription(tr("Bottom of the speed bar's scale"));
     }
     for (QLabel* unit : {ui_->Label3, ui_->Label6}) {
-        unit->setAccessibleDescription(QStringLiteral("Unit of the speed bar"));
+        unit->setAccessibleDescription(tr("Unit of the speed bar"));
     }
-    ui_->CopyRightPanel->setAccessibleDescription(QStringLiteral("Opens the maker's web site"));
+    ui_->CopyRightPanel->setAccessibleDescription(tr("Opens the maker's web site"));
 }
 
 void TfrmMain::FormCreate() {
@@ -289,14 +289,14 @@ void TfrmMain::ShowIdleHint() {
         ClearIdleHint();
         return;
     }
-    const QString hint = QString::fromLatin1(kConfigureHintText);
+    const QString hint = tr(kConfigureHintText);
     ui_->lblStatus->setFont(FontThatFits(*ui_->lblStatus, font(), hint));
     ui_->lblStatus->setText(hint);
 }
 
 // The status line takes the window's font again: the narrower face is the hint's alone.
 void TfrmMain::ClearIdleHint() {
-    if (ui_->lblStatus->text() == QLatin1String(kConfigureHintText)) {
+    if (ui_->lblStatus->text() == tr(kConfigureHintText)) {
         ui_->lblStatus->setFont(QFont());
         ui_->lblStatus->clear();
     }

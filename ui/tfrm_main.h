@@ -70,7 +70,8 @@ class TfrmMain : public QWidget {
         "file of your own. The upload test is skipped until the password is typed again in "
         "Configure.";
     // The idle status line while no test can run with the settings.
-    static constexpr const char* kConfigureHintText = "Click Configure to choose a server.";
+    static constexpr const char* kConfigureHintText =
+        QT_TR_NOOP("Click Configure to choose a server.");
 
     explicit TfrmMain(const MainWindowDeps& deps, QWidget* parent = nullptr);
     ~TfrmMain() override;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "adapters/qt_core/translated_text.h"
 #include "core/run_controller.h"
 #include "core/run_notice.h"
 #include "core/run_record.h"
@@ -55,7 +56,7 @@ class WindowRunDisplay final : public RunDisplay {
         }
     }
     void ShowStatus(const std::string& text) override {
-        ui_.lblStatus->setText(Text(text));
+        ui_.lblStatus->setText(Translated(text));
         window_.repaint();
     }
     ProgressView& ProgressOf(Direction direction) override {
@@ -141,7 +142,7 @@ void TfrmMain::RunTests() {
 }
 
 void TfrmMain::RunBothTests() {
-    ui_->StartBtn->setText(QStringLiteral("Stop Test"));
+    ui_->StartBtn->setText(tr("Stop Test"));
     WindowRunDisplay display(*this, *ui_, stop_);
     const int64_t startedAt = deps_.wallClock();
     const RunOutcome run = quindle::RunBothTests(
@@ -152,12 +153,13 @@ void TfrmMain::RunBothTests() {
     for (const auto& [outcome, labels] :
          {std::pair{&run.download, std::pair{ui_->lblKbpsDown, ui_->lblKBsDown}},
           std::pair{&run.upload, std::pair{ui_->lblKbpsUp, ui_->lblKBsUp}}}) {
-        const QString sentence = Text(LatencySentence(outcome->idle, outcome->loaded));
+        const QString sentence =
+            Text(LatencySentence(outcome->idle, outcome->loaded, &TranslatedUtf8));
         labels.first->setToolTip(sentence);
         labels.second->setToolTip(sentence);
     }
     if (deps_.desktopNotifier != nullptr && !isActiveWindow()) {
-        const RunNotice notice = RunNoticeOf(run);
+        const RunNotice notice = RunNoticeOf(run, &TranslatedUtf8);
         deps_.desktopNotifier->Notify(notice.summary, notice.body);
     }
     const RunRecord record = RecordOf(run, startedAt, deps_.version);
@@ -176,13 +178,13 @@ void TfrmMain::StopRun(bool tellUser) {
     WaitCursor hourglass;
     // Until the run has unwound, the button does nothing.
     state_ = State::Stopping;
-    ui_->StartBtn->setText(QStringLiteral("Start Test"));
+    ui_->StartBtn->setText(tr("Start Test"));
     // A keyboard user who stopped the run finds the button under the focus again.
     refocusStart_ = StartButton().hasFocus();
     ui_->StartBtn->setEnabled(false);
     stop_.Request();
     if (tellUser) {
-        ui_->lblStatus->setText(QStringLiteral("Test cancelled."));
+        ui_->lblStatus->setText(tr("Test cancelled."));
         deps_.notifier.Beep(BeepKind::Asterisk);
         deps_.notifier.ShowMessage(BoxKind::Information, "The speed test was cancelled.");
     }
@@ -193,7 +195,7 @@ void TfrmMain::StopRun(bool tellUser) {
 
 void TfrmMain::ReturnToIdle() {
     ui_->ProgressBar->setValue(0);
-    ui_->StartBtn->setText(QStringLiteral("Start Test"));
+    ui_->StartBtn->setText(tr("Start Test"));
     ui_->StartBtn->setEnabled(TestSettings.DoDownloadTest || TestSettings.DoUploadTest);
     SetToolsEnabled(true);
     if (std::exchange(refocusStart_, false) && ui_->StartBtn->isEnabled()) {

@@ -22,10 +22,10 @@ namespace quindle {
 void TfrmMain::SetUpViews() {
     views_ =
         std::make_unique<RunViews>(*this, deps_.files.historyFile, deps_.wallClock, deps_.notifier);
-    historyAction_ = new QAction(QStringLiteral("&History..."), this);
+    historyAction_ = new QAction(tr("&History..."), this);
     historyAction_->setObjectName(QStringLiteral("historyAction"));
     historyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    detailsAction_ = new QAction(QStringLiteral("&Details of the Last Run..."), this);
+    detailsAction_ = new QAction(tr("&Details of the Last Run..."), this);
     detailsAction_->setObjectName(QStringLiteral("detailsAction"));
     detailsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     for (QAction* action : {historyAction_, detailsAction_}) {
@@ -37,7 +37,7 @@ void TfrmMain::SetUpViews() {
     connect(detailsAction_, &QAction::triggered, this, [this] { ShowLastRunDetails(); });
     for (QGroupBox* panel : {ui_->DownGroup, ui_->UpGroup}) {
         panel->installEventFilter(this);
-        panel->setToolTip(QStringLiteral("Click for the details of the last run"));
+        panel->setToolTip(tr("Click for the details of the last run"));
     }
 }
 
@@ -58,8 +58,8 @@ void TfrmMain::ShowViewsMenu(const QPoint& where, const QWidget* panel) {
     QMenu menu(this);
     if (panel != nullptr) {
         const bool upload = panel == ui_->UpGroup;
-        QAction* here = menu.addAction(upload ? QStringLiteral("Details of the &Upload...")
-                                              : QStringLiteral("Details of the &Download..."));
+        QAction* here = menu.addAction(upload ? tr("Details of the &Upload...")
+                                              : tr("Details of the &Download..."));
         connect(here, &QAction::triggered, this, [this, upload] {
             views_->ShowLastRunDetails(upload ? Direction::Upload : Direction::Download);
         });

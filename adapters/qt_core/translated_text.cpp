@@ -4,7 +4,7 @@
 
 #include "adapters/qt_core/translated_text.h"
 
-#include <QCoreApplication>
+#include "adapters/qt_core/translations.h"
 
 namespace quindle {
 
@@ -13,8 +13,12 @@ QString Translated(const UserText& text) {
         return {};
     }
     // Filled after the lookup, so that a value is never taken for a pattern.
-    const QString pattern = QCoreApplication::translate("quindle", text.pattern.c_str());
+    const QString pattern = TranslatedIn("quindle", text.pattern.c_str());
     return QString::fromStdString(FillPattern(pattern.toStdString(), text.values));
+}
+
+std::string TranslatedUtf8(const UserText& text) {
+    return Translated(text).toStdString();
 }
 
 QString Translated(const std::string& pattern) {

@@ -14,6 +14,9 @@ namespace quindle {
 // the English where there is none) with the values put in.
 QString Translated(const UserText& text);
 
+// The same as UTF-8, for the core's texts that are made in the user's language.
+std::string TranslatedUtf8(const UserText& text);
+
 // A fixed English text of the core ("Testing Complete."), marked with QUINDLE_TEXT there.
 QString Translated(const std::string& pattern);
 

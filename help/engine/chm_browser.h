@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <QCoreApplication>
 #include <QTextBrowser>
 #include <QUrl>
 #include <functional>
@@ -19,6 +20,9 @@ QUrl TopicUrl(const std::string& topic);
 // from inside the file, never from the disk or the network; outside links (web, mail)
 // go to the desktop's handler; QTextBrowser runs no scripts.
 class ChmBrowser final : public QTextBrowser {
+    // Its texts in the user's language, under the name the translators see.
+    Q_DECLARE_TR_FUNCTIONS(quindle::help::engine::ChmBrowser)
+
   public:
     ChmBrowser(const ChmFile& file, QWidget* parent);
 

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ class ChmBrowser;
 
 // One help file's window: its contents and index beside the page.
 class HelpWindow final : public QWidget {
+    // Its texts in the user's language, under the name the translators see.
+    Q_DECLARE_TR_FUNCTIONS(quindle::help::engine::HelpWindow)
+
   public:
     // owner: the window that owns this one, or null.
     HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner);

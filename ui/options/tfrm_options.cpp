@@ -131,40 +131,39 @@ void TfrmOptions::PairLabelsWithBoxes() {
         label->setBuddy(box);
         label->installEventFilter(this);
     }
-    ui_->MaxKbps->setAccessibleDescription(QStringLiteral("Full scale of the speed bars, in kbps"));
-    ui_->MaxTestTime->setAccessibleDescription(
-        QStringLiteral("Time limit of each test, in seconds"));
+    ui_->MaxKbps->setAccessibleDescription(tr("Full scale of the speed bars, in kbps"));
+    ui_->MaxTestTime->setAccessibleDescription(tr("Time limit of each test, in seconds"));
     ui_->UploadSize->setAccessibleDescription(
-        QStringLiteral("Bytes of data the upload test sends; 0 sends the program file"));
+        tr("Bytes of data the upload test sends; 0 sends the program file"));
     ui_->edtUploadURL->setAccessibleDescription(
-        QStringLiteral("Where the upload test stores its file; empty: the FTP server above"));
+        tr("Where the upload test stores its file; empty: the FTP server above"));
     ui_->edtUploadURL->setToolTip(
-        QStringLiteral("An ftp://, ftps://, sftp://, http:// or https:// address;\n"
-                       "empty: the FTP server above. The login is the FTP user and password.\n"
-                       "End an http(s) address with #post to POST instead of PUT."));
+        tr("An ftp://, ftps://, sftp://, http:// or https:// address;\n"
+           "empty: the FTP server above. The login is the FTP user and password.\n"
+           "End an http(s) address with #post to POST instead of PUT."));
     ui_->edtConnections->setAccessibleDescription(
-        QStringLiteral("How many connections each test opens at once, 0 to 32; 0 lets each "
-                       "test choose"));
+        tr("How many connections each test opens at once, 0 to 32; 0 lets each "
+           "test choose"));
     ui_->edtConnections->setToolTip(
-        QStringLiteral("How many connections each test opens at once.\n"
-                       "More than one fills links that one connection cannot\n"
-                       "(long distances, loss); the result is their total.\n"
-                       "0 lets each test choose: it adds connections while they raise the rate."));
+        tr("How many connections each test opens at once.\n"
+           "More than one fills links that one connection cannot\n"
+           "(long distances, loss); the result is their total.\n"
+           "0 lets each test choose: it adds connections while they raise the rate."));
     ui_->chkLatency->setToolTip(
-        QStringLiteral("Probes each test's server on new connections: twenty times before\n"
-                       "the first test, and every 200 ms during each. The results' tooltips\n"
-                       "and the run's records give the latency, how much it rose under the\n"
-                       "load (bufferbloat) and its grade."));
+        tr("Probes each test's server on new connections: twenty times before\n"
+           "the first test, and every 200 ms during each. The results' tooltips\n"
+           "and the run's records give the latency, how much it rose under the\n"
+           "load (bufferbloat) and its grade."));
     ui_->chkLatency->setAccessibleDescription(
-        QStringLiteral("Measure the round trip to each test's server at rest and during the test"));
+        tr("Measure the round trip to each test's server at rest and during the test"));
     ui_->chkHistory->setToolTip(
-        QStringLiteral("Adds every run's figures to history.jsonl beside the log, whether or\n"
-                       "not the results are saved to the log file: one JSON line each, as\n"
-                       "quindle --run --json writes them."));
+        tr("Adds every run's figures to history.jsonl beside the log, whether or\n"
+           "not the results are saved to the log file: one JSON line each, as\n"
+           "quindle --run --json writes them."));
     ui_->chkHistory->setAccessibleDescription(
-        QStringLiteral("Add every run's figures to the history file beside the log"));
-    ui_->chkDownload->setAccessibleDescription(QStringLiteral("Perform the downstream test"));
-    ui_->chkUpload->setAccessibleDescription(QStringLiteral("Perform the upstream test"));
+        tr("Add every run's figures to the history file beside the log"));
+    ui_->chkDownload->setAccessibleDescription(tr("Perform the downstream test"));
+    ui_->chkUpload->setAccessibleDescription(tr("Perform the upstream test"));
 }
 
 bool TfrmOptions::eventFilter(QObject* watched, QEvent* event) {

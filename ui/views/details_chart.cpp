@@ -24,7 +24,7 @@ namespace quindle {
 namespace {
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("DetailsView", text);
+    return QCoreApplication::translate("quindle", text);
 }
 
 constexpr const char* kLostSeriesName = "lostProbesSeries";

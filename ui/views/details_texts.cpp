@@ -15,7 +15,7 @@ namespace quindle {
 namespace {
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("DetailsView", text);
+    return QCoreApplication::translate("quindle", text);
 }
 
 QString NotMeasured() {

@@ -5,6 +5,7 @@
 #include "ui/views/history_chart.h"
 
 #include <QChart>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QLineSeries>
@@ -24,6 +25,10 @@ namespace quindle {
 
 namespace {
 
+QString Tr(const char* text) {
+    return QCoreApplication::translate("quindle", text);
+}
+
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -41,7 +46,7 @@ QDateTimeAxis* TimeAxis(const std::vector<HistoryRun>& runs) {
     auto* axis = new QDateTimeAxis;
     const bool oneDay = runs.empty() || runs.back().startedAt - runs.front().startedAt < 86400;
     axis->setFormat(oneDay ? QStringLiteral("HH:mm") : QStringLiteral("d MMM"));
-    axis->setTitleText(QStringLiteral("Started"));
+    axis->setTitleText(Tr("Started"));
     if (!runs.empty()) {
         // A margin either side, so a single run is a point in the middle, not on an edge.
         const qint64 first = runs.front().startedAt * 1000;
@@ -109,9 +114,8 @@ void FillRateChart(QChart& chart, const ChartedRuns& charted) {
             }
             QLineSeries*& line = lines[{upload ? 1 : 0, direction->target}];
             if (line == nullptr) {
-                line = NewSeries(
-                    (upload ? QStringLiteral("Upload to ") : QStringLiteral("Download from ")) +
-                    Text(direction->target));
+                line = NewSeries((upload ? Tr("Upload to %1") : Tr("Download from %1"))
+                                     .arg(Text(direction->target)));
                 ordered.push_back(line);
             }
             line->append(MsOf(run), direction->kbps / unit.kbpsPerUnit);
@@ -122,9 +126,9 @@ void FillRateChart(QChart& chart, const ChartedRuns& charted) {
 
 void FillLatencyChart(QChart& chart, const ChartedRuns& charted) {
     ClearChart(chart);
-    QLineSeries* atRest = NewSeries(QStringLiteral("At rest"));
-    QLineSeries* downloading = NewSeries(QStringLiteral("During the download"));
-    QLineSeries* uploading = NewSeries(QStringLiteral("During the upload"));
+    QLineSeries* atRest = NewSeries(Tr("At rest"));
+    QLineSeries* downloading = NewSeries(Tr("During the download"));
+    QLineSeries* uploading = NewSeries(Tr("During the upload"));
     double top = 0;
     const auto add = [&top](QLineSeries* series, qreal x, const std::optional<double>& ms) {
         if (ms) {
@@ -143,7 +147,7 @@ void FillLatencyChart(QChart& chart, const ChartedRuns& charted) {
         add(downloading, MsOf(run), down ? run.download.loadedMedianMs : std::nullopt);
         add(uploading, MsOf(run), up ? run.upload.loadedMedianMs : std::nullopt);
     }
-    Attach(chart, TimeAxis(charted.runs), ValueAxis(QStringLiteral("ms"), top),
+    Attach(chart, TimeAxis(charted.runs), ValueAxis(Tr("ms"), top),
            {atRest, downloading, uploading});
 }
 
@@ -158,26 +162,26 @@ QString RunSummary(const HistoryRun& run) {
     const QLocale locale;
     QString text =
         locale.toString(QDateTime::fromSecsSinceEpoch(run.startedAt), QLocale::ShortFormat);
-    for (const auto& [name, direction] : {std::pair{QStringLiteral("Download"), &run.download},
-                                          std::pair{QStringLiteral("Upload"), &run.upload}}) {
+    for (const auto& [name, direction] :
+         {std::pair{Tr("Download"), &run.download}, std::pair{Tr("Upload"), &run.upload}}) {
         if (!direction->performed) {
             continue;
         }
-        text += QStringLiteral("\n") + name + QStringLiteral(": ");
-        text += Charted(*direction) ? RateText(direction->kbps) : QStringLiteral("failed");
+        text +=
+            QStringLiteral("\n") +
+            Tr("%1: %2").arg(name, Charted(*direction) ? RateText(direction->kbps) : Tr("failed"));
         if (direction->loadedMedianMs) {
-            text +=
-                QStringLiteral(", %1 ms under load").arg(std::lround(*direction->loadedMedianMs));
+            text += Tr(", %1 ms under load").arg(std::lround(*direction->loadedMedianMs));
         }
         if (!direction->grade.empty()) {
-            text += QStringLiteral(", grade ") + Text(direction->grade);
+            text += Tr(", grade %1").arg(Text(direction->grade));
         }
         if (!direction->message.empty()) {
             text += QStringLiteral(" (") + Text(direction->message) + QStringLiteral(")");
         }
     }
     if (run.stopped) {
-        text += QStringLiteral("\nStopped before the end.");
+        text += Tr("\nStopped before the end.");
     }
     return text;
 }

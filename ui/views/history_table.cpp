@@ -4,6 +4,7 @@
 
 #include "ui/views/history_table.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
@@ -18,11 +19,15 @@ namespace quindle {
 
 namespace {
 
+QString Tr(const char* text) {
+    return QCoreApplication::translate("quindle", text);
+}
+
 QString Rate(const HistoryDirection& direction) {
     if (!direction.performed) {
-        return QStringLiteral("not run");
+        return Tr("not run");
     }
-    return Charted(direction) ? RateText(direction.kbps) : QStringLiteral("failed");
+    return Charted(direction) ? RateText(direction.kbps) : Tr("failed");
 }
 
 QString Ms(const std::optional<double>& ms) {
@@ -63,7 +68,7 @@ QString Grade(const HistoryRun& run) {
 
 QString Note(const HistoryRun& run) {
     if (run.stopped) {
-        return QStringLiteral("Stopped");
+        return Tr("Stopped");
     }
     for (const HistoryDirection* direction : {&run.download, &run.upload}) {
         if (direction->performed && !direction->message.empty()) {
@@ -141,10 +146,13 @@ QVariant HistoryTable::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const kNames[kColumns] = {"Started", "Download",      "Upload",
-                                                 "At rest", "Under load",    "Grade",
-                                                 "Note",    "Download from", "Upload to"};
-    return section >= 0 && section < kColumns ? QString::fromLatin1(kNames[section]) : QVariant();
+    static const char* const kNames[kColumns] = {
+        QT_TRANSLATE_NOOP("quindle", "Started"),    QT_TRANSLATE_NOOP("quindle", "Download"),
+        QT_TRANSLATE_NOOP("quindle", "Upload"),     QT_TRANSLATE_NOOP("quindle", "At rest"),
+        QT_TRANSLATE_NOOP("quindle", "Under load"), QT_TRANSLATE_NOOP("quindle", "Grade"),
+        QT_TRANSLATE_NOOP("quindle", "Note"),       QT_TRANSLATE_NOOP("quindle", "Download from"),
+        QT_TRANSLATE_NOOP("quindle", "Upload to")};
+    return section >= 0 && section < kColumns ? Tr(kNames[section]) : QVariant();
 }
 
 }  // namespace quindle

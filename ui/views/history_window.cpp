@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
@@ -61,8 +62,11 @@ QChartView* NewChartView(const QString& name) {
 // "median 94.3 Mbit/s, 80 % of runs between 90.1 and 95.0 Mbit/s (28 runs)"
 QString SpreadText(const Spread& spread, const std::function<QString(double)>& text) {
     const QString runs =
-        spread.count == 1 ? QStringLiteral("1 run") : QStringLiteral("%1 runs").arg(spread.count);
-    return QStringLiteral("median %1, 80 % of runs between %2 and %3 (%4)")
+        spread.count == 1
+            ? QCoreApplication::translate("quindle::HistoryWindow", "1 run")
+            : QCoreApplication::translate("quindle::HistoryWindow", "%1 runs").arg(spread.count);
+    return QCoreApplication::translate("quindle::HistoryWindow",
+                                       "median %1, 80 % of runs between %2 and %3 (%4)")
         .arg(text(spread.median), text(spread.low), text(spread.high), runs);
 }
 
@@ -79,7 +83,7 @@ HistoryWindow::HistoryWindow(std::string historyFile, WallClock now, Notifier& n
       now_(std::move(now)),
       notifier_(notifier) {
     setObjectName(QStringLiteral("historyWindow"));
-    setWindowTitle(QStringLiteral("History of Every Run"));
+    setWindowTitle(tr("History of Every Run"));
     BuildControls();
     connect(&reader_, &QFutureWatcher<HistoryRead>::finished, this, &HistoryWindow::ShowRead);
     // At most 800 by 720, within the screen's room at every scale.
@@ -95,24 +99,23 @@ HistoryWindow::~HistoryWindow() {
 void HistoryWindow::BuildControls() {
     range_ = new QComboBox;
     range_->setObjectName(QStringLiteral("rangeComboBox"));
-    range_->addItems({QStringLiteral("Last day"), QStringLiteral("Last week"),
-                      QStringLiteral("Last month"), QStringLiteral("All runs")});
+    range_->addItems({tr("Last day"), tr("Last week"), tr("Last month"), tr("All runs")});
     range_->setCurrentIndex(1);
     target_ = new QComboBox;
     target_->setObjectName(QStringLiteral("targetComboBox"));
     target_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     target_->setMinimumContentsLength(24);
-    export_ = new QPushButton(QStringLiteral("&Export CSV..."));
+    export_ = new QPushButton(tr("&Export CSV..."));
     export_->setObjectName(QStringLiteral("exportButton"));
     // Its caption whole with the style's margins, however the row is squeezed.
     export_->setMinimumWidth(
         std::max(export_->sizeHint().width(),
-                 export_->fontMetrics().horizontalAdvance(QStringLiteral("Export CSV...")) +
+                 export_->fontMetrics().horizontalAdvance(tr("Export CSV...")) +
                      2 * export_->style()->pixelMetric(QStyle::PM_ButtonMargin)));
-    auto* rangeLabel = new QLabel(QStringLiteral("&Range:"));
+    auto* rangeLabel = new QLabel(tr("&Range:"));
     rangeLabel->setMargin(1);  // the first letter's ink may reach past its advance
     rangeLabel->setBuddy(range_);
-    auto* targetLabel = new QLabel(QStringLiteral("&Target:"));
+    auto* targetLabel = new QLabel(tr("&Target:"));
     targetLabel->setMargin(1);
     targetLabel->setBuddy(target_);
     auto* top = new QHBoxLayout;
@@ -128,15 +131,15 @@ void HistoryWindow::BuildControls() {
     summary_->setWordWrap(true);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     summary_->setFocusPolicy(Qt::TabFocus);  // read out in turn with the other controls
-    rateView_ = NewChartView(QStringLiteral("Rates over time"));
+    rateView_ = NewChartView(tr("Rates over time"));
     rateView_->setObjectName(QStringLiteral("rateChartView"));
-    latencyView_ = NewChartView(QStringLiteral("Latency over time"));
+    latencyView_ = NewChartView(tr("Latency over time"));
     latencyView_->setObjectName(QStringLiteral("latencyChartView"));
     model_ = new HistoryTable;
     model_->setParent(this);
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("runsTableView"));
-    table_->setAccessibleName(QStringLiteral("Runs"));
+    table_->setAccessibleName(tr("Runs"));
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -158,7 +161,7 @@ void HistoryWindow::BuildControls() {
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("statusLabel"));
     status_->setWordWrap(true);
-    auto* close = new QPushButton(QStringLiteral("Close"));
+    auto* close = new QPushButton(tr("Close"));
     close->setObjectName(QStringLiteral("closeButton"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
@@ -192,7 +195,7 @@ void HistoryWindow::Reload() {
         reloadAgain_ = true;
         return;
     }
-    status_->setText(QStringLiteral("Reading the history..."));
+    status_->setText(tr("Reading the history..."));
     export_->setEnabled(false);
     reader_.setFuture(QtConcurrent::run([path = historyFile_] { return ReadHistory(path); }));
 }
@@ -209,16 +212,15 @@ void HistoryWindow::ShowRead() {
         notes << QString::fromStdString(read.error);
     }
     if (read.olderLeftOut) {
-        notes << QStringLiteral("The history file is large: only its latest runs are shown.");
+        notes << tr("The history file is large: only its latest runs are shown.");
     }
     if (read.damagedLines > 0) {
-        notes << (read.damagedLines == 1
-                      ? QStringLiteral("1 damaged line of the history file was skipped.")
-                      : QStringLiteral("%1 damaged lines of the history file were skipped.")
-                            .arg(read.damagedLines));
+        notes << (read.damagedLines == 1 ? tr("1 damaged line of the history file was skipped.")
+                                         : tr("%1 damaged lines of the history file were skipped.")
+                                               .arg(read.damagedLines));
     }
     if (notes.isEmpty()) {
-        notes << QStringLiteral("From %1").arg(QString::fromStdString(historyFile_));
+        notes << tr("From %1").arg(QString::fromStdString(historyFile_));
     }
     status_->setText(notes.join(QLatin1Char(' ')));
     FillTargets();
@@ -229,7 +231,7 @@ void HistoryWindow::FillTargets() {
     const QString chosen = target_->currentData().toString();
     const QSignalBlocker quiet(target_);
     target_->clear();
-    target_->addItem(QStringLiteral("All targets"), QString());
+    target_->addItem(tr("All targets"), QString());
     for (const bool upload : {false, true}) {
         for (const std::string& target : TargetsOf(all_, upload)) {
             const QString text = QString::fromStdString(target);
@@ -276,21 +278,19 @@ void HistoryWindow::ShowSummary() {
                 }
             }
         }
-        const QString name = upload ? QStringLiteral("Upload") : QStringLiteral("Download");
         if (const std::optional<Spread> spread = SpreadOf(rates)) {
-            QString line =
-                name + QStringLiteral(": ") + SpreadText(*spread, KbpsText) + QStringLiteral(".");
+            QString line = (upload ? tr("Upload: %1.") : tr("Download: %1."))
+                               .arg(SpreadText(*spread, KbpsText));
             if (const std::optional<Spread> latency = SpreadOf(loaded)) {
-                line += QStringLiteral(" Latency under load: ") +
-                        SpreadText(*latency, [](double ms) { return MsText(ms); }) +
-                        QStringLiteral(".");
+                line += tr(" Latency under load: %1.").arg(SpreadText(*latency, [](double ms) {
+                    return MsText(ms);
+                }));
             }
             lines << line;
         }
     }
     if (lines.isEmpty()) {
-        lines << (all_.empty() ? QStringLiteral("No run has been recorded yet.")
-                               : QStringLiteral("No run in this range."));
+        lines << (all_.empty() ? tr("No run has been recorded yet.") : tr("No run in this range."));
     }
     summary_->setText(lines.join(QLatin1Char('\n')));
     rateView_->setAccessibleDescription(summary_->text());
@@ -320,9 +320,9 @@ void HistoryWindow::FollowHover(QChart& chart) {
 
 void HistoryWindow::AskExportPath() {
     const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export the Range as CSV"),
+        QFileDialog::getSaveFileName(this, tr("Export the Range as CSV"),
                                      QDir::home().filePath(QStringLiteral("quindle-history.csv")),
-                                     QStringLiteral("CSV files (*.csv);;All files (*)"));
+                                     tr("CSV files (*.csv);;All files (*)"));
     if (!path.isEmpty()) {
         ExportTo(path.toStdString());
     }

@@ -13,7 +13,7 @@ namespace quindle {
 namespace {
 
 QString Tr(const char* text) {
-    return QCoreApplication::translate("RateUnits", text);
+    return QCoreApplication::translate("quindle", text);
 }
 
 }  // namespace
