@@ -5,614 +5,615 @@
     <name>TfrmMain</name>
     <message>
         <source>Quindle</source>
-        <translation type="unfinished"></translation>
+        <translation>Quindle</translation>
     </message>
     <message>
         <source>Downstream Speed</source>
-        <translation type="unfinished"></translation>
+        <translation>Download-Geschwindigkeit</translation>
     </message>
     <message>
         <source>kbps</source>
-        <translation type="unfinished"></translation>
+        <translation>kbps</translation>
     </message>
     <message>
         <source>Upstream Speed</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload-Geschwindigkeit</translation>
     </message>
     <message>
         <source>© The Quindle developers</source>
-        <translation type="unfinished"></translation>
+        <translation>© Die Quindle-Entwickler</translation>
     </message>
     <message>
         <source>Start Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test starten</translation>
     </message>
     <message>
         <source>Start the speed test</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Geschwindigkeitstest starten</translation>
     </message>
     <message>
         <source>Configure</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Configure testing options</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Testeinstellungen bearbeiten</translation>
     </message>
     <message>
         <source>View Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Protokoll</translation>
     </message>
     <message>
         <source>View log of previous tests</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Protokoll früherer Tests anzeigen</translation>
     </message>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe</translation>
     </message>
     <message>
         <source>Get help for this program</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe zu diesem Programm</translation>
     </message>
 </context>
 <context>
     <name>TfrmOptions</name>
     <message>
         <source>Configure</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Downstream Testing</source>
-        <translation type="unfinished"></translation>
+        <translation>Download-Test</translation>
     </message>
     <message>
         <source>Download URL</source>
-        <translation type="unfinished"></translation>
+        <translation>Download-URL</translation>
     </message>
     <message>
         <source>Download Bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>Download-Bytes</translation>
     </message>
     <message>
         <source>Perform this test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test ausführen</translation>
     </message>
     <message>
         <source>Upstream Testing</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload-Test</translation>
     </message>
     <message>
         <source>FTP Host</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP-Server</translation>
     </message>
     <message>
         <source>FTP Port</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP-Port</translation>
     </message>
     <message>
         <source>FTP User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP-Benutzer</translation>
     </message>
     <message>
         <source>FTP Password</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP-Passwort</translation>
     </message>
     <message>
         <source>FTP Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>FTP-Ordner</translation>
     </message>
     <message>
         <source>Miscellaneous</source>
-        <translation type="unfinished"></translation>
+        <translation>Sonstiges</translation>
     </message>
     <message>
         <source>Maximum Speed</source>
-        <translation type="unfinished"></translation>
+        <translation>Skalenende</translation>
     </message>
     <message>
         <source>kbps</source>
-        <translation type="unfinished"></translation>
+        <translation>kbps</translation>
     </message>
     <message>
         <source>Maximum Test Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Max. Testdauer</translation>
     </message>
     <message>
         <source>seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Sekunden</translation>
     </message>
     <message>
         <source>Save results to log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Ergebnisse protokollieren</translation>
     </message>
     <message>
         <source>Larger Tests</source>
-        <translation type="unfinished"></translation>
+        <translation>Größere Tests</translation>
     </message>
     <message>
         <source>Upload Bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload-Bytes</translation>
     </message>
     <message>
         <source>0 sends the program file</source>
-        <translation type="unfinished"></translation>
+        <translation>0 sendet die Programmdatei</translation>
     </message>
     <message>
         <source>Upload URL</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload-URL</translation>
     </message>
     <message>
         <source>Connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindungen</translation>
     </message>
     <message>
         <source>0 to 32; 0 chooses</source>
-        <translation type="unfinished"></translation>
+        <translation>0 bis 32; 0 wählt selbst</translation>
     </message>
     <message>
         <source>Measure latency at rest and under load</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenz in Ruhe und unter Last messen</translation>
     </message>
     <message>
         <source>Keep a history of every run</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlauf aller Läufe führen</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
     <name>quindle</name>
     <message>
         <source>Testing downstream speed...</source>
-        <translation type="unfinished"></translation>
+        <translation>Download wird getestet...</translation>
     </message>
     <message>
         <source>Testing upstream speed...</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload wird getestet...</translation>
     </message>
     <message>
         <source>Testing Complete.</source>
-        <translation type="unfinished"></translation>
+        <translation>Test abgeschlossen.</translation>
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Rate</translation>
     </message>
     <message>
         <source>ms</source>
-        <translation type="unfinished"></translation>
+        <translation>ms</translation>
     </message>
     <message>
         <source>Latency probes (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenzmessungen (%1)</translation>
     </message>
     <message>
         <source>Lost probes (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlorene Messungen (%1)</translation>
     </message>
     <message>
         <source>No samples of this transfer were recorded.</source>
-        <translation type="unfinished"></translation>
+        <translation>Von dieser Übertragung wurden keine Messwerte aufgezeichnet.</translation>
     </message>
     <message>
         <source>Time (s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit (s)</translation>
     </message>
     <message>
         <source>not measured</source>
-        <translation type="unfinished"></translation>
+        <translation>nicht gemessen</translation>
     </message>
     <message>
         <source>%1 s</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 s</translation>
     </message>
     <message>
         <source>Every byte asked for moved</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle angeforderten Bytes übertragen</translation>
     </message>
     <message>
         <source>The data ended</source>
-        <translation type="unfinished"></translation>
+        <translation>Ende der Daten</translation>
     </message>
     <message>
         <source>The time limit</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitlimit</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopp</translation>
     </message>
     <message>
         <source>A failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Fehler</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>Bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>Bytes</translation>
     </message>
     <message>
         <source>%1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Bytes</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit</translation>
     </message>
     <message>
         <source>Complete</source>
-        <translation type="unfinished"></translation>
+        <translation>Vollständig</translation>
     </message>
     <message>
         <source>Yes</source>
-        <translation type="unfinished"></translation>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>No</source>
-        <translation type="unfinished"></translation>
+        <translation>Nein</translation>
     </message>
     <message>
         <source>Ended by</source>
-        <translation type="unfinished"></translation>
+        <translation>Beendet durch</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Meldung</translation>
     </message>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>keine</translation>
     </message>
     <message>
         <source>Connections</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindungen</translation>
     </message>
     <message>
         <source>Steady rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Stetige Rate</translation>
     </message>
     <message>
         <source>Connect time</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindungsaufbau</translation>
     </message>
     <message>
         <source>First byte</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstes Byte</translation>
     </message>
     <message>
         <source>Login reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Antwort auf Anmeldung</translation>
     </message>
     <message>
         <source>Peer address</source>
-        <translation type="unfinished"></translation>
+        <translation>Gegenstelle</translation>
     </message>
     <message>
         <source>Latency at rest, median</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenz in Ruhe, Median</translation>
     </message>
     <message>
         <source>Latency at rest, minimum</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenz in Ruhe, Minimum</translation>
     </message>
     <message>
         <source>Latency at rest, jitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenz in Ruhe, Jitter</translation>
     </message>
     <message>
         <source>Latency at rest, lost</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenz in Ruhe, verloren</translation>
     </message>
     <message>
         <source>%1 %</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %</translation>
     </message>
     <message>
         <source>Latency under load, median</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenz unter Last, Median</translation>
     </message>
     <message>
         <source>Latency under load, increase</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenz unter Last, Anstieg</translation>
     </message>
     <message>
         <source>Responsiveness</source>
-        <translation type="unfinished"></translation>
+        <translation>Reaktionsfähigkeit</translation>
     </message>
     <message>
         <source>%1 RPM</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 RPM</translation>
     </message>
     <message>
         <source>Latency grade</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenznote</translation>
     </message>
     <message>
         <source>Smoothed round trip (TCP)</source>
-        <translation type="unfinished"></translation>
+        <translation>Geglättete Umlaufzeit (TCP)</translation>
     </message>
     <message>
         <source>Retransmitted segments</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut gesendete Segmente</translation>
     </message>
     <message>
         <source>The download&apos;s rate through the run</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Rate des Downloads im Verlauf des Laufs</translation>
     </message>
     <message>
         <source>The upload&apos;s rate through the run</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Rate des Uploads im Verlauf des Laufs</translation>
     </message>
     <message>
         <source>%1 was not recorded</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wurde nicht aufgezeichnet</translation>
     </message>
     <message>
         <source>%1: %2 %3 throughout</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: durchgehend %2 %3</translation>
     </message>
     <message>
         <source>%1: %2 to %3 %4, mostly near %5 %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 bis %3 %4, meist um %5 %4</translation>
     </message>
     <message>
         <source>no latency probes</source>
-        <translation type="unfinished"></translation>
+        <translation>keine Latenzmessungen</translation>
     </message>
     <message>
         <source>%1 latency probes</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Latenzmessungen</translation>
     </message>
     <message>
         <source>%1, all lost</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, alle verloren</translation>
     </message>
     <message>
         <source>%1, median %2, %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, Median %2, %3</translation>
     </message>
     <message>
         <source>none lost</source>
-        <translation type="unfinished"></translation>
+        <translation>keine verloren</translation>
     </message>
     <message>
         <source>%1 lost</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 verloren</translation>
     </message>
     <message>
         <source>%1; %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1; %2.</translation>
     </message>
     <message>
         <source>Started</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestartet</translation>
     </message>
     <message>
         <source>Upload to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload zu %1</translation>
     </message>
     <message>
         <source>Download from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Download von %1</translation>
     </message>
     <message>
         <source>At rest</source>
-        <translation type="unfinished"></translation>
+        <translation>In Ruhe</translation>
     </message>
     <message>
         <source>During the download</source>
-        <translation type="unfinished"></translation>
+        <translation>Während des Downloads</translation>
     </message>
     <message>
         <source>During the upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Während des Uploads</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Download</translation>
     </message>
     <message>
         <source>Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload</translation>
     </message>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>failed</source>
-        <translation type="unfinished"></translation>
+        <translation>fehlgeschlagen</translation>
     </message>
     <message>
         <source>, %1 ms under load</source>
-        <translation type="unfinished"></translation>
+        <translation>, %1 ms unter Last</translation>
     </message>
     <message>
         <source>, grade %1</source>
-        <translation type="unfinished"></translation>
+        <translation>, Note %1</translation>
     </message>
     <message>
         <source>
 Stopped before the end.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Vor dem Ende gestoppt.</translation>
     </message>
     <message>
         <source>not run</source>
-        <translation type="unfinished"></translation>
+        <translation>nicht gelaufen</translation>
     </message>
     <message>
         <source>Stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestoppt</translation>
     </message>
     <message>
         <source>Under load</source>
-        <translation type="unfinished"></translation>
+        <translation>Unter Last</translation>
     </message>
     <message>
         <source>Grade</source>
-        <translation type="unfinished"></translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinweis</translation>
     </message>
     <message>
         <source>Download from</source>
-        <translation type="unfinished"></translation>
+        <translation>Download von</translation>
     </message>
     <message>
         <source>Upload to</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload zu</translation>
     </message>
     <message>
         <source>Mbits/sec</source>
-        <translation type="unfinished"></translation>
+        <translation>Mbits/sec</translation>
     </message>
     <message>
         <source>Kbits/sec</source>
-        <translation type="unfinished"></translation>
+        <translation>Kbits/sec</translation>
     </message>
     <message>
         <source>%1 ms</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ms</translation>
     </message>
     <message>
         <source>Speed test cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Geschwindigkeitstest abgebrochen</translation>
     </message>
     <message>
         <source>The speed test was cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Geschwindigkeitstest wurde abgebrochen.</translation>
     </message>
     <message>
         <source>Speed test complete</source>
-        <translation type="unfinished"></translation>
+        <translation>Geschwindigkeitstest abgeschlossen</translation>
     </message>
     <message>
         <source>No test was run.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurde kein Test ausgeführt.</translation>
     </message>
     <message>
         <source>--settings needs a file</source>
-        <translation type="unfinished"></translation>
+        <translation>--settings braucht eine Datei</translation>
     </message>
     <message>
         <source>--prometheus needs a file</source>
-        <translation type="unfinished"></translation>
+        <translation>--prometheus braucht eine Datei</translation>
     </message>
     <message>
         <source>--output needs a file</source>
-        <translation type="unfinished"></translation>
+        <translation>--output braucht eine Datei</translation>
     </message>
     <message>
         <source>unknown option &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>unbekannte Option „%1“</translation>
     </message>
     <message>
         <source>--json, --csv, --prometheus and --output go with --run</source>
-        <translation type="unfinished"></translation>
+        <translation>--json, --csv, --prometheus und --output gehören zu --run</translation>
     </message>
     <message>
         <source>--json and --csv cannot be used together</source>
-        <translation type="unfinished"></translation>
+        <translation>--json und --csv können nicht zusammen verwendet werden</translation>
     </message>
     <message>
         <source>the settings file %1 could not be read (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungsdatei %1 konnte nicht gelesen werden (%2)</translation>
     </message>
     <message>
         <source>the settings file %1 is not a regular file</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungsdatei %1 ist keine reguläre Datei</translation>
     </message>
     <message>
         <source>--prometheus %1 is not a regular file</source>
-        <translation type="unfinished"></translation>
+        <translation>--prometheus %1 ist keine reguläre Datei</translation>
     </message>
     <message>
         <source>--prometheus %1 is the settings file</source>
-        <translation type="unfinished"></translation>
+        <translation>--prometheus %1 ist die Einstellungsdatei</translation>
     </message>
     <message>
         <source>--prometheus %1 is the results log</source>
-        <translation type="unfinished"></translation>
+        <translation>--prometheus %1 ist das Ergebnisprotokoll</translation>
     </message>
     <message>
         <source>the results could not be written to %1 (%2); nothing of them was left there</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ergebnisse konnten nicht in %1 geschrieben werden (%2); nichts davon blieb dort zurück</translation>
     </message>
     <message>
         <source>the results could not be written: standard output is closed</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ergebnisse konnten nicht geschrieben werden: Die Standardausgabe ist geschlossen</translation>
     </message>
     <message>
         <source>the results could not be written to standard output (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ergebnisse konnten nicht auf die Standardausgabe geschrieben werden (%1)</translation>
     </message>
     <message>
         <source>the figures could not be written to %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Werte konnten nicht in %1 geschrieben werden (%2)</translation>
     </message>
     <message>
         <source>nothing is configured to test in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>In %1 ist nichts zum Testen eingestellt</translation>
     </message>
     <message>
         <source>the upload test cannot run: the FTP password in %1 cannot be opened (its key file must be a private file of your own)</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Upload-Test kann nicht laufen: Das FTP-Passwort in %1 lässt sich nicht öffnen (seine Schlüsseldatei muss eine private Datei von Ihnen sein)</translation>
     </message>
     <message>
         <source>the run could not be added to the history file %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Lauf konnte nicht in die Verlaufsdatei %1 aufgenommen werden</translation>
     </message>
     <message>
         <source>quindle: no display was found (DISPLAY or WAYLAND_DISPLAY); quindle --run runs the tests without a window</source>
-        <translation type="unfinished"></translation>
+        <translation>quindle: Keine Anzeige gefunden (DISPLAY oder WAYLAND_DISPLAY); quindle --run führt die Tests ohne Fenster aus</translation>
     </message>
     <message>
         <source>Try &apos;quindle --help&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mehr mit „quindle --help“.</translation>
     </message>
     <message>
         <source>Latency at rest %1 (jitter %2, %3 % lost)</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenz in Ruhe %1 (Jitter %2, %3 % verloren)</translation>
     </message>
     <message>
         <source>Latency under load %1, %2 more, %3 RPM, grade %4</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenz unter Last %1, %2 mehr, %3 RPM, Note %4</translation>
     </message>
     <message>
         <source>; under load %1, %2 more, %3 RPM, grade %4</source>
-        <translation type="unfinished"></translation>
+        <translation>; unter Last %1, %2 mehr, %3 RPM, Note %4</translation>
     </message>
     <message>
         <source>Download: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Download: %1</translation>
     </message>
     <message>
         <source>Upload: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload: %1</translation>
     </message>
     <message>
         <source>Download: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Download: %1 (%2)</translation>
     </message>
     <message>
         <source>Upload: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload: %1 (%2)</translation>
     </message>
     <message>
         <source>Usage: quindle [--settings FILE]
@@ -644,443 +645,484 @@ Exit status of --run: 0 every configured test ran complete, 1 a test failed or
 was incomplete, 2 a usage or settings error (nothing configured included),
 130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: quindle [--settings DATEI]
+        quindle --run [--settings DATEI] [--json | --csv | --csv-header]
+                      [--output DATEI] [--prometheus DATEI]
+        quindle --csv-header
+        quindle --serve [--listen ADRESSE:PORT] [--tls-cert DATEI --tls-key DATEI]
+                        [--max-bytes N] [--max-connections N] [--timeout SEKUNDEN]
+                        [--max-seconds SEKUNDEN]
+
+Ohne --run öffnet sich das Fenster. Mit --run laufen die eingestellten Tests
+ohne Fenster, und die Ergebnisse werden ausgegeben. Mit --serve antwortet das
+Programm als Gegenstelle auf die Tests anderer Kopien über HTTP, ohne Fenster
+(„quindle --serve --help“).
+
+  --run              die eingestellten Tests ohne Fenster ausführen
+  --settings DATEI   diese Einstellungsdatei statt der üblichen verwenden
+  --json             die Ergebnisse als ein JSON-Objekt in einer Zeile ausgeben
+  --csv              die Ergebnisse als eine CSV-Zeile ausgeben (RFC 4180)
+  --csv-header       ebenso, nach einer Zeile mit den Feldnamen; ohne --run
+                     nur diese Zeile
+  --output DATEI     die Ergebnisse an DATEI anhängen statt sie auszugeben,
+                     jeden Lauf ganz oder gar nicht
+  --prometheus DATEI die Werte zusätzlich für den Textfile-Collector des
+                     node_exporter in DATEI schreiben (eine reguläre Datei,
+                     in einem Schritt ersetzt)
+  --help             diese Hilfe ausgeben
+  --version          die Version ausgeben
+
+Exit-Status von --run: 0 alle eingestellten Tests liefen vollständig, 1 ein Test
+schlug fehl oder blieb unvollständig, 2 ein Aufruf- oder Einstellungsfehler
+(auch: nichts eingestellt), 130 durch SIGINT gestoppt, 143 durch SIGTERM, 129
+durch SIGHUP.
+</translation>
     </message>
     <message>
         <source>Upload  </source>
-        <translation type="unfinished"></translation>
+        <translation>Upload  </translation>
     </message>
     <message>
         <source>%1 %2%  %3 bytes  %4  %5 s left</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2%  %3 Bytes  %4  noch %5 s</translation>
     </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>
     <message>
         <source>Started on %1 at %2, version %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestartet am %1 um %2, Version %3.</translation>
     </message>
     <message>
         <source>The run was stopped before it ended.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Lauf wurde vor seinem Ende gestoppt.</translation>
     </message>
     <message>
         <source>Details of the Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Details des Laufs</translation>
     </message>
     <message>
         <source>Directions</source>
-        <translation type="unfinished"></translation>
+        <translation>Richtungen</translation>
     </message>
     <message>
         <source>Not run</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht gelaufen</translation>
     </message>
     <message>
         <source>Chart of the download</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagramm des Downloads</translation>
     </message>
     <message>
         <source>Chart of the upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagramm des Uploads</translation>
     </message>
     <message>
         <source>Figures of the download</source>
-        <translation type="unfinished"></translation>
+        <translation>Werte des Downloads</translation>
     </message>
     <message>
         <source>Figures of the upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Werte des Uploads</translation>
     </message>
     <message>
         <source>Figure</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation>Wert</translation>
     </message>
     <message>
         <source>&amp;Figures</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Werte</translation>
     </message>
     <message>
         <source>Connections of the download</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindungen des Downloads</translation>
     </message>
     <message>
         <source>Connections of the upload</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindungen des Uploads</translation>
     </message>
     <message>
         <source>Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung</translation>
     </message>
     <message>
         <source>Bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>Bytes</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit</translation>
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Rate</translation>
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished"></translation>
+        <translation>Anteil</translation>
     </message>
     <message>
         <source>&amp;Connections</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verbindungen</translation>
     </message>
     <message>
         <source>&amp;Download</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Download</translation>
     </message>
     <message>
         <source>&amp;Upload</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Upload</translation>
     </message>
     <message>
         <source>Download, not run</source>
-        <translation type="unfinished"></translation>
+        <translation>Download, nicht gelaufen</translation>
     </message>
     <message>
         <source>Upload, not run</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload, nicht gelaufen</translation>
     </message>
 </context>
 <context>
     <name>quindle::HistoryWindow</name>
     <message>
         <source>1 run</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Lauf</translation>
     </message>
     <message>
         <source>%1 runs</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Läufe</translation>
     </message>
     <message>
         <source>median %1, 80 % of runs between %2 and %3 (%4)</source>
-        <translation type="unfinished"></translation>
+        <translation>Median %1, 80 % der Läufe zwischen %2 und %3 (%4)</translation>
     </message>
     <message>
         <source>History of Every Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlauf aller Läufe</translation>
     </message>
     <message>
         <source>Last day</source>
-        <translation type="unfinished"></translation>
+        <translation>Letzter Tag</translation>
     </message>
     <message>
         <source>Last week</source>
-        <translation type="unfinished"></translation>
+        <translation>Letzte Woche</translation>
     </message>
     <message>
         <source>Last month</source>
-        <translation type="unfinished"></translation>
+        <translation>Letzter Monat</translation>
     </message>
     <message>
         <source>All runs</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Läufe</translation>
     </message>
     <message>
         <source>&amp;Export CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV &amp;exportieren...</translation>
     </message>
     <message>
         <source>Export CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV exportieren...</translation>
     </message>
     <message>
         <source>&amp;Range:</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit&amp;raum:</translation>
     </message>
     <message>
         <source>&amp;Target:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ziel:</translation>
     </message>
     <message>
         <source>Rates over time</source>
-        <translation type="unfinished"></translation>
+        <translation>Raten im Zeitverlauf</translation>
     </message>
     <message>
         <source>Latency over time</source>
-        <translation type="unfinished"></translation>
+        <translation>Latenz im Zeitverlauf</translation>
     </message>
     <message>
         <source>Runs</source>
-        <translation type="unfinished"></translation>
+        <translation>Läufe</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Reading the history...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlauf wird gelesen...</translation>
     </message>
     <message>
         <source>The history file is large: only its latest runs are shown.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Verlaufsdatei ist groß: Nur die neuesten Läufe werden gezeigt.</translation>
     </message>
     <message>
         <source>1 damaged line of the history file was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 beschädigte Zeile der Verlaufsdatei wurde übersprungen.</translation>
     </message>
     <message>
         <source>%1 damaged lines of the history file were skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 beschädigte Zeilen der Verlaufsdatei wurden übersprungen.</translation>
     </message>
     <message>
         <source>From %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus %1</translation>
     </message>
     <message>
         <source>All targets</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Ziele</translation>
     </message>
     <message>
         <source>Upload: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload: %1.</translation>
     </message>
     <message>
         <source>Download: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Download: %1.</translation>
     </message>
     <message>
         <source> Latency under load: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation> Latenz unter Last: %1.</translation>
     </message>
     <message>
         <source>No run has been recorded yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurde noch kein Lauf aufgezeichnet.</translation>
     </message>
     <message>
         <source>No run in this range.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Lauf in diesem Zeitraum.</translation>
     </message>
     <message>
         <source>Export the Range as CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitraum als CSV exportieren</translation>
     </message>
     <message>
         <source>CSV files (*.csv);;All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
     <name>quindle::TfrmMain</name>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>keine</translation>
     </message>
     <message>
         <source>%1 of %2 kbps</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 von %2 kbps</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Seconds left</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbleibende Sekunden</translation>
     </message>
     <message>
         <source>Downstream bit rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Download-Bitrate</translation>
     </message>
     <message>
         <source>Downstream byte rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Download-Byterate</translation>
     </message>
     <message>
         <source>Upstream bit rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload-Bitrate</translation>
     </message>
     <message>
         <source>Upstream byte rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload-Byterate</translation>
     </message>
     <message>
         <source>Downstream speed bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Download-Geschwindigkeitsbalken</translation>
     </message>
     <message>
         <source>Upstream speed bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Upload-Geschwindigkeitsbalken</translation>
     </message>
     <message>
         <source>Progress of the test</source>
-        <translation type="unfinished"></translation>
+        <translation>Fortschritt des Tests</translation>
     </message>
     <message>
         <source>Full scale of the speed bar, in kbps</source>
-        <translation type="unfinished"></translation>
+        <translation>Skalenende des Geschwindigkeitsbalkens, in kbps</translation>
     </message>
     <message>
         <source>Bottom of the speed bar&apos;s scale</source>
-        <translation type="unfinished"></translation>
+        <translation>Anfang der Skala des Geschwindigkeitsbalkens</translation>
     </message>
     <message>
         <source>Unit of the speed bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Einheit des Geschwindigkeitsbalkens</translation>
     </message>
     <message>
         <source>Opens the maker&apos;s web site</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnet die Website der Entwickler</translation>
     </message>
     <message>
         <source>Click Configure to choose a server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Server unter „Einstellungen“ wählen.</translation>
     </message>
     <message>
         <source>Stop Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test stoppen</translation>
     </message>
     <message>
         <source>Start Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test starten</translation>
     </message>
     <message>
         <source>Test cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Test abgebrochen.</translation>
     </message>
     <message>
         <source>&amp;History...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verlauf...</translation>
     </message>
     <message>
         <source>&amp;Details of the Last Run...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Details des letzten Laufs...</translation>
     </message>
     <message>
         <source>Click for the details of the last run</source>
-        <translation type="unfinished"></translation>
+        <translation>Klicken für die Details des letzten Laufs</translation>
     </message>
     <message>
         <source>Details of the &amp;Upload...</source>
-        <translation type="unfinished"></translation>
+        <translation>Details des &amp;Uploads...</translation>
     </message>
     <message>
         <source>Details of the &amp;Download...</source>
-        <translation type="unfinished"></translation>
+        <translation>Details des &amp;Downloads...</translation>
     </message>
 </context>
 <context>
     <name>quindle::TfrmOptions</name>
     <message>
         <source>Full scale of the speed bars, in kbps</source>
-        <translation type="unfinished"></translation>
+        <translation>Skalenende der Geschwindigkeitsbalken, in kbps</translation>
     </message>
     <message>
         <source>Time limit of each test, in seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitlimit jedes Tests, in Sekunden</translation>
     </message>
     <message>
         <source>Bytes of data the upload test sends; 0 sends the program file</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenmenge in Bytes, die der Upload-Test sendet; 0 sendet die Programmdatei</translation>
     </message>
     <message>
         <source>Where the upload test stores its file; empty: the FTP server above</source>
-        <translation type="unfinished"></translation>
+        <translation>Wohin der Upload-Test seine Datei speichert; leer: der FTP-Server oben</translation>
     </message>
     <message>
         <source>An ftp://, ftps://, sftp://, http:// or https:// address;
 empty: the FTP server above. The login is the FTP user and password.
 End an http(s) address with #post to POST instead of PUT.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Adresse mit ftp://, ftps://, sftp://, http:// oder https://;
+leer: der FTP-Server oben. Angemeldet wird mit FTP-Benutzer und -Passwort.
+Mit #post am Ende einer http(s)-Adresse wird per POST statt PUT gesendet.</translation>
     </message>
     <message>
         <source>How many connections each test opens at once, 0 to 32; 0 lets each test choose</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie viele Verbindungen jeder Test gleichzeitig öffnet, 0 bis 32; bei 0 wählt jeder Test selbst</translation>
     </message>
     <message>
         <source>How many connections each test opens at once.
 More than one fills links that one connection cannot
 (long distances, loss); the result is their total.
 0 lets each test choose: it adds connections while they raise the rate.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie viele Verbindungen jeder Test gleichzeitig öffnet.
+Mehrere lasten Leitungen aus, die eine Verbindung allein nicht füllt
+(große Entfernungen, Verluste); das Ergebnis ist ihre Summe.
+Bei 0 wählt jeder Test selbst: Er nimmt Verbindungen hinzu, solange die Rate steigt.</translation>
     </message>
     <message>
         <source>Probes each test&apos;s server on new connections: twenty times before
 the first test, and every 200 ms during each. The results&apos; tooltips
 and the run&apos;s records give the latency, how much it rose under the
 load (bufferbloat) and its grade.</source>
-        <translation type="unfinished"></translation>
+        <translation>Misst den Server jedes Tests über neue Verbindungen: zwanzigmal vor
+dem ersten Test und alle 200 ms während jedes Tests. Die Tooltips der
+Ergebnisse und die Aufzeichnungen des Laufs nennen die Latenz, wie stark
+sie unter Last stieg (Bufferbloat), und ihre Note.</translation>
     </message>
     <message>
         <source>Measure the round trip to each test&apos;s server at rest and during the test</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Umlaufzeit zum Server jedes Tests in Ruhe und während des Tests messen</translation>
     </message>
     <message>
         <source>Adds every run&apos;s figures to history.jsonl beside the log, whether or
 not the results are saved to the log file: one JSON line each, as
 quindle --run --json writes them.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreibt die Werte jedes Laufs in history.jsonl neben dem Protokoll,
+ob die Ergebnisse protokolliert werden oder nicht: je eine JSON-Zeile,
+wie quindle --run --json sie schreibt.</translation>
     </message>
     <message>
         <source>Add every run&apos;s figures to the history file beside the log</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Werte jedes Laufs in die Verlaufsdatei neben dem Protokoll schreiben</translation>
     </message>
     <message>
         <source>Perform the downstream test</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Download-Test ausführen</translation>
     </message>
     <message>
         <source>Perform the upstream test</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Upload-Test ausführen</translation>
     </message>
 </context>
 <context>
     <name>quindle::help::engine::ChmBrowser</name>
     <message>
         <source>&lt;p&gt;This page is not in the help file.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;p&gt;Diese Seite ist nicht in der Hilfedatei enthalten.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
     <name>quindle::help::engine::HelpWindow</name>
     <message>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe</translation>
     </message>
     <message>
         <source>Contents</source>
-        <translation type="unfinished"></translation>
+        <translation>Inhalt</translation>
     </message>
     <message>
         <source>Index</source>
-        <translation type="unfinished"></translation>
+        <translation>Index</translation>
     </message>
     <message>
         <source>Keyword</source>
-        <translation type="unfinished"></translation>
+        <translation>Stichwort</translation>
     </message>
     <message>
         <source>Help topic</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfethema</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>Zurück</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorwärts</translation>
     </message>
     <message>
         <source>Home</source>
-        <translation type="unfinished"></translation>
+        <translation>Startseite</translation>
     </message>
     <message>
         <source>Type a keyword</source>
-        <translation type="unfinished"></translation>
+        <translation>Stichwort eingeben</translation>
     </message>
 </context>
 </TS>
