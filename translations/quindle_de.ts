@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Start Test</source>
-        <translation>Test starten</translation>
+        <translation>Starten</translation>
     </message>
     <message>
         <source>Start the speed test</source>
@@ -33,11 +33,11 @@
     </message>
     <message>
         <source>Configure</source>
-        <translation>Einstellungen</translation>
+        <translation>Optionen</translation>
     </message>
     <message>
         <source>Configure testing options</source>
-        <translation>Die Testeinstellungen bearbeiten</translation>
+        <translation>Die Testoptionen festlegen</translation>
     </message>
     <message>
         <source>View Log</source>
@@ -60,7 +60,7 @@
     <name>TfrmOptions</name>
     <message>
         <source>Configure</source>
-        <translation>Einstellungen</translation>
+        <translation>Optionen</translation>
     </message>
     <message>
         <source>Downstream Testing</source>
@@ -124,7 +124,7 @@
     </message>
     <message>
         <source>Save results to log file</source>
-        <translation>Ergebnisse protokollieren</translation>
+        <translation>Protokoll führen</translation>
     </message>
     <message>
         <source>Larger Tests</source>
@@ -969,15 +969,15 @@ durch SIGHUP.
     </message>
     <message>
         <source>Click Configure to choose a server.</source>
-        <translation>Server unter „Einstellungen“ wählen.</translation>
+        <translation>Server unter „Optionen“ wählen.</translation>
     </message>
     <message>
         <source>Stop Test</source>
-        <translation>Test stoppen</translation>
+        <translation>Stoppen</translation>
     </message>
     <message>
         <source>Start Test</source>
-        <translation>Test starten</translation>
+        <translation>Starten</translation>
     </message>
     <message>
         <source>Test cancelled.</source>

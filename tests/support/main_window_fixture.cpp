@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -130,7 +131,9 @@ void MainWindowTest::ClickDuringPump(const char* actionName) {
 }
 
 bool MainWindowTest::IsIdle() const {
-    return Widget<QAction>("StartBtn").text() == QStringLiteral("Start Test") &&
+    // In the language of the run.
+    return Widget<QAction>("StartBtn").text() ==
+               QCoreApplication::translate("quindle::TfrmMain", "Start Test") &&
            Widget<QAction>("ConfigBtn").isEnabled() && Widget<QAction>("ViewLogBtn").isEnabled() &&
            Widget<QAction>("HelpBtn").isEnabled() && !window->Running() &&
            QApplication::overrideCursor() == nullptr;

@@ -7,13 +7,19 @@
 #include <QApplication>
 #include <memory>
 
+#include "adapters/qt_core/translations.h"
+
 namespace {
 
 // One QApplication for the whole test program, made before the first test and
 // gone after the last. Widget tests add this file to their sources.
 class QtApplicationEnvironment final : public testing::Environment {
   public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    // In the language of the test's locale, as the program starts (English under C.UTF-8).
+    void SetUp() override {
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        quindle::LoadTranslations(QStringLiteral(QUINDLE_TRANSLATIONS_DIR));
+    }
     void TearDown() override { app_.reset(); }
 
   private:

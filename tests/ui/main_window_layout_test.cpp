@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "adapters/qt_core/translated_text.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/options/tfrm_options.h"
 
@@ -295,6 +296,16 @@ TEST_F(MainWindowLayoutTest, EveryTextFitsItsControl) {
         EXPECT_LE(label.fontMetrics().horizontalAdvance(text), label.width()) << c.label;
         EXPECT_LE(label.fontMetrics().height(), label.height() + 1) << c.label;
     }
+    // Every status of a run, in the language the window shows it in.
+    QLabel& status = Label("lblStatus");
+    for (const QString& text :
+         {Translated(std::string("Testing downstream speed...")),
+          Translated(std::string("Testing upstream speed...")),
+          Translated(std::string("Testing Complete.")),
+          QCoreApplication::translate("quindle::TfrmMain", "Test cancelled.")}) {
+        EXPECT_LE(status.fontMetrics().horizontalAdvance(text), status.width())
+            << text.toStdString();
+    }
 
     const QRect toolbar = Widget<QToolBar>("TBToolbar1").rect();
     for (const char* action : {"StartBtn", "ConfigBtn", "ViewLogBtn", "HelpBtn"}) {
@@ -303,6 +314,10 @@ TEST_F(MainWindowLayoutTest, EveryTextFitsItsControl) {
         EXPECT_TRUE(toolbar.contains(button.geometry())) << action;
         EXPECT_LE(button.fontMetrics().horizontalAdvance(button.text()), button.width()) << action;
     }
+    // The caption the button has during a run fits the width it was given for Start.
+    QAbstractButton& start = ToolButton("StartBtn");
+    const QString stop = QCoreApplication::translate("quindle::TfrmMain", "Stop Test");
+    EXPECT_LE(start.fontMetrics().horizontalAdvance(stop), start.width()) << stop.toStdString();
 }
 
 TEST_F(MainWindowLayoutTest, TheFooterOpensTheHomeAddressAndLightsUpUnderTheMouse) {

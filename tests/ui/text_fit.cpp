@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
+#include <map>
 
 namespace quindle::test {
 namespace {
@@ -207,6 +209,61 @@ std::vector<std::string> ClippedTexts(const QWidget& window) {
     std::vector<std::string> faults;
     CheckWidget(window, faults);
     return faults;
+}
+
+namespace {
+
+// The key that "&" marks in text, lower case; none for a text without one.
+QChar AcceleratorOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] != QLatin1Char('&')) {
+                return text[i + 1].toLower();
+            }
+            ++i;  // "&&" draws one "&"
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> ClashingAccelerators(const QWidget& window) {
+    std::map<QChar, std::vector<std::string>> holders;
+    const auto note = [&holders](const QString& text, const std::string& name) {
+        if (const QChar key = AcceleratorOf(text); !key.isNull()) {
+            holders[key].push_back(name + " \"" + text.toStdString() + "\"");
+        }
+    };
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window)) {
+            continue;
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            note(button->text(), NameOf(*button));
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+            note(group->title(), NameOf(*group));
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            if (label->buddy() != nullptr) {
+                note(label->text(), NameOf(*label));
+            }
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                note(tabs->tabText(i), NameOf(*tabs));
+            }
+        }
+    }
+    std::vector<std::string> clashes;
+    for (const auto& [key, names] : holders) {
+        if (names.size() > 1) {
+            std::string line = "&" + QString(key).toStdString() + ":";
+            for (const std::string& name : names) {
+                line += " " + name;
+            }
+            clashes.push_back(line);
+        }
+    }
+    return clashes;
 }
 
 }  // namespace quindle::test

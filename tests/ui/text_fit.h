@@ -18,4 +18,9 @@ namespace quindle::test {
 // One line per fault, naming the control; empty when everything is whole.
 std::vector<std::string> ClippedTexts(const QWidget& window);
 
+// One line per accelerator key ("&Range") that more than one control of the window
+// answers to, naming them: buttons, group boxes, labels with a buddy, tabs. Empty when
+// each key reaches one control.
+std::vector<std::string> ClashingAccelerators(const QWidget& window);
+
 }  // namespace quindle::test

@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Every window drawn whole at the scale this run has (QT_SCALE_FACTOR 1, 1.5 and 2 in
-// turn), with the widest texts its controls can get, and with a larger desktop font.
+// turn), with the widest texts its controls can get, and with a larger desktop font; in
+// English and again in German (LC_ALL), whose texts are longer.
 
 #include "tests/ui/text_fit.h"
 
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -19,6 +21,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest/QTest>
 
+#include "adapters/qt_core/translated_text.h"
 #include "help/engine/help_window.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/options/tfrm_options.h"
@@ -72,7 +75,7 @@ class TextFitTest : public MainWindowTest {
         WriteSettings("[Download]\nDoTest=1\n[Upload]\nDoTest=1\n[Misc]\nMaxKbps=99999\n");
         OpenWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        Label("lblStatus").setText(QStringLiteral("Testing downstream speed..."));
+        Label("lblStatus").setText(Translated(std::string("Testing downstream speed...")));
         Label("TestTimeLbl").setText(QStringLiteral("99"));
         for (const char* bits : {"lblKbpsDown", "lblKbpsUp"}) {
             Label(bits).setText(QStringLiteral("99999.99 Mbits/sec"));
@@ -99,8 +102,15 @@ TEST_F(TextFitTest, AFullScaleTooWideForItsLabelIsShortenedToFit) {
     OpenWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_EQ(Faults(*window), "");
-    EXPECT_EQ(Text("DownMaxLbl"), "99.9 G");
-    EXPECT_EQ(Text("UpMaxLbl"), "99.9 G");
+    // With the decimal separator of the user's locale.
+    const auto inLocale = [](std::string text) {
+        const size_t point = text.find('.');
+        return point == std::string::npos
+                   ? text
+                   : text.replace(point, 1, QLocale().decimalPoint().toStdString());
+    };
+    EXPECT_EQ(Text("DownMaxLbl"), inLocale("99.9 G"));
+    EXPECT_EQ(Text("UpMaxLbl"), inLocale("99.9 G"));
 
     QLabel& scale = Label("UpMaxLbl");
     const struct {
@@ -110,7 +120,7 @@ TEST_F(TextFitTest, AFullScaleTooWideForItsLabelIsShortenedToFit) {
     for (const auto& c : cases) {
         scale.resize(c.width, scale.height());
         ShowFullScale(scale, 99999999);
-        EXPECT_EQ(scale.text().toStdString(), c.text) << c.width;
+        EXPECT_EQ(scale.text().toStdString(), inLocale(c.text)) << c.width;
         if (c.width > 4) {  // the narrowest holds nothing whole; it gets the shortest form
             EXPECT_EQ(Faults(scale), "") << c.width;
         }
@@ -128,7 +138,8 @@ TEST_F(TextFitTest, TheHintOfAFirstStartIsShownWhole) {
         QApplication::setFont(font);
         OpenWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_EQ(Text("lblStatus"), TfrmMain::kConfigureHintText);
+        EXPECT_EQ(Label("lblStatus").text(),
+                  QCoreApplication::translate("quindle::TfrmMain", TfrmMain::kConfigureHintText));
         EXPECT_EQ(Faults(*window), "");
     }
     QApplication::setFont(desktop);
@@ -158,6 +169,22 @@ TEST_F(TextFitTest, NoTitleInTheHelpContentsIsCut) {
     }
     EXPECT_GE(titles, 7);
     EXPECT_EQ(Faults(help), "");
+}
+
+// Each key marked with "&" reaches one control of its window, in the language of the run.
+TEST_F(TextFitTest, EveryAcceleratorOfAWindowIsItsOwn) {
+    OpenWithWidestTexts();
+    TfrmOptions dialog(settings, notifier, window.get());
+    dialog.show();
+    help::engine::HelpWindow help(help::engine::ChmFile::Open(QUINDLE_SHIPPED_CHM), window.get());
+    help.ShowDefaultTopic();
+    help.show();
+    for (const QWidget* shown : {static_cast<QWidget*>(window.get()),
+                                 static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&help)}) {
+        for (const std::string& clash : ClashingAccelerators(*shown)) {
+            ADD_FAILURE() << shown->windowTitle().toStdString() << ": " << clash;
+        }
+    }
 }
 
 // A user who chose a larger desktop font gets it here too, in a window grown to fit.

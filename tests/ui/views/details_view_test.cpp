@@ -431,6 +431,7 @@ TEST(DetailsViewFitTest, TheViewFitsTheScreenWithEveryTextWhole) {
                 ADD_FAILURE() << fault;
             }
             EXPECT_EQ(CutCells(*static_cast<QTableWidget*>(tables.currentWidget())), "");
+            EXPECT_EQ(ClashingAccelerators(view), std::vector<std::string>());
         }
     }
 }

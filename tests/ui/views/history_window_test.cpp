@@ -235,6 +235,8 @@ TEST_F(HistoryWindowTest, FitsTheScreenWithNothingCutOff) {
     for (const std::string& fault : ClippedTexts(history)) {
         ADD_FAILURE() << fault;
     }
+    // Each of its keys (Range, Target, Export) reaches one control, in either language.
+    EXPECT_EQ(ClashingAccelerators(history), std::vector<std::string>());
 }
 
 TEST_F(HistoryWindowTest, ExportsTheRangeOrSaysWhyNot) {
