@@ -213,6 +213,8 @@ TEST_F(TestRunTest, AnEntryIsWrittenInTheUsersLocale) {
     ExpectLogEntries({{comma ? "Download Speed: 2,5 Mbits/sec   (312 KBytes/sec)"
                              : "Download Speed: 2.5 Mbits/sec   (312 KBytes/sec)",
                        "Upload Speed Test Not Performed"}});
+    // The window spoke German meanwhile; the log keeps its English for its readers.
+    EXPECT_EQ(Text("lblStatus"), comma ? "Test abgeschlossen." : "Testing Complete.");
 }
 
 // The Stop click comes through the running test's pump; the cancel box then stands

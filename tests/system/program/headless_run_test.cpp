@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -391,6 +392,35 @@ TEST_F(HeadlessRunTest, HelpAndVersionPrintAndEndWithStatus0) {
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.out, ::testing::MatchesRegex("quindle [0-9]+\\.[0-9]+\\.[0-9]+\n"));
     EXPECT_EQ(version.err, "");
+}
+
+// Under a German locale the command line's help and messages are German, from the
+// translations beside the program; the figures the run prints keep their own words.
+TEST_F(HeadlessRunTest, TheHelpAndTheMessagesSpeakTheUsersLanguage) {
+    std::filesystem::copy(std::filesystem::path(QUINDLE_PROGRAM).parent_path() / "translations",
+                          dir.File("translations"));
+    WriteText(SettingsPath(), Settings("DoTest=0", "DoTest=0"));
+    std::vector<std::string> german = Environment();
+    std::replace(german.begin(), german.end(), std::string("LC_ALL=C.UTF-8"),
+                 std::string("LC_ALL=de_DE.UTF-8"));
+    german.push_back("LANGUAGE=");
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ChildProcess child(argv, german, dir.File("out"), dir.File("err"));
+        return Collect(child.Wait(30s));
+    };
+    const Finished help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Aufruf: quindle [--settings DATEI]\n")) << help.out;
+    const Finished unknown = run({"--run", "--jsn"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "quindle: unbekannte Option „--jsn“\nMehr mit „quindle --help“.\n");
+    const Finished nothing = run({"--run"});
+    EXPECT_EQ(nothing.status, 2);
+    EXPECT_EQ(nothing.err,
+              "quindle: In \"" + SettingsPath() + "\" ist nichts zum Testen eingestellt\n");
+    EXPECT_EQ(nothing.out, "");
 }
 
 // --settings picks another profile; the file beside the program is not read.
