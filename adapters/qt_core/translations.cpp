@@ -66,7 +66,7 @@ QString TranslatedIn(const char* context, const char* text) {
     // Newest first, as an application object looks them up.
     const auto& translators = Loaded().translators;
     for (auto it = translators.rbegin(); it != translators.rend(); ++it) {
-        const QString translation = (*it)->translate(context, text);
+        QString translation = (*it)->translate(context, text);
         if (!translation.isNull()) {
             return translation;
         }
