@@ -129,6 +129,7 @@ class TfrmMain : public QWidget {
     void WarnIfPasswordUnreadable();
     void RunBothTests();
     void StopRun(bool tellUser);
+    void ShowStartButtonAs(State state);  // caption and picture
     void SetToolsEnabled(bool enabled);
     void ReturnToIdle();
     void SetClientHeight(int height);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -142,7 +143,7 @@ void TfrmMain::RunTests() {
 }
 
 void TfrmMain::RunBothTests() {
-    ui_->StartBtn->setText(tr("Stop Test"));
+    ShowStartButtonAs(State::Running);
     WindowRunDisplay display(*this, *ui_, stop_);
     const int64_t startedAt = deps_.wallClock();
     const RunOutcome run = quindle::RunBothTests(
@@ -178,7 +179,7 @@ void TfrmMain::StopRun(bool tellUser) {
     WaitCursor hourglass;
     // Until the run has unwound, the button does nothing.
     state_ = State::Stopping;
-    ui_->StartBtn->setText(tr("Start Test"));
+    ShowStartButtonAs(State::Idle);
     // A keyboard user who stopped the run finds the button under the focus again.
     refocusStart_ = StartButton().hasFocus();
     ui_->StartBtn->setEnabled(false);
@@ -195,7 +196,7 @@ void TfrmMain::StopRun(bool tellUser) {
 
 void TfrmMain::ReturnToIdle() {
     ui_->ProgressBar->setValue(0);
-    ui_->StartBtn->setText(tr("Start Test"));
+    ShowStartButtonAs(State::Idle);
     ui_->StartBtn->setEnabled(TestSettings.DoDownloadTest || TestSettings.DoUploadTest);
     SetToolsEnabled(true);
     if (std::exchange(refocusStart_, false) && ui_->StartBtn->isEnabled()) {
@@ -205,6 +206,14 @@ void TfrmMain::ReturnToIdle() {
     if (closeWhenIdle_) {
         close();
     }
+}
+
+void TfrmMain::ShowStartButtonAs(State state) {
+    const bool running = state == State::Running;
+    ui_->StartBtn->setText(running ? tr("Stop Test") : tr("Start Test"));
+    // The button's picture says what a click does now.
+    ui_->StartBtn->setIcon(
+        QIcon(running ? QStringLiteral(":/icons/stop.png") : QStringLiteral(":/icons/start.png")));
 }
 
 void TfrmMain::SetToolsEnabled(bool enabled) {

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QIcon>
+#include <QImage>
 #include <QLocale>
 #include <QProgressBar>
 #include <algorithm>
@@ -217,6 +219,10 @@ TEST_F(TestRunTest, AnEntryIsWrittenInTheUsersLocale) {
     EXPECT_EQ(Text("lblStatus"), comma ? "Test abgeschlossen." : "Testing Complete.");
 }
 
+bool SamePicture(const QIcon& shown, const QIcon& expected) {
+    return !shown.isNull() && shown.pixmap(16).toImage() == expected.pixmap(16).toImage();
+}
+
 // The Stop click comes through the running test's pump; the cancel box then stands
 // open for five seconds, which must not count in the rates.
 TEST_F(TestRunTest, StopInEitherTestKeepsTheRatesUpToTheClickAndLogsNothing) {
@@ -236,6 +242,7 @@ TEST_F(TestRunTest, StopInEitherTestKeepsTheRatesUpToTheClickAndLogsNothing) {
         SCOPED_TRACE(c.name);
         net = FakeInternet{};
         notifier.events.clear();
+        QIcon runningIcon;
         Configure(kDownload, kUpload);
         net.bodySize = 312500;
         WriteProgramFile(80000);
@@ -246,6 +253,7 @@ TEST_F(TestRunTest, StopInEitherTestKeepsTheRatesUpToTheClickAndLogsNothing) {
             const bool halfway =
                 c.duringUpload ? net.bytesWritten == 5 * kBlockSize : net.readOffset == 50 * 3125;
             if (halfway) {
+                runningIcon = Widget<QAction>("StartBtn").icon();
                 ClickDuringPump("StartBtn");
             }
         };
@@ -268,6 +276,10 @@ TEST_F(TestRunTest, StopInEitherTestKeepsTheRatesUpToTheClickAndLogsNothing) {
         EXPECT_EQ(Count("connect:ftp.test:21:u"), c.duringUpload ? 1 : 0);
         EXPECT_FALSE(FileExists("quindle.log"));
         EXPECT_TRUE(IsIdle());
+        // The button's picture says what a click would do: stop while running, start after.
+        EXPECT_TRUE(SamePicture(runningIcon, QIcon(QStringLiteral(":/icons/stop.png"))));
+        EXPECT_TRUE(SamePicture(Widget<QAction>("StartBtn").icon(),
+                                QIcon(QStringLiteral(":/icons/start.png"))));
     }
 }
 

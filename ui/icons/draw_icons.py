@@ -105,6 +105,8 @@ BLUE_LIGHT = (120, 170, 240)
 GREY = (120, 120, 130)
 GREY_LIGHT = (200, 200, 210)
 WHITE = (255, 255, 255)
+RED = (190, 40, 40)
+RED_LIGHT = (240, 120, 110)
 PAPER = (250, 250, 240)
 
 # Configure: a grey gear with a hole through its middle.
@@ -125,6 +127,12 @@ configure = [
 start = [
     (polygon([(3, 1.5), (14.5, 8), (3, 14.5)]), GREEN),
     (polygon([(4.3, 3.8), (12.2, 8), (4.3, 12.2)]), GREEN_LIGHT),
+]
+
+# Stop Test: a red square, the usual sign for stopping.
+stop = [
+    (rect(2.5, 2.5, 13.5, 13.5), RED),
+    (rect(4, 4, 12, 12), RED_LIGHT),
 ]
 
 # Help: a blue disc with a white question mark.
@@ -188,6 +196,7 @@ def svg(path, figures):
 def main():
     png("configure.png", 16, render(16, configure))
     png("start.png", 16, render(16, start))
+    png("stop.png", 16, render(16, stop))
     png("help.png", 16, render(16, help_picture))
     png("view_log.png", 16, render(16, view_log))
     png("quindle.png", 64, render(64, application))

@@ -19,6 +19,7 @@
 #include "core/upload_address.h"
 #include "platform/notifier.h"
 #include "ui/options/font_zoom.h"
+#include "ui/options/frame_edge_cover.h"
 #include "ui/options/numeric_box_guard.h"
 #include "ui/options/window_settings.h"
 #include "ui_tfrm_options.h"
@@ -164,6 +165,8 @@ void TfrmOptions::PairLabelsWithBoxes() {
         tr("Add every run's figures to the history file beside the log"));
     ui_->chkDownload->setAccessibleDescription(tr("Perform the downstream test"));
     ui_->chkUpload->setAccessibleDescription(tr("Perform the upstream test"));
+    new FrameEdgeCover(*ui_->chkDownload, *ui_->GroupBox1);
+    new FrameEdgeCover(*ui_->chkUpload, *ui_->GroupBox2);
 }
 
 bool TfrmOptions::eventFilter(QObject* watched, QEvent* event) {

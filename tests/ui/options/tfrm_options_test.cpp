@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -709,6 +710,36 @@ TEST_F(TfrmOptionsTest, F1AsksForTheDialogsHelpTopic) {
     QTest::keyClick(Box("FTPHost"), Qt::Key_F1);
     ASSERT_EQ(help.count(), 1);
     EXPECT_EQ(help.at(0).at(0).toInt(), 1000);
+}
+
+// "Perform this test" sits on its group's top edge. Behind it the dialog must look as
+// it does beside it, in any palette: the window above the edge, the group's inside below.
+TEST_F(TfrmOptionsTest, ThePerformBoxesLeaveNoPatchOnTheGroupsEdge) {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2e));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x22));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    const QPalette light = QApplication::palette();
+    dialog->show();
+    for (const QPalette& palette : {dark, light}) {
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        const QImage picture = dialog->grab().toImage();
+        for (const char* name : {"chkDownload", "chkUpload"}) {
+            const auto* check = dialog->findChild<QCheckBox*>(name);
+            const QRect place(check->mapTo(dialog.get(), QPoint(0, 0)), check->size());
+            for (const int row : {place.top(), place.bottom()}) {
+                const QRgb beside = picture.pixel(place.left() - 3, row);
+                int differing = 0;
+                for (int x = place.left(); x <= place.right(); ++x) {
+                    differing += picture.pixel(x, row) != beside ? 1 : 0;
+                }
+                EXPECT_EQ(differing, 0) << name << " row " << row - place.top();
+            }
+        }
+    }
+    QApplication::setPalette(light);
 }
 
 }  // namespace
