@@ -36,11 +36,6 @@
 #include "ui/quindle_application.h"
 #include "ui/tfrm_main.h"
 
-namespace quindle {
-// In the context "quindle" of the translation tools, where Translated() looks it up.
-constexpr const char* kTryHelpText = QUINDLE_TEXT("Try 'quindle --help'.");
-}  // namespace quindle
-
 namespace {
 
 quindle::InternetClient* exitClient = nullptr;
@@ -111,7 +106,8 @@ int main(int argc, char** argv) {
     quindle::LoadTranslations(quindle::TranslationsFolderOf(quindle::ProgramFile()));
     const quindle::CommandLine line = quindle::ParseCommandLine(arguments);
     if (!line.error.empty()) {
-        const std::string hint = quindle::TranslatedUtf8({quindle::kTryHelpText, {}});
+        const std::string hint =
+            quindle::TranslatedUtf8({QUINDLE_TEXT("Try 'quindle --help'."), {}});
         std::fprintf(stderr, "quindle: %s\n%s\n", line.error.c_str(), hint.c_str());
         return quindle::kUsageError;
     }

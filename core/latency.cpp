@@ -21,14 +21,6 @@ double Median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// At namespace scope, where the translation tools see the texts in the context
-// "quindle" that Translated() looks them up in.
-constexpr const char* kAtRestText = QUINDLE_TEXT("Latency at rest %1 (jitter %2, %3 % lost)");
-constexpr const char* kUnderLoadText =
-    QUINDLE_TEXT("Latency under load %1, %2 more, %3 RPM, grade %4");
-constexpr const char* kAlsoUnderLoadText =
-    QUINDLE_TEXT("; under load %1, %2 more, %3 RPM, grade %4");
-
 // Milliseconds as people read them: a decimal below 100, whole ones above.
 std::string Ms(double ms) {
     char text[32];
@@ -55,15 +47,19 @@ std::string LatencySentence(const std::optional<IdleLatency>& idle,
     if (idle) {
         char lost[16];
         std::snprintf(lost, sizeof lost, "%.0f", idle->LostShare() * 100);
-        sentence = language({kAtRestText, {Ms(idle->medianMs), Ms(idle->jitterMs), lost}});
+        sentence = language({QUINDLE_TEXT("Latency at rest %1 (jitter %2, %3 % lost)"),
+                             {Ms(idle->medianMs), Ms(idle->jitterMs), lost}});
     }
     if (loaded) {
         char rpm[16];
         std::snprintf(rpm, sizeof rpm, "%.0f", loaded->rpm);
         const std::vector<std::string> values = {Ms(loaded->medianMs), Ms(loaded->increaseMs), rpm,
                                                  loaded->grade};
-        sentence += sentence.empty() ? language({kUnderLoadText, values})
-                                     : language({kAlsoUnderLoadText, values});
+        sentence +=
+            sentence.empty()
+                ? language(
+                      {QUINDLE_TEXT("Latency under load %1, %2 more, %3 RPM, grade %4"), values})
+                : language({QUINDLE_TEXT("; under load %1, %2 more, %3 RPM, grade %4"), values});
     }
     return sentence.empty() ? sentence : sentence + ".";
 }

@@ -8,13 +8,6 @@ namespace quindle {
 
 namespace {
 
-// At namespace scope, where the translation tools see the texts in the context
-// "quindle" that Translated() looks them up in.
-constexpr const char* kDownloadFailedText = QUINDLE_TEXT("Download: %1");
-constexpr const char* kUploadFailedText = QUINDLE_TEXT("Upload: %1");
-constexpr const char* kDownloadRatesText = QUINDLE_TEXT("Download: %1 (%2)");
-constexpr const char* kUploadRatesText = QUINDLE_TEXT("Upload: %1 (%2)");
-
 // A test that failed before a byte moved shows "0 Kbits/sec", which says less
 // than the box that told why.
 bool MeasuredNothing(const DirectionOutcome& outcome) {
@@ -25,10 +18,12 @@ bool MeasuredNothing(const DirectionOutcome& outcome) {
 // "Download: 94.32 Mbits/sec (11790 KBytes/sec)", with a warning the test gave after it.
 std::string LineOf(bool upload, const DirectionOutcome& outcome, const TextLanguage& language) {
     if (MeasuredNothing(outcome)) {
-        return language({upload ? kUploadFailedText : kDownloadFailedText, {outcome.message}});
+        return language({upload ? QUINDLE_TEXT("Upload: %1") : QUINDLE_TEXT("Download: %1"),
+                         {outcome.message}});
     }
-    std::string line = language({upload ? kUploadRatesText : kDownloadRatesText,
-                                 {outcome.bitRateText, outcome.byteRateText}});
+    std::string line =
+        language({upload ? QUINDLE_TEXT("Upload: %1 (%2)") : QUINDLE_TEXT("Download: %1 (%2)"),
+                  {outcome.bitRateText, outcome.byteRateText}});
     if (!outcome.message.empty()) {
         line += ". " + outcome.message;
     }

@@ -29,8 +29,7 @@ std::optional<std::optional<std::string>> ValueOption(const std::vector<std::str
     return std::nullopt;
 }
 
-// At namespace scope, where the translation tools see it in the context "quindle" that
-// Translated() looks it up in.
+// The --help text, in the user's language where it is shown.
 constexpr const char* kUsageText = QUINDLE_TEXT(
     "Usage: quindle [--settings FILE]\n"
     "       quindle --run [--settings FILE] [--json | --csv | --csv-header]\n"

@@ -14,17 +14,6 @@
 
 namespace quindle {
 
-namespace {
-
-// At namespace scope, where the translation tools see the texts in the context
-// "quindle" that Translated() looks them up in. The names are padded to one width, so
-// that the figures stay in place from one test to the next.
-constexpr const char* kProgressText = QUINDLE_TEXT("%1 %2%  %3 bytes  %4  %5 s left");
-constexpr const char* kDownloadName = QUINDLE_TEXT("Download");
-constexpr const char* kUploadName = QUINDLE_TEXT("Upload  ");
-
-}  // namespace
-
 void StopSignalPump::Pump() {
     if (stopSignals_.Take() != 0) {
         stop_.Request();
@@ -53,16 +42,18 @@ void ConsoleProgressView::Pump() {
     const uint32_t elapsed = firstBlockTick_ ? TicksBetween(*firstBlockTick_, now) : 0;
     const uint64_t kbps = elapsed == 0 ? 0 : (bytes_ - firstBlockBytes_) * 8 / elapsed;
     terminal_.DrawProgress(TranslatedUtf8(
-        {kProgressText,
+        {QUINDLE_TEXT("%1 %2%  %3 bytes  %4  %5 s left"),
          {direction_, std::to_string(std::min<uint64_t>(percent_, 100)), std::to_string(bytes_),
           BitRateText(static_cast<uint32_t>(std::min<uint64_t>(kbps, UINT32_MAX)), "."),
           std::to_string(secondsLeft_)}}));
 }
 
 ProgressView& ConsoleDisplay::ProgressOf(Direction direction) {
-    view_.emplace(
-        TranslatedUtf8({direction == Direction::Download ? kDownloadName : kUploadName, {}}),
-        terminal_, pump_, clock_);
+    // Padded to one width, so that the figures stay in place from one test to the next.
+    view_.emplace(TranslatedUtf8({direction == Direction::Download ? QUINDLE_TEXT("Download")
+                                                                   : QUINDLE_TEXT("Upload  "),
+                                  {}}),
+                  terminal_, pump_, clock_);
     return *view_;
 }
 

@@ -9,9 +9,11 @@ over from texts that are gone, nothing marked that the file lacks, every core te
 the context the program looks it up in, and each translation keeping its source's
 placeholders and accelerator.
 
-check_translations.py TS_FILE SOURCE_LIST LUPDATE [LUPDATE_OPTION...]
+check_translations.py TS_FILE SOURCE_LIST USER_TEXTS_PY LUPDATE [LUPDATE_OPTION...]
+(USER_TEXTS_PY: translations/user_texts.py, which collects the core's marked texts)
 """
 
+import importlib.util
 import re
 import shutil
 import subprocess
@@ -21,9 +23,6 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 PLACEHOLDER = re.compile(r"%[1-9]")
-# QUINDLE_TEXT("..." "...") with its adjacent literals joined.
-MARKED = re.compile(r'QUINDLE_TEXT\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)')
-LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 
 
 def messages(ts_file):
@@ -58,13 +57,15 @@ def faults_of_file(found):
     return faults
 
 
-def faults_of_rerun(ts_file, sources, lupdate, options):
+def faults_of_rerun(ts_file, sources, user_texts, lupdate, options):
     """What lupdate would change: texts marked in the sources that the file lacks."""
     with tempfile.TemporaryDirectory() as folder:
         copy = Path(folder) / Path(ts_file).name
         shutil.copy(ts_file, copy)
-        subprocess.run([lupdate, *options, f"@{sources}", "-ts", str(copy)], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        collected = Path(folder) / "user_texts.cpp"
+        subprocess.run([sys.executable, user_texts.__file__, str(collected), sources], check=True)
+        subprocess.run([lupdate, *options, f"@{sources}", str(collected), "-ts", str(copy)],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         before, after = messages(ts_file), messages(copy)
     return [f"{context}: {source!r} is marked in the sources but not in the file"
             for (context, source) in sorted(set(after) - set(before))] + [
@@ -72,26 +73,28 @@ def faults_of_rerun(ts_file, sources, lupdate, options):
             for (context, source) in sorted(set(before) - set(after))]
 
 
-def faults_of_core_texts(found, sources):
-    """Translated() looks every QUINDLE_TEXT up in the context "quindle"; the tools put one
-    elsewhere when it stands in a member function or after a qualified return type."""
-    faults = []
-    for source_file in Path(sources).read_text().split():
-        code = Path(source_file).read_text(encoding="utf-8")
-        for match in MARKED.finditer(code):
-            text = "".join(LITERAL.findall(match.group(1)))
-            text = text.encode("latin-1", "backslashreplace").decode("unicode_escape")
-            if ("quindle", text) not in found:
-                line = code.count("\n", 0, match.start()) + 1
-                faults.append(f"{source_file}:{line}: {text!r} is not in the context quindle")
-    return faults
+def faults_of_core_texts(found, sources, user_texts):
+    """Translated() looks every QUINDLE_TEXT up in the context "quindle"."""
+    return [f"{source_file}:{line}: {user_texts.text_of(literals)!r} is not in the context "
+            "quindle"
+            for source_file, line, literals in user_texts.marked(Path(sources).read_text().split())
+            if ("quindle", user_texts.text_of(literals)) not in found]
+
+
+def load(path):
+    spec = importlib.util.spec_from_file_location("user_texts", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 
 def main():
-    ts_file, sources, lupdate, *options = sys.argv[1:]
+    ts_file, sources, user_texts_py, lupdate, *options = sys.argv[1:]
+    user_texts = load(user_texts_py)
     found = messages(ts_file)
-    faults = (faults_of_file(found) + faults_of_rerun(ts_file, sources, lupdate, options) +
-              faults_of_core_texts(found, sources))
+    faults = (faults_of_file(found) +
+              faults_of_rerun(ts_file, sources, user_texts, lupdate, options) +
+              faults_of_core_texts(found, sources, user_texts))
     for fault in faults:
         print(fault)
     print(f"{len(found)} messages, {len(faults)} faults")
