@@ -76,7 +76,7 @@
     </message>
     <message>
         <source>Perform this test</source>
-        <translation>Test ausführen</translation>
+        <translation>Test durchführen</translation>
     </message>
     <message>
         <source>Upstream Testing</source>
@@ -156,7 +156,7 @@
     </message>
     <message>
         <source>Keep a history of every run</source>
-        <translation>Verlauf aller Läufe führen</translation>
+        <translation>Verlauf aller Messungen führen</translation>
     </message>
     <message>
         <source>OK</source>
@@ -283,7 +283,7 @@
     </message>
     <message>
         <source>Steady rate</source>
-        <translation>Stetige Rate</translation>
+        <translation>Rate ohne Anlauf</translation>
     </message>
     <message>
         <source>Connect time</source>
@@ -299,7 +299,7 @@
     </message>
     <message>
         <source>Peer address</source>
-        <translation>Gegenstelle</translation>
+        <translation>Adresse der Gegenstelle</translation>
     </message>
     <message>
         <source>Latency at rest, median</source>
@@ -351,11 +351,11 @@
     </message>
     <message>
         <source>The download&apos;s rate through the run</source>
-        <translation>Die Rate des Downloads im Verlauf des Laufs</translation>
+        <translation>Die Rate des Downloads im Lauf der Messung</translation>
     </message>
     <message>
         <source>The upload&apos;s rate through the run</source>
-        <translation>Die Rate des Uploads im Verlauf des Laufs</translation>
+        <translation>Die Rate des Uploads im Lauf der Messung</translation>
     </message>
     <message>
         <source>%1 was not recorded</source>
@@ -403,7 +403,7 @@
     </message>
     <message>
         <source>Upload to %1</source>
-        <translation>Upload zu %1</translation>
+        <translation>Upload auf %1</translation>
     </message>
     <message>
         <source>Download from %1</source>
@@ -453,7 +453,7 @@ Vor dem Ende gestoppt.</translation>
     </message>
     <message>
         <source>not run</source>
-        <translation>nicht gelaufen</translation>
+        <translation>nicht durchgeführt</translation>
     </message>
     <message>
         <source>Stopped</source>
@@ -477,7 +477,7 @@ Vor dem Ende gestoppt.</translation>
     </message>
     <message>
         <source>Upload to</source>
-        <translation>Upload zu</translation>
+        <translation>Upload auf</translation>
     </message>
     <message>
         <source>Mbits/sec</source>
@@ -505,23 +505,23 @@ Vor dem Ende gestoppt.</translation>
     </message>
     <message>
         <source>No test was run.</source>
-        <translation>Es wurde kein Test ausgeführt.</translation>
+        <translation>Es wurde kein Test durchgeführt.</translation>
     </message>
     <message>
         <source>--settings needs a file</source>
-        <translation>--settings braucht eine Datei</translation>
+        <translation>--settings benötigt eine Datei</translation>
     </message>
     <message>
         <source>--prometheus needs a file</source>
-        <translation>--prometheus braucht eine Datei</translation>
+        <translation>--prometheus benötigt eine Datei</translation>
     </message>
     <message>
         <source>--output needs a file</source>
-        <translation>--output braucht eine Datei</translation>
+        <translation>--output benötigt eine Datei</translation>
     </message>
     <message>
         <source>unknown option &quot;%1&quot;</source>
-        <translation>unbekannte Option „%1“</translation>
+        <translation>Unbekannte Option „%1“</translation>
     </message>
     <message>
         <source>--json, --csv, --prometheus and --output go with --run</source>
@@ -577,7 +577,7 @@ Vor dem Ende gestoppt.</translation>
     </message>
     <message>
         <source>the run could not be added to the history file %1</source>
-        <translation>Der Lauf konnte nicht in die Verlaufsdatei %1 aufgenommen werden</translation>
+        <translation>Die Messung konnte nicht in die Verlaufsdatei %1 aufgenommen werden</translation>
     </message>
     <message>
         <source>quindle: no display was found (DISPLAY or WAYLAND_DISPLAY); quindle --run runs the tests without a window</source>
@@ -585,7 +585,7 @@ Vor dem Ende gestoppt.</translation>
     </message>
     <message>
         <source>Try &apos;quindle --help&apos;.</source>
-        <translation>Mehr mit „quindle --help“.</translation>
+        <translation>„quindle --help“ liefert weitere Informationen.</translation>
     </message>
     <message>
         <source>Latency at rest %1 (jitter %2, %3 % lost)</source>
@@ -665,7 +665,7 @@ Programm als Gegenstelle auf die Tests anderer Kopien über HTTP, ohne Fenster
   --csv-header       ebenso, nach einer Zeile mit den Feldnamen; ohne --run
                      nur diese Zeile
   --output DATEI     die Ergebnisse an DATEI anhängen statt sie auszugeben,
-                     jeden Lauf ganz oder gar nicht
+                     jede Messung ganz oder gar nicht
   --prometheus DATEI die Werte zusätzlich für den Textfile-Collector des
                      node_exporter in DATEI schreiben (eine reguläre Datei,
                      in einem Schritt ersetzt)
@@ -695,11 +695,11 @@ durch SIGHUP.
     </message>
     <message>
         <source>The run was stopped before it ended.</source>
-        <translation>Der Lauf wurde vor seinem Ende gestoppt.</translation>
+        <translation>Die Messung wurde vor ihrem Ende gestoppt.</translation>
     </message>
     <message>
         <source>Details of the Run</source>
-        <translation>Details des Laufs</translation>
+        <translation>Details der Messung</translation>
     </message>
     <message>
         <source>Directions</source>
@@ -707,7 +707,7 @@ durch SIGHUP.
     </message>
     <message>
         <source>Not run</source>
-        <translation>Nicht gelaufen</translation>
+        <translation>Nicht durchgeführt</translation>
     </message>
     <message>
         <source>Chart of the download</source>
@@ -779,30 +779,30 @@ durch SIGHUP.
     </message>
     <message>
         <source>Download, not run</source>
-        <translation>Download, nicht gelaufen</translation>
+        <translation>Download, nicht durchgeführt</translation>
     </message>
     <message>
         <source>Upload, not run</source>
-        <translation>Upload, nicht gelaufen</translation>
+        <translation>Upload, nicht durchgeführt</translation>
     </message>
 </context>
 <context>
     <name>quindle::HistoryWindow</name>
     <message>
         <source>1 run</source>
-        <translation>1 Lauf</translation>
+        <translation>1 Messung</translation>
     </message>
     <message>
         <source>%1 runs</source>
-        <translation>%1 Läufe</translation>
+        <translation>%1 Messungen</translation>
     </message>
     <message>
         <source>median %1, 80 % of runs between %2 and %3 (%4)</source>
-        <translation>Median %1, 80 % der Läufe zwischen %2 und %3 (%4)</translation>
+        <translation>Median %1, 80 % der Messungen zwischen %2 und %3 (%4)</translation>
     </message>
     <message>
         <source>History of Every Run</source>
-        <translation>Verlauf aller Läufe</translation>
+        <translation>Verlauf aller Messungen</translation>
     </message>
     <message>
         <source>Last day</source>
@@ -818,7 +818,7 @@ durch SIGHUP.
     </message>
     <message>
         <source>All runs</source>
-        <translation>Alle Läufe</translation>
+        <translation>Alle Messungen</translation>
     </message>
     <message>
         <source>&amp;Export CSV...</source>
@@ -846,7 +846,7 @@ durch SIGHUP.
     </message>
     <message>
         <source>Runs</source>
-        <translation>Läufe</translation>
+        <translation>Messungen</translation>
     </message>
     <message>
         <source>Close</source>
@@ -858,7 +858,7 @@ durch SIGHUP.
     </message>
     <message>
         <source>The history file is large: only its latest runs are shown.</source>
-        <translation>Die Verlaufsdatei ist groß: Nur die neuesten Läufe werden gezeigt.</translation>
+        <translation>Die Verlaufsdatei ist groß: Nur die neuesten Messungen werden gezeigt.</translation>
     </message>
     <message>
         <source>1 damaged line of the history file was skipped.</source>
@@ -890,11 +890,11 @@ durch SIGHUP.
     </message>
     <message>
         <source>No run has been recorded yet.</source>
-        <translation>Es wurde noch kein Lauf aufgezeichnet.</translation>
+        <translation>Es wurde noch keine Messung aufgezeichnet.</translation>
     </message>
     <message>
         <source>No run in this range.</source>
-        <translation>Kein Lauf in diesem Zeitraum.</translation>
+        <translation>Keine Messung in diesem Zeitraum.</translation>
     </message>
     <message>
         <source>Export the Range as CSV</source>
@@ -969,7 +969,7 @@ durch SIGHUP.
     </message>
     <message>
         <source>Click Configure to choose a server.</source>
-        <translation>Server unter „Optionen“ wählen.</translation>
+        <translation>Wählen Sie unter „Optionen“ einen Server.</translation>
     </message>
     <message>
         <source>Stop Test</source>
@@ -989,11 +989,11 @@ durch SIGHUP.
     </message>
     <message>
         <source>&amp;Details of the Last Run...</source>
-        <translation>&amp;Details des letzten Laufs...</translation>
+        <translation>&amp;Details der letzten Messung...</translation>
     </message>
     <message>
         <source>Click for the details of the last run</source>
-        <translation>Klicken für die Details des letzten Laufs</translation>
+        <translation>Klicken Sie für die Details der letzten Messung</translation>
     </message>
     <message>
         <source>Details of the &amp;Upload...</source>
@@ -1051,7 +1051,7 @@ and the run&apos;s records give the latency, how much it rose under the
 load (bufferbloat) and its grade.</source>
         <translation>Misst den Server jedes Tests über neue Verbindungen: zwanzigmal vor
 dem ersten Test und alle 200 ms während jedes Tests. Die Tooltips der
-Ergebnisse und die Aufzeichnungen des Laufs nennen die Latenz, wie stark
+Ergebnisse und die Aufzeichnungen der Messung nennen die Latenz, wie stark
 sie unter Last stieg (Bufferbloat), und ihre Note.</translation>
     </message>
     <message>
@@ -1062,21 +1062,21 @@ sie unter Last stieg (Bufferbloat), und ihre Note.</translation>
         <source>Adds every run&apos;s figures to history.jsonl beside the log, whether or
 not the results are saved to the log file: one JSON line each, as
 quindle --run --json writes them.</source>
-        <translation>Schreibt die Werte jedes Laufs in history.jsonl neben dem Protokoll,
+        <translation>Schreibt die Werte jeder Messung in history.jsonl neben dem Protokoll,
 ob die Ergebnisse protokolliert werden oder nicht: je eine JSON-Zeile,
 wie quindle --run --json sie schreibt.</translation>
     </message>
     <message>
         <source>Add every run&apos;s figures to the history file beside the log</source>
-        <translation>Die Werte jedes Laufs in die Verlaufsdatei neben dem Protokoll schreiben</translation>
+        <translation>Die Werte jeder Messung in die Verlaufsdatei neben dem Protokoll schreiben</translation>
     </message>
     <message>
         <source>Perform the downstream test</source>
-        <translation>Den Download-Test ausführen</translation>
+        <translation>Den Download-Test durchführen</translation>
     </message>
     <message>
         <source>Perform the upstream test</source>
-        <translation>Den Upload-Test ausführen</translation>
+        <translation>Den Upload-Test durchführen</translation>
     </message>
 </context>
 <context>

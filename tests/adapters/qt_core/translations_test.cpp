@@ -26,7 +26,7 @@ TEST(TranslationsTest, TheUsersLanguageWithAndWithoutAnApplicationObject) {
     // A value is put in after the lookup: one that reads like a text stays as it is.
     const UserText unknown{"unknown option \"%1\"", {"Testing Complete."}};
     EXPECT_EQ(Translated(unknown).toStdString(),
-              german ? "unbekannte Option „Testing Complete.“" : unknown.English());
+              german ? "Unbekannte Option „Testing Complete.“" : unknown.English());
     EXPECT_EQ(Translated(std::string("Testing Complete.")).toStdString(),
               german ? "Test abgeschlossen." : "Testing Complete.");
     // A text no translation has comes out as it went in.

@@ -415,7 +415,9 @@ TEST_F(HeadlessRunTest, TheHelpAndTheMessagesSpeakTheUsersLanguage) {
     EXPECT_TRUE(help.out.starts_with("Aufruf: quindle [--settings DATEI]\n")) << help.out;
     const Finished unknown = run({"--run", "--jsn"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.err, "quindle: unbekannte Option „--jsn“\nMehr mit „quindle --help“.\n");
+    EXPECT_EQ(
+        unknown.err,
+        "quindle: Unbekannte Option „--jsn“\n„quindle --help“ liefert weitere Informationen.\n");
     const Finished nothing = run({"--run"});
     EXPECT_EQ(nothing.status, 2);
     EXPECT_EQ(nothing.err,
