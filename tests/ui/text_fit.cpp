@@ -101,7 +101,10 @@ void CheckLabel(const QLabel& label, std::vector<std::string>& faults) {
         return;
     }
     const QRectF ink = LabelInk(label);
-    if (!QRectF(label.rect()).contains(ink)) {
+    // An outline a hair past the edge ("T" of DejaVu Sans starts 0.03 pixels left of its
+    // origin) loses nothing a person could see.
+    constexpr qreal kHair = 0.25;
+    if (!QRectF(label.rect()).adjusted(-kHair, -kHair, kHair, kHair).contains(ink)) {
         faults.push_back(NameOf(label) + ": \"" + label.text().toStdString() + "\" ink " +
                          Show(ink) + " outside " + Show(label.rect()));
     }

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTreeWidget>
@@ -22,6 +24,7 @@
 #include <QtTest/QTest>
 
 #include "adapters/qt_core/translated_text.h"
+#include "adapters/qt_widgets/qt_notifier.h"
 #include "help/engine/help_window.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/options/tfrm_options.h"
@@ -169,6 +172,43 @@ TEST_F(TextFitTest, NoTitleInTheHelpContentsIsCut) {
     }
     EXPECT_GE(titles, 7);
     EXPECT_EQ(Faults(help), "");
+}
+
+// The window's boxes at their longest, in the language of the run: whole on the screen at
+// each scale, a long text wrapped rather than cut. A path has no space to wrap at.
+TEST_F(TextFitTest, EveryBoxIsShownWholeOnTheScreen) {
+    OpenWindow();
+    const std::string path = "/home/" + std::string(40, 'x') + "/.local/state/quindle/quindle.log";
+    const struct {
+        BoxKind kind;
+        std::string text;
+    } boxes[] = {
+        {BoxKind::Warning, TfrmMain::kPasswordUnreadableText},
+        {BoxKind::Warning, TfrmOptions::kPasswordLeftOutText},
+        {BoxKind::Information, "The speed test was cancelled."},
+        {BoxKind::Warning, "The specified file \"" + path + "\" could not be opened (Status: 31)."},
+        {BoxKind::Plain, "Unable to connect to the internet"},
+        {BoxKind::Error, "Unable to write to " + path + "."},
+    };
+    std::vector<std::string> faults;
+    int shown = 0;
+    QtNotifier::SetBoxObserver([&](QMessageBox& box) {
+        ++shown;
+        const QRect screen = box.screen()->availableGeometry();
+        if (!screen.contains(box.frameGeometry())) {
+            faults.push_back(box.text().toStdString() + ": leaves the screen");
+        }
+        for (const std::string& fault : ClippedTexts(box)) {
+            faults.push_back(box.text().toStdString() + ": " + fault);
+        }
+    });
+    QtNotifier notifier;
+    for (const auto& box : boxes) {
+        notifier.ShowMessage(box.kind, box.text);
+    }
+    QtNotifier::SetBoxObserver({});
+    EXPECT_EQ(shown, std::size(boxes));
+    EXPECT_EQ(faults, std::vector<std::string>());
 }
 
 // Each key marked with "&" reaches one control of its window, in the language of the run.
