@@ -399,7 +399,7 @@
     </message>
     <message>
         <source>Started</source>
-        <translation>Gestartet</translation>
+        <translation>Beginn</translation>
     </message>
     <message>
         <source>Upload to %1</source>
