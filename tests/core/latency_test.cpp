@@ -74,6 +74,12 @@ TEST(Latency, TheSentenceSaysWhatWasMeasured) {
     EXPECT_EQ(LatencySentence(std::nullopt, loaded),
               "Latency under load 405 ms, 394 ms more, 148 RPM, grade D.");
     EXPECT_EQ(LatencySentence(std::nullopt, std::nullopt), "");
+    // Every word goes through the language the window gives (here one that marks what it
+    // was handed); only the figures and the full stop come in from outside.
+    const auto marked = [](const UserText& text) { return "[" + text.pattern + "]"; };
+    EXPECT_EQ(LatencySentence(idle, loaded, marked),
+              "[Latency at rest %1 (jitter %2, %3 % lost)][; under load %1, %2 more, %3 RPM, "
+              "grade %4].");
 }
 
 }  // namespace
