@@ -16,7 +16,7 @@ DirectionOutcome Measured(const char* bitRate, const char* byteRate, const char*
     outcome.report.endedBy = EndedBy::Size;
     outcome.bitRateText = bitRate;
     outcome.byteRateText = byteRate;
-    outcome.message = message;
+    outcome.message = {message, {}};
     return outcome;
 }
 
@@ -26,7 +26,7 @@ DirectionOutcome FailedBeforeTransfer(const char* message) {
     outcome.performed = true;
     outcome.bitRateText = "0 Kbits/sec";
     outcome.byteRateText = "0 KBytes/sec";
-    outcome.message = message;
+    outcome.message = {message, {}};
     return outcome;
 }
 
