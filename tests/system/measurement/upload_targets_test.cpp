@@ -209,8 +209,9 @@ TEST_F(UploadTargetsTest, AnSftpServerWhoseKeyIsNotKnownIsRefused) {
     settings.FTPUser = servers.sftpUser;
     Measure();
     ASSERT_FALSE(notifier.events.empty());
-    EXPECT_THAT(notifier.events.back(),
-                HasSubstr("Unable to connect to 127.0.0.1. The server's host key is not in"));
+    EXPECT_THAT(
+        notifier.events.back(),
+        HasSubstr("Unable to connect to 127.0.0.1\ndetail:The server's host key is not in"));
     EXPECT_FALSE(fs::exists(fs::path(servers.sftpRoot) / name));
 }
 
