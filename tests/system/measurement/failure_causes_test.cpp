@@ -65,17 +65,18 @@ bool Accepts(uint16_t port) {
     return connected;
 }
 
-// OpenSSL's own TLS server on loopback with a certificate that expired in 2020 (made
-// under faketime), and a file that trusts it: only its dates are wrong.
-class ExpiredCertificateServer {
+// OpenSSL's own TLS server on loopback with a certificate valid for a day from `from`
+// (made under faketime), and a file that trusts it: only its dates are wrong.
+class DatedCertificateServer {
   public:
-    explicit ExpiredCertificateServer(const TempDir& dir)
-        : key_(dir.File("expired-key.pem")), certificate_(dir.File("expired-cert.pem")) {
-        ChildProcess make(
-            {"/usr/bin/faketime", "2020-01-01 00:00:00", "/usr/bin/openssl", "req", "-x509",
-             "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-             "subjectAltName=IP:127.0.0.1", "-keyout", key_, "-out", certificate_},
-            EnvironmentWith({}, {}), dir.File("openssl.out"), dir.File("openssl.err"));
+    DatedCertificateServer(const TempDir& dir, const std::string& name, const std::string& from)
+        : key_(dir.File(name + "-key.pem")),
+          certificate_(dir.File(name + "-cert.pem")),
+          log_(dir.File(name + "-server.log")) {
+        ChildProcess make({"/usr/bin/faketime", from, "/usr/bin/openssl", "req", "-x509", "-newkey",
+                           "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                           "subjectAltName=IP:127.0.0.1", "-keyout", key_, "-out", certificate_},
+                          EnvironmentWith({}, {}), log_, log_);
         const auto made = make.Wait(30s);
         if (!made || ExitCodeOf(*made) != 0) {
             return;
@@ -85,7 +86,7 @@ class ExpiredCertificateServer {
             std::vector<std::string>{"/usr/bin/openssl", "s_server", "-quiet", "-www", "-accept",
                                      "127.0.0.1:" + std::to_string(port_), "-cert", certificate_,
                                      "-key", key_},
-            EnvironmentWith({}, {}), dir.File("s_server.out"), dir.File("s_server.err"));
+            EnvironmentWith({}, {}), log_, log_);
         for (int attempt = 0; attempt < 100 && !Accepts(port_); ++attempt) {
             std::this_thread::sleep_for(50ms);
         }
@@ -93,10 +94,12 @@ class ExpiredCertificateServer {
     bool Running() const { return server_ && Accepts(port_); }
     std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
     const std::string& Certificate() const { return certificate_; }
+    std::string Log() const { return ReadText(log_); }
 
   private:
     std::string key_;
     std::string certificate_;
+    std::string log_;
     uint16_t port_ = 0;
     std::unique_ptr<ChildProcess> server_;
 };
@@ -172,8 +175,10 @@ const std::string kNoNamespaces = "(no namespaces)";
 
 TEST_F(FailureCausesTest, TheBoxKeepsItsTextAndNamesTheCauseUnderIt) {
     QUINDLE_NEED_TEST_SERVERS(servers);
-    ExpiredCertificateServer expired(dir);
-    ASSERT_TRUE(expired.Running()) << ReadText(dir.File("s_server.err"));
+    const DatedCertificateServer expired(dir, "expired", "2020-01-01 00:00:00");
+    const DatedCertificateServer early(dir, "early", "2040-01-01 00:00:00");
+    ASSERT_TRUE(expired.Running()) << expired.Log();
+    ASSERT_TRUE(early.Running()) << early.Log();
     FaultServer silent(Fault::Silent);
     const std::string closedPort = std::to_string(ClosedPort());
     const struct {
@@ -189,6 +194,12 @@ TEST_F(FailureCausesTest, TheBoxKeepsItsTextAndNamesTheCauseUnderIt) {
              return Download(expired.Url());
          },
          kNotFound + " | The server's certificate has expired."},
+        {"certificate not valid yet",
+         [&] {
+             const ScopedEnv trusted("SSL_CERT_FILE", early.Certificate().c_str());
+             return Download(early.Url());
+         },
+         kNotFound + " | The server's certificate is not valid yet."},
         {"certificate not trusted",
          [&] {
              const ScopedEnv systemOnly("SSL_CERT_FILE", nullptr);
