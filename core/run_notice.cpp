@@ -4,6 +4,8 @@
 
 #include "core/run_notice.h"
 
+#include "core/measure_messages.h"
+
 namespace quindle {
 
 namespace {
@@ -15,14 +17,18 @@ bool MeasuredNothing(const DirectionOutcome& outcome) {
            !outcome.message.empty();
 }
 
+std::string MessageOf(const DirectionOutcome& outcome) {
+    return WithCause(outcome.message.English(), outcome.cause.English());
+}
+
 // "Download: 94.32 Mbits/sec (11790 KBytes/sec)", with a warning the test gave after it.
 std::string LineOf(const std::string& name, const DirectionOutcome& outcome) {
     if (MeasuredNothing(outcome)) {
-        return name + ": " + outcome.message;
+        return name + ": " + MessageOf(outcome);
     }
     std::string line = name + ": " + outcome.bitRateText + " (" + outcome.byteRateText + ")";
     if (!outcome.message.empty()) {
-        line += ". " + outcome.message;
+        line += ". " + MessageOf(outcome);
     }
     return line;
 }

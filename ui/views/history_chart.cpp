@@ -17,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/measure_messages.h"
 #include "ui/views/chart_style.h"
 #include "ui/views/rate_units.h"
 
@@ -173,7 +174,8 @@ QString RunSummary(const HistoryRun& run) {
             text += QStringLiteral(", grade ") + Text(direction->grade);
         }
         if (!direction->message.empty()) {
-            text += QStringLiteral(" (") + Text(direction->message) + QStringLiteral(")");
+            text += QStringLiteral(" (") + Text(WithCause(direction->message, direction->cause)) +
+                    QStringLiteral(")");
         }
     }
     if (run.stopped) {
