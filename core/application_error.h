@@ -7,14 +7,22 @@
 #include <exception>
 #include <string>
 
+#include "core/settings_file.h"
 #include "platform/notifier.h"
 
 namespace quindle {
 
 // The application's general error handler: an error box captioned with the
-// application title whose text is the error's message with a closing full stop.
+// application title whose text is the error's message with a closing full stop (the
+// message is made where the error is raised, already in words).
 inline void ReportApplicationError(Notifier& notifier, const std::exception& error) {
-    notifier.ShowMessage(BoxKind::Error, std::string(error.what()) + ".");
+    // The settings write, the one error the program raises itself, in the user's language.
+    if (const auto* write = dynamic_cast<const SettingsWriteError*>(&error)) {
+        notifier.ShowMessage(BoxKind::Error,
+                             {QUINDLE_TEXT("Unable to write to %1."), {write->Path()}}, {});
+        return;
+    }
+    notifier.ShowMessage(BoxKind::Error, {"%1.", {error.what()}}, {});
 }
 
 }  // namespace quindle

@@ -206,6 +206,7 @@ bool ReadDirection(const Fields& fields, const char* replyKey, bool withSamples,
     fields.Read("complete", direction.complete);
     fields.Read("ended_by", direction.endedBy);
     fields.Read("message", direction.message);
+    fields.Read("cause", direction.cause);  // absent from the records of earlier versions
     fields.Read("connect_seconds", direction.connectSeconds);
     fields.Read(replyKey, direction.replySeconds);
     fields.Read("peer_ip", direction.peerIp);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/user_text.h"
 #include "core/stop_request.h"
 #include "core/test_settings.h"
 #include "core/transfer.h"
@@ -43,7 +44,7 @@ struct UploadTest {
     StoreLogin login;
     // Why the settings name no place to store to (an Upload URL not understood);
     // empty when they do.
-    std::string addressProblem;
+    UserText addressProblem;
     std::string folder;          // changed to first, unless empty
     std::string localPath;       // the program's file; its name is the name on the server
     int64_t generatedBytes = 0;  // when not 0, that many bytes are sent instead of the file

@@ -28,7 +28,8 @@ DownloadTest DownloadTestOf(const TestSettingsRecord& settings) {
 namespace {
 
 constexpr const char* kIncompleteText =
-    "Unable to download entire file. Results may be inaccurate.";
+    QUINDLE_TEXT("Unable to download entire file. Results may be inaccurate.");
+constexpr const char* kNotFoundText = QUINDLE_TEXT("Unable to locate download file.");
 
 // One of several connections fetching the same file.
 struct Fetch {
@@ -53,8 +54,7 @@ bool OpenFetches(const MeasurementPlatform& platform, InternetSession& session,
     Fetch& first = fetches.front();
     first.file = session.OpenUrl(test.url);
     if (!first.file) {
-        ReportFailure(platform.notifier, stop,
-                      WithReason("Unable to locate download file.", session.FailureReason()));
+        ReportFailure(platform.notifier, stop, {kNotFoundText, {}}, session.FailureReason());
         return false;
     }
     meter.Start(first.file->MicrosecondsSinceRequest().value_or(0));
@@ -169,7 +169,7 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
     meter.Prepare();
     auto session = platform.client.OpenSession(kAgentName, [&] { return meter.KeepWaiting(); });
     if (!session) {
-        ReportFailure(platform.notifier, stop, "Unable to connect to the internet");
+        ReportFailure(platform.notifier, stop, {kNoInternetText, {}}, {});
         return {};
     }
     if (!OpenFetches(platform, *session, test, stop, meter, fetches)) {
@@ -226,13 +226,12 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
 
     auto session = platform.client.OpenSession(kAgentName, [&] { return meter.KeepWaiting(); });
     if (!session) {
-        ReportFailure(platform.notifier, stop, "Unable to connect to the internet");
+        ReportFailure(platform.notifier, stop, {kNoInternetText, {}}, {});
         return {};
     }
     auto file = session->OpenUrl(test.url);
     if (!file) {
-        ReportFailure(platform.notifier, stop,
-                      WithReason("Unable to locate download file.", session->FailureReason()));
+        ReportFailure(platform.notifier, stop, {kNotFoundText, {}}, session->FailureReason());
         return {};
     }
 

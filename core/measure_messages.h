@@ -6,25 +6,29 @@
 
 #include <string>
 
+#include "base/user_text.h"
 #include "core/stop_request.h"
 #include "platform/notifier.h"
 
 namespace quindle {
 
-// A failure before the transfer starts, in a plain box. After a Stop click the
-// user has already been told the test was cancelled, so nothing more is shown.
-inline void ReportFailure(Notifier& notifier, const StopRequest& stop, const std::string& text) {
+inline constexpr const char* kNoInternetText = QUINDLE_TEXT("Unable to connect to the internet");
+
+// A failure before the transfer starts, in a plain box, with the cause the client
+// named under it. After a Stop click the user has already been told the test was
+// cancelled, so nothing more is shown.
+inline void ReportFailure(Notifier& notifier, const StopRequest& stop, const UserText& text,
+                          const UserText& cause) {
     if (!stop.Requested()) {
-        notifier.ShowMessage(BoxKind::Plain, text);
+        notifier.ShowMessage(BoxKind::Plain, text, cause);
     }
 }
 
-// A message and, after it, the cause the client named, where it named one.
-inline std::string WithReason(const std::string& message, const std::string& reason) {
-    if (reason.empty()) {
-        return message;
-    }
-    return message + (message.ends_with('.') ? " " : ". ") + reason;
+// A message with its cause on one line, where there is no box to hold the cause
+// under it: "Unable to locate download file. (Nothing accepted the connection at
+// 127.0.0.1 port 1.)".
+inline std::string WithCause(const std::string& message, const std::string& cause) {
+    return cause.empty() ? message : message + " (" + cause + ")";
 }
 
 }  // namespace quindle

@@ -175,8 +175,10 @@ UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& p
     }
     const std::optional<UploadAddress> address = ParseUploadAddress(settings.UploadURL);
     if (!address) {
-        test.addressProblem =
-            "The Upload URL is not an ftp, ftps, sftp, http or https address with a host.";
+        test.addressProblem = {
+            QUINDLE_TEXT("The Upload URL is not an ftp, ftps, sftp, http or https address with a "
+                         "host."),
+            {}};
         return test;
     }
     test.login.protocol = address->protocol;
@@ -196,6 +198,10 @@ bool PrepareStore(const UploadTest& test, size_t i, Store& store) {
     store.name = StoreName(test.localPath, i);
     store.buffer.resize(kBlockSize);
     return store.source.Open(test.localPath, test.generatedBytes);
+}
+
+UserText UnableToUpload(const UploadTest& test) {
+    return {QUINDLE_TEXT("Unable to upload %1"), {test.localPath}};
 }
 
 // Connects the store and opens its file on the server; false when either fails.
@@ -236,9 +242,9 @@ bool OpenStores(const MeasurementPlatform& platform, InternetSession& session,
         store.connection = std::move(connections[i]);
         if (!store.connection) {
             if (i == 0) {
-                ReportFailure(
-                    platform.notifier, stop,
-                    WithReason("Unable to connect to " + test.login.host, session.FailureReason()));
+                ReportFailure(platform.notifier, stop,
+                              {QUINDLE_TEXT("Unable to connect to %1"), {test.login.host}},
+                              session.FailureReason());
                 return false;
             }
             meter.NoteConnectionCutShort();
@@ -273,9 +279,8 @@ bool OpenStores(const MeasurementPlatform& platform, InternetSession& session,
         }
     }
     if (!stores.front().remote) {
-        ReportFailure(platform.notifier, stop,
-                      WithReason("Unable to upload " + test.localPath,
-                                 stores.front().connection->FailureReason()));
+        ReportFailure(platform.notifier, stop, UnableToUpload(test),
+                      stores.front().connection->FailureReason());
         return false;
     }
     return true;
@@ -334,14 +339,13 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     TransferMeter meter(platform.clock, view, stop, length * stores.size(), test.limits);
     meter.Prepare();
     if (!opened || !test.addressProblem.empty()) {
-        ReportFailure(platform.notifier, stop,
-                      WithReason("Unable to upload " + test.localPath, test.addressProblem));
+        ReportFailure(platform.notifier, stop, UnableToUpload(test), test.addressProblem);
         return {};
     }
 
     auto session = platform.client.OpenSession(kAgentName, [&] { return meter.KeepWaiting(); });
     if (!session) {
-        ReportFailure(platform.notifier, stop, "Unable to connect to the internet");
+        ReportFailure(platform.notifier, stop, {kNoInternetText, {}}, {});
         return {};
     }
     if (!OpenStores(platform, *session, test, stop, meter, stores)) {
@@ -440,11 +444,13 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     session.reset();
 
     WarnIfIncomplete(meter, platform.notifier,
-                     "Unable to upload entire file. Results may be inaccurate.");
+                     QUINDLE_TEXT("Unable to upload entire file. Results may be inaccurate."));
     if (!deleted.left.empty()) {
         platform.notifier.Beep(BeepKind::Exclamation);
-        platform.notifier.ShowMessage(BoxKind::Warning, "Unable to delete " + Joined(deleted.left) +
-                                                            " on " + test.login.host + ".");
+        platform.notifier.ShowMessage(
+            BoxKind::Warning,
+            {QUINDLE_TEXT("Unable to delete %1 on %2."), {Joined(deleted.left), test.login.host}},
+            {});
     }
     return meter.Result();
 }

@@ -18,16 +18,18 @@ namespace quindle {
 
 namespace {
 
-// Passes boxes and beeps on and keeps the text of the last box, for the results.
+// Passes boxes and beeps on and keeps the last box's text and cause, for the results.
 class MessageKeeper final : public Notifier {
   public:
     explicit MessageKeeper(Notifier& notifier) : notifier_(notifier) {}
     void Beep(BeepKind kind) override { notifier_.Beep(kind); }
-    void ShowMessage(BoxKind kind, const std::string& text) override {
+    void ShowMessage(BoxKind kind, const UserText& text, const UserText& detail) override {
         last = text;
-        notifier_.ShowMessage(kind, text);
+        lastDetail = detail;
+        notifier_.ShowMessage(kind, text, detail);
     }
-    std::string last;
+    UserText last;
+    UserText lastDetail;
 
   private:
     Notifier& notifier_;
@@ -114,6 +116,7 @@ void RunOneTest(DirectionOutcome& outcome, bool configured, const std::string& s
     outcome.rates = measure(MeasurementPlatform{platform.client, platform.clock, keeper},
                             display.ProgressOf(direction), outcome.report);
     outcome.message = keeper.last;
+    outcome.cause = keeper.lastDetail;
     const std::optional<double> idleMs =
         outcome.idle ? std::optional(outcome.idle->medianMs) : std::nullopt;
     outcome.loaded = SummarizeLoaded(outcome.report.load, idleMs);
@@ -178,7 +181,8 @@ void SaveTestResults(const RunPlatform& platform, RunOutcome& run) {
         run.logFailed = true;
         platform.notifier.Beep(BeepKind::Exclamation);
         platform.notifier.ShowMessage(
-            BoxKind::Warning, "The results could not be written to the log file \"" + path + "\".");
+            BoxKind::Warning,
+            {QUINDLE_TEXT("The results could not be written to the log file \"%1\"."), {path}}, {});
     }
 }
 

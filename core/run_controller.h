@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/program_paths.h"
+#include "base/user_text.h"
 #include "core/direction.h"
 #include "core/latency.h"
 #include "core/results_log.h"
@@ -46,7 +47,8 @@ struct DirectionOutcome {
     TransferReport report;
     std::string bitRateText;  // as the window shows it; empty when no result was shown
     std::string byteRateText;
-    std::string message;  // the last box the test showed, if any
+    UserText message;  // the last box the test showed, if any
+    UserText cause;    // what that box named as its cause, if anything
     // With Latency on: the test's server at rest, before the first test, and under
     // this test's load; nothing where no probe was answered.
     std::optional<IdleLatency> idle;

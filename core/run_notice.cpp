@@ -4,6 +4,8 @@
 
 #include "core/run_notice.h"
 
+#include "core/measure_messages.h"
+
 namespace quindle {
 
 namespace {
@@ -15,17 +17,22 @@ bool MeasuredNothing(const DirectionOutcome& outcome) {
            !outcome.message.empty();
 }
 
+std::string MessageOf(const DirectionOutcome& outcome, const TextLanguage& language) {
+    return WithCause(language(outcome.message),
+                     outcome.cause.empty() ? "" : language(outcome.cause));
+}
+
 // "Download: 94.32 Mbits/sec (11790 KBytes/sec)", with a warning the test gave after it.
 std::string LineOf(bool upload, const DirectionOutcome& outcome, const TextLanguage& language) {
     if (MeasuredNothing(outcome)) {
         return language({upload ? QUINDLE_TEXT("Upload: %1") : QUINDLE_TEXT("Download: %1"),
-                         {outcome.message}});
+                         {MessageOf(outcome, language)}});
     }
     std::string line =
         language({upload ? QUINDLE_TEXT("Upload: %1 (%2)") : QUINDLE_TEXT("Download: %1 (%2)"),
                   {outcome.bitRateText, outcome.byteRateText}});
     if (!outcome.message.empty()) {
-        line += ". " + outcome.message;
+        line += ". " + MessageOf(outcome, language);
     }
     return line;
 }

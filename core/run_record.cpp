@@ -165,7 +165,8 @@ void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* reply
     object["KBps"] = outcome.rates.KBps;
     object["complete"] = outcome.performed && outcome.report.complete;
     object["ended_by"] = EndedByName(outcome);
-    object["message"] = TextOrNull(outcome.message);
+    object["message"] = TextOrNull(outcome.message.English());
+    object["cause"] = TextOrNull(outcome.cause.English());
     object["connect_seconds"] = Figure(outcome.report.connection.connectSeconds);
     object[replyName] = Figure(outcome.report.connection.replySeconds);
     object["peer_ip"] = TextOrNull(outcome.report.connection.peerAddress);

@@ -297,10 +297,10 @@ bool TransferMeter::WarningDue() const {
     return Started() && Incomplete() && !stop_.Requested() && (TimeLeft() || unanswered_);
 }
 
-void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const std::string& message) {
+void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const char* message) {
     if (meter.WarningDue()) {
         notifier.Beep(BeepKind::Exclamation);
-        notifier.ShowMessage(BoxKind::Warning, message);
+        notifier.ShowMessage(BoxKind::Warning, {message, {}}, {});
     }
 }
 

@@ -222,6 +222,6 @@ class TransferMeter {
 
 // The incomplete-transfer warning: when the time limit had not run out, the transfer
 // was incomplete, and the test was not cancelled, beep and warn (WarningDue).
-void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const std::string& message);
+void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const char* message);
 
 }  // namespace quindle

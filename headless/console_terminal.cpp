@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include "adapters/qt_core/translated_text.h"
 #include "base/file_io.h"
+#include "core/measure_messages.h"
 
 namespace quindle {
 
@@ -37,6 +39,10 @@ void ConsoleTerminal::ClearProgress() {
 void ConsoleTerminal::Message(const std::string& text) {
     ClearProgress();
     Write("quindle: " + text + "\n");
+}
+
+void ConsoleNotifier::ShowMessage(BoxKind, const UserText& text, const UserText& detail) {
+    terminal_.Message(WithCause(Translated(text).toStdString(), Translated(detail).toStdString()));
 }
 
 void ConsoleTerminal::Write(const std::string& bytes) {

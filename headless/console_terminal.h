@@ -12,7 +12,7 @@ namespace quindle {
 
 // Standard error as the front end without a window uses it: one live progress
 // line, redrawn in place, when it is a terminal; and the boxes' texts, each on a
-// line of its own as "quindle: <text>", wherever it goes.
+// line of its own as "quindle: <text> (<cause>)", wherever it goes.
 class ConsoleTerminal {
   public:
     // live: whether stderr is a terminal (only then is progress drawn).
@@ -38,7 +38,8 @@ class ConsoleNotifier final : public Notifier {
   public:
     explicit ConsoleNotifier(ConsoleTerminal& terminal) : terminal_(terminal) {}
     void Beep(BeepKind) override {}
-    void ShowMessage(BoxKind, const std::string& text) override { terminal_.Message(text); }
+    // The box's text with its cause after it.
+    void ShowMessage(BoxKind, const UserText& text, const UserText& detail) override;
 
   private:
     ConsoleTerminal& terminal_;

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/user_text.h"
+
 namespace quindle {
 
 // Asked by the client, every few tens of milliseconds at most, while an operation
@@ -117,7 +119,7 @@ class StoreConnection {
     virtual std::unique_ptr<PendingRemoteFile> StartFileForWrite(const std::string& name,
                                                                  uint64_t size);
     // Why the last OpenFileForWrite gave null, as a sentence; empty when unknown.
-    virtual std::string FailureReason() const { return {}; }
+    virtual UserText FailureReason() const { return {}; }
     // Removes a file from the directory the last store went to.
     virtual DeleteOutcome DeleteFile(const std::string& name) = 0;
     // Of the login.
@@ -243,8 +245,8 @@ class InternetSession {
     // without waiting: for a reader that just took what had come.
     virtual void AdvanceNetwork() {}
     // Why the last OpenUrl or ConnectStore gave null, as a sentence for the user
-    // ("The server refused the user name or password."); empty when unknown.
-    virtual std::string FailureReason() const { return {}; }
+    // ("The server refused the login: %1" with the server's reply); empty when unknown.
+    virtual UserText FailureReason() const { return {}; }
 };
 
 // The internet client: sessions use the system's proxy settings. Handles must be

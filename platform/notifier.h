@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include <string>
+#include "base/user_text.h"
 
 namespace quindle {
 
@@ -22,12 +22,14 @@ enum class BoxKind {
 };
 
 // Modal message boxes with one OK button, centred on the screen, and the system's
-// sounds. ShowMessage returns when the user has closed the box.
+// sounds. ShowMessage returns when the user has closed the box. text is the box's
+// own message ("Unable to connect to %1"); detail, under it, says what caused it
+// ("The server refused the login: %1"), and is empty when nothing is known.
 class Notifier {
   public:
     virtual ~Notifier() = default;
     virtual void Beep(BeepKind kind) = 0;
-    virtual void ShowMessage(BoxKind kind, const std::string& text) = 0;
+    virtual void ShowMessage(BoxKind kind, const UserText& text, const UserText& detail) = 0;
 };
 
 }  // namespace quindle

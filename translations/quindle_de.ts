@@ -686,6 +686,202 @@ durch SIGHUP.
         <source>%1 %2%  %3 bytes  %4  %5 s left</source>
         <translation>%1 %2%  %3 Bytes  %4  noch %5 s</translation>
     </message>
+    <message>
+        <source>Nothing accepted the connection.</source>
+        <translation>Die Verbindung wurde abgewiesen.</translation>
+    </message>
+    <message>
+        <source>Nothing accepted the connection at %1 port %2.</source>
+        <translation>Die Verbindung zu %1, Port %2 wurde abgewiesen.</translation>
+    </message>
+    <message>
+        <source>The proxy&apos;s name could not be found.</source>
+        <translation>Der Name des Proxys wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The proxy name %1 could not be found.</source>
+        <translation>Der Proxy-Name %1 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s name could not be found.</source>
+        <translation>Der Name des Servers wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The server name %1 could not be found.</source>
+        <translation>Der Servername %1 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate has expired.</source>
+        <translation>Das Zertifikat des Servers ist abgelaufen.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not valid yet.</source>
+        <translation>Das Zertifikat des Servers ist noch nicht gültig.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted: %1.</source>
+        <translation>Dem Zertifikat des Servers wird nicht vertraut: %1.</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The secure connection could not be made: %1.</source>
+        <translation>Die sichere Verbindung konnte nicht hergestellt werden: %1.</translation>
+    </message>
+    <message>
+        <source>The server refused to store the file.</source>
+        <translation>Der Server hat das Speichern der Datei abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The server refused to store the file (%1).</source>
+        <translation>Der Server hat das Speichern der Datei abgelehnt (%1).</translation>
+    </message>
+    <message>
+        <source>The server refused to store the file: %1</source>
+        <translation>Der Server hat das Speichern der Datei abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>The server refused the login: %1</source>
+        <translation>Der Server hat die Anmeldung abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>The server refused the user name or password.</source>
+        <translation>Der Server hat Benutzername oder Passwort abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The server refused access: %1</source>
+        <translation>Der Server hat den Zugriff verweigert: %1</translation>
+    </message>
+    <message>
+        <source>The server refused access.</source>
+        <translation>Der Server hat den Zugriff verweigert.</translation>
+    </message>
+    <message>
+        <source>The address redirects too many times.</source>
+        <translation>Die Adresse leitet zu oft weiter.</translation>
+    </message>
+    <message>
+        <source>The server closed the connection without an answer.</source>
+        <translation>Der Server hat die Verbindung ohne Antwort geschlossen.</translation>
+    </message>
+    <message>
+        <source>The address&apos;s scheme is not supported.</source>
+        <translation>Das Schema der Adresse wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>The scheme &quot;%1&quot; is not supported here.</source>
+        <translation>Das Schema „%1“ wird hier nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>The server refused the upload: %1.</source>
+        <translation>Der Server hat den Upload abgelehnt: %1.</translation>
+    </message>
+    <message>
+        <source>No port is given.</source>
+        <translation>Es ist kein Port angegeben.</translation>
+    </message>
+    <message>
+        <source>The host is not a plain name or address.</source>
+        <translation>Der Host ist kein einfacher Name und keine Adresse.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s host key is not the one ~/.ssh/known_hosts holds for it.</source>
+        <translation>Der Host-Schlüssel des Servers ist nicht der, den ~/.ssh/known_hosts für ihn enthält.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s host key is not in ~/.ssh/known_hosts (connect once with ssh to check and keep it).</source>
+        <translation>Der Host-Schlüssel des Servers steht nicht in ~/.ssh/known_hosts (verbinden Sie sich einmal mit ssh, um ihn zu prüfen und zu übernehmen).</translation>
+    </message>
+    <message>
+        <source>No ~/.ssh/known_hosts can be found to check the server with.</source>
+        <translation>Es gibt keine ~/.ssh/known_hosts, mit der sich der Server prüfen ließe.</translation>
+    </message>
+    <message>
+        <source>Unable to download entire file. Results may be inaccurate.</source>
+        <translation>Die Datei konnte nicht vollständig heruntergeladen werden. Die Ergebnisse sind möglicherweise ungenau.</translation>
+    </message>
+    <message>
+        <source>Unable to locate download file.</source>
+        <translation>Die Download-Datei wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Unable to connect to the internet</source>
+        <translation>Keine Verbindung zum Internet möglich</translation>
+    </message>
+    <message>
+        <source>The Upload URL is not an ftp, ftps, sftp, http or https address with a host.</source>
+        <translation>Die Upload-URL ist keine ftp-, ftps-, sftp-, http- oder https-Adresse mit Host.</translation>
+    </message>
+    <message>
+        <source>Unable to upload %1</source>
+        <translation>%1 konnte nicht hochgeladen werden</translation>
+    </message>
+    <message>
+        <source>Unable to connect to %1</source>
+        <translation>Keine Verbindung zu %1 möglich</translation>
+    </message>
+    <message>
+        <source>Unable to upload entire file. Results may be inaccurate.</source>
+        <translation>Die Datei konnte nicht vollständig hochgeladen werden. Die Ergebnisse sind möglicherweise ungenau.</translation>
+    </message>
+    <message>
+        <source>Unable to delete %1 on %2.</source>
+        <translation>%1 konnte auf %2 nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>The results could not be written to the log file &quot;%1&quot;.</source>
+        <translation>Die Ergebnisse konnten nicht in die Protokolldatei „%1“ geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The run could not be added to the history file &quot;%1&quot;.</source>
+        <translation>Die Messung konnte nicht in die Verlaufsdatei „%1“ aufgenommen werden.</translation>
+    </message>
+    <message>
+        <source>The log file could not be found.</source>
+        <translation>Die Protokolldatei wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The specified file &quot;%1&quot; could not be opened (Status: %2).</source>
+        <translation>Die angegebene Datei „%1“ konnte nicht geöffnet werden (Status: %2).</translation>
+    </message>
+    <message>
+        <source>The history could not be exported to &quot;%1&quot;.</source>
+        <translation>Der Verlauf konnte nicht nach „%1“ exportiert werden.</translation>
+    </message>
+    <message>
+        <source>No run has been made yet: click Start Test to make one.</source>
+        <translation>Es gibt noch keine Messung: Klicken Sie auf „Starten“, um eine zu machen.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1.</source>
+        <translation>%1 konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The FTP password was not saved: the key file that protects it cannot be used (it must be a private file of your own). Without a password the upload test is skipped.</source>
+        <translation>Das FTP-Passwort wurde nicht gespeichert: Die Schlüsseldatei, die es schützt, ist nicht verwendbar (sie muss eine private Datei von Ihnen sein). Ohne Passwort wird der Upload-Test übersprungen.</translation>
+    </message>
+    <message>
+        <source>The Upload URL must be an ftp, ftps, sftp, http or https address with a host.</source>
+        <translation>Die Upload-URL muss eine ftp-, ftps-, sftp-, http- oder https-Adresse mit Host sein.</translation>
+    </message>
+    <message>
+        <source>Connections must be a number from 0 to 32 (0 lets each test choose).</source>
+        <translation>Verbindungen muss eine Zahl von 0 bis 32 sein (bei 0 wählt jeder Test selbst).</translation>
+    </message>
+    <message>
+        <source>The FTP password cannot be opened: the key file that protects it must be a private file of your own. The upload test is skipped until the password is typed again in Configure.</source>
+        <translation>Das FTP-Passwort lässt sich nicht öffnen: Die Schlüsseldatei, die es schützt, muss eine private Datei von Ihnen sein. Der Upload-Test wird übersprungen, bis das Passwort unter „Optionen“ neu eingegeben ist.</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

@@ -13,6 +13,7 @@
 
 #include "adapters/qt_core/qt_user_locale.h"
 #include "base/program_paths.h"
+#include "base/user_text.h"
 #include "core/stop_request.h"
 #include "core/transfer.h"
 
@@ -65,10 +66,10 @@ class TfrmMain : public QWidget {
   public:
     static constexpr int kHelpContext = 1000;
     // The warning when the stored FTP password cannot be opened (no usable key).
-    static constexpr const char* kPasswordUnreadableText =
-        "The FTP password cannot be opened: the key file that protects it must be a private "
-        "file of your own. The upload test is skipped until the password is typed again in "
-        "Configure.";
+    static constexpr const char* kPasswordUnreadableText = QUINDLE_TEXT(
+        "The FTP password cannot be opened: the key file that protects it must be a "
+        "private file of your own. The upload test is skipped until the password is "
+        "typed again in Configure.");
     // The idle status line while no test can run with the settings.
     static constexpr const char* kConfigureHintText =
         QT_TR_NOOP("Click Configure to choose a server.");

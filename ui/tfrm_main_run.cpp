@@ -122,7 +122,7 @@ void TfrmMain::WarnIfPasswordUnreadable() {
     }
     toldPasswordUnreadable_ = true;
     deps_.notifier.Beep(BeepKind::Exclamation);
-    deps_.notifier.ShowMessage(BoxKind::Warning, kPasswordUnreadableText);
+    deps_.notifier.ShowMessage(BoxKind::Warning, {kPasswordUnreadableText, {}}, {});
 }
 
 void TfrmMain::RunTests() {
@@ -171,7 +171,9 @@ void TfrmMain::RunBothTests() {
         deps_.notifier.Beep(BeepKind::Exclamation);
         deps_.notifier.ShowMessage(
             BoxKind::Warning,
-            "The run could not be added to the history file \"" + deps_.files.historyFile + "\".");
+            {QUINDLE_TEXT("The run could not be added to the history file \"%1\"."),
+             {deps_.files.historyFile}},
+            {});
     }
 }
 
@@ -187,7 +189,8 @@ void TfrmMain::StopRun(bool tellUser) {
     if (tellUser) {
         ui_->lblStatus->setText(tr("Test cancelled."));
         deps_.notifier.Beep(BeepKind::Asterisk);
-        deps_.notifier.ShowMessage(BoxKind::Information, "The speed test was cancelled.");
+        deps_.notifier.ShowMessage(BoxKind::Information,
+                                   {QUINDLE_TEXT("The speed test was cancelled."), {}}, {});
     }
     ui_->DownSpeedBar->setValue(0);
     ui_->UpSpeedBar->setValue(0);
@@ -236,7 +239,8 @@ void TfrmMain::ViewLogBtnClick() {
         ShellOpenFile(path, "", "", 5);
     } else {
         deps_.notifier.Beep(BeepKind::Asterisk);
-        deps_.notifier.ShowMessage(BoxKind::Information, "The log file could not be found.");
+        deps_.notifier.ShowMessage(BoxKind::Information,
+                                   {QUINDLE_TEXT("The log file could not be found."), {}}, {});
     }
 }
 
@@ -248,9 +252,11 @@ int TfrmMain::ShellOpenFile(const std::string& fileName, const std::string& para
     }
     if (status <= 32) {
         deps_.notifier.Beep(BeepKind::Exclamation);
-        deps_.notifier.ShowMessage(BoxKind::Warning, "The specified file \"" + fileName +
-                                                         "\" could not be opened (Status: " +
-                                                         std::to_string(status) + ").");
+        deps_.notifier.ShowMessage(
+            BoxKind::Warning,
+            {QUINDLE_TEXT("The specified file \"%1\" could not be opened (Status: %2)."),
+             {fileName, std::to_string(status)}},
+            {});
     }
     return status;
 }

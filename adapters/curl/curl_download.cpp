@@ -73,7 +73,7 @@ class CurlUrlHandle final : public UrlHandle {
         return socket == CURL_SOCKET_BAD || transfer_.Done() ? std::nullopt
                                                              : TcpFiguresOf(socket, true);
     }
-    std::string FailureReason() const { return transfer_.FailureReason(); }
+    UserText FailureReason() const { return transfer_.FailureReason(); }
 
   private:
     // The next block of at most buffer.size() bytes, copied into buffer when asked.

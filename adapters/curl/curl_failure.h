@@ -6,17 +6,34 @@
 
 #include <curl/curl.h>
 
-#include <string>
 #include <string_view>
+
+#include "base/user_text.h"
 
 namespace quindle::curl {
 
-// Why a request failed, as a sentence for the user ("The server's certificate is not
-// trusted: self-signed certificate."), from curl's code and its error text. Names the
-// address curl could not reach, which is the proxy's when a proxy is in the way.
-std::string FailureReasonOf(CURLcode code, std::string_view errorText);
+// What is known of a failed request.
+struct FailureFacts {
+    CURLcode code = CURLE_OK;
+    std::string_view errorText;  // curl's error buffer
+    // OpenSSL's verdict on the server's certificate (X509_V_*, CURLINFO_SSL_VERIFYRESULT);
+    // 0 when it was not checked or passed.
+    long certificateVerdict = 0;
+    // The server's reply that refused the request ("530 Login incorrect."), where the
+    // protocol has such replies; empty when none came.
+    std::string_view refusal;
+};
+
+// Why a request failed, as a sentence for the user ("The server refused the login:
+// %1"), the server's words, names and addresses kept as values. Names the address
+// curl could not reach, which is the proxy's when a proxy is in the way.
+UserText FailureReasonOf(const FailureFacts& facts);
 
 // The reason of a request whose wait was given up before curl ended it.
-inline constexpr const char* kNoAnswerInTime = "The server did not answer in time.";
+UserText NoAnswerInTime();
+
+// The reply line as it can be shown: without its line end and control characters,
+// and cut short when a server sends more than anyone reads.
+std::string ShownReply(std::string_view line);
 
 }  // namespace quindle::curl

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adapters/curl/curl_failure.h"
 #include "adapters/curl/curl_figures.h"
 #include "adapters/curl/curl_login.h"
 #include "adapters/curl/curl_setup.h"
@@ -30,7 +31,8 @@ struct FtpReplies {
     std::string lastDirectory;
     std::optional<std::chrono::steady_clock::time_point> loggedInAt;  // the 230 reply
     std::optional<uint64_t> fileSize;                                 // a 213 reply to SIZE
-    int lastRefusal = 0;  // the code of the last 4xx or 5xx reply
+    int lastRefusal = 0;      // the code of the last 4xx or 5xx reply
+    std::string refusalLine;  // and its line, for the user, until the next request
 
     static size_t OnLine(char* data, size_t size, size_t count, void* self) {
         const std::string_view line(data, size * count);
@@ -38,6 +40,7 @@ struct FtpReplies {
         const int code = FtpReplyCode(line);
         if (code >= 400) {
             replies.lastRefusal = code;
+            replies.refusalLine = ShownReply(line);
         }
         if (code == 213) {
             replies.fileSize = SizeOfSizeReply(line);
@@ -87,7 +90,9 @@ class CurlFtpConnection final : public StoreConnection {
     // LogIn in two steps, for several connections at once.
     bool BeginLogIn();
     bool FinishLogIn();
-    std::string FailureReason() const override { return transfer_.FailureReason(); }
+    UserText FailureReason() const override {
+        return transfer_.FailureReason(replies_.refusalLine);
+    }
     void SetCurrentDirectory(const std::string& dir) override;
     std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override {
         auto pending = StartFileForWrite(name, size);
@@ -124,6 +129,7 @@ bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_sli
     if (!easy) {
         return false;
     }
+    replies_.refusalLine.clear();
     // FTPS is explicit TLS (AUTH TLS) on the FTP port, for the login and every data
     // connection, the server's certificate checked as for HTTPS.
     if (login_.protocol == StoreProtocol::Ftps &&

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "adapters/curl/curl_failure.h"
 #include "adapters/curl/curl_setup.h"
 #include "adapters/curl/curl_store_file.h"
 #include "adapters/curl/ftp_text.h"
@@ -49,7 +50,7 @@ class CurlHttpStore final : public StoreConnection {
     CurlHttpStore(SessionContext& session, const StoreLogin& login)
         : session_(session), login_(login), transfer_(session) {}
 
-    std::string FailureReason() const override;
+    UserText FailureReason() const override;
     void SetCurrentDirectory(const std::string&) override {}
     std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override;
     DeleteOutcome DeleteFile(const std::string& name) override;
@@ -70,9 +71,9 @@ class CurlHttpStore final : public StoreConnection {
     CurlTransfer transfer_;
 };
 
-std::string CurlHttpStore::FailureReason() const {
+UserText CurlHttpStore::FailureReason() const {
     if (transfer_.Done() && transfer_.Succeeded() && !status_.Success() && status_.code != 0) {
-        return "The server refused the upload: " + status_.line + ".";
+        return {QUINDLE_TEXT("The server refused the upload: %1."), {ShownReply(status_.line)}};
     }
     return transfer_.FailureReason();
 }

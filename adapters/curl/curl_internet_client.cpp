@@ -59,7 +59,7 @@ class CurlSession final : public InternetSession {
     }
     bool AwaitNetwork() override { return curl::CurlTransfer::AwaitActivity(context_); }
     void AdvanceNetwork() override { curl::CurlTransfer::PerformAll(context_); }
-    std::string FailureReason() const override { return context_.lastFailure; }
+    UserText FailureReason() const override { return context_.lastFailure; }
 
   private:
     curl::SessionContext context_;

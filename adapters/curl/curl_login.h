@@ -19,8 +19,10 @@ namespace quindle::curl {
 template <typename Connection>
 std::unique_ptr<StoreConnection> LoggedIn(SessionContext& session, const StoreLogin& login) {
     if (!IsPlainHost(login.host) || login.port == 0) {
-        session.lastFailure =
-            login.port == 0 ? "No port is given." : "The host is not a plain name or address.";
+        session.lastFailure = {login.port == 0
+                                   ? QUINDLE_TEXT("No port is given.")
+                                   : QUINDLE_TEXT("The host is not a plain name or address."),
+                               {}};
         return nullptr;
     }
     auto connection = std::make_unique<Connection>(session, login);
@@ -52,7 +54,7 @@ std::vector<std::unique_ptr<StoreConnection>> LoggedInTogether(SessionContext& s
         begun.push_back(started.back()->BeginLogIn());
     }
     // While the first is awaited the others go on, on the same multi handle.
-    std::string firstFailure;
+    UserText firstFailure;
     for (size_t i = 0; i < count; ++i) {
         if (begun[i] && started[i]->FinishLogIn()) {
             connections[i] = std::move(started[i]);

@@ -60,7 +60,7 @@ class CurlSftpConnection final : public StoreConnection {
     // LogIn in two steps, for several connections at once.
     bool BeginLogIn();
     bool FinishLogIn();
-    std::string FailureReason() const override {
+    UserText FailureReason() const override {
         return hostKeyProblem_.empty() ? transfer_.FailureReason() : hostKeyProblem_;
     }
     void SetCurrentDirectory(const std::string& dir) override;
@@ -89,7 +89,7 @@ class CurlSftpConnection final : public StoreConnection {
     const std::string baseUrl_;
     const std::string knownHosts_;
     std::string folder_ = "/~/";  // ends in '/'; the user's home until changed
-    std::string hostKeyProblem_;
+    UserText hostKeyProblem_;
     Slist quote_;
     CurlTransfer transfer_;
     ConnectionFigures loginFigures_;
@@ -104,11 +104,12 @@ int CurlSftpConnection::OnHostKey(CURL*, const curl_khkey*, const curl_khkey*, c
     if (match == CURLKHMATCH_OK) {
         return CURLKHSTAT_FINE;
     }
-    connection.hostKeyProblem_ =
+    connection.hostKeyProblem_ = {
         match == CURLKHMATCH_MISMATCH
-            ? "The server's host key is not the one ~/.ssh/known_hosts holds for it."
-            : "The server's host key is not in ~/.ssh/known_hosts (connect once with ssh "
-              "to check and keep it).";
+            ? QUINDLE_TEXT("The server's host key is not the one ~/.ssh/known_hosts holds for it.")
+            : QUINDLE_TEXT("The server's host key is not in ~/.ssh/known_hosts (connect once "
+                           "with ssh to check and keep it)."),
+        {}};
     return CURLKHSTAT_REJECT;
 }
 
@@ -143,7 +144,8 @@ bool CurlSftpConnection::BeginLogIn() {
     begun_ = std::chrono::steady_clock::now();
     if (!SetRequest(folder_, false) || !transfer_.Begin()) {
         if (knownHosts_.empty()) {
-            hostKeyProblem_ = "No ~/.ssh/known_hosts can be found to check the server with.";
+            hostKeyProblem_ = {
+                QUINDLE_TEXT("No ~/.ssh/known_hosts can be found to check the server with."), {}};
         }
         return false;
     }

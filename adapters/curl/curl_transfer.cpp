@@ -129,8 +129,15 @@ void CurlTransfer::EndWithFailure() {
     result_ = CURLE_FAILED_INIT;
 }
 
-std::string CurlTransfer::FailureReason() const {
-    return done_ ? FailureReasonOf(result_, errorText_) : kNoAnswerInTime;
+UserText CurlTransfer::FailureReason(std::string_view refusal) const {
+    if (!done_) {
+        return NoAnswerInTime();
+    }
+    long verdict = 0;
+    if (!easy_ || curl_easy_getinfo(easy_.get(), CURLINFO_SSL_VERIFYRESULT, &verdict) != CURLE_OK) {
+        verdict = 0;
+    }
+    return FailureReasonOf({result_, errorText_, verdict, refusal});
 }
 
 void CurlTransfer::Perform() {

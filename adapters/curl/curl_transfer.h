@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/internet_client.h"
@@ -60,7 +61,7 @@ struct SessionContext {
     MultiPtr multi;
     std::string agent;
     KeepWaiting keepWaiting;
-    std::string lastFailure;  // why the last address or login could not be opened
+    UserText lastFailure;  // why the last address or login could not be opened
     // When control last came back from curl, for any of the session's transfers: they
     // share one multi handle, and a callback of one may run in another's call.
     std::chrono::steady_clock::time_point lastReturn = std::chrono::steady_clock::now();
@@ -115,8 +116,9 @@ class CurlTransfer {
     bool Succeeded() const { return done_ && result_ == CURLE_OK; }
     CURLcode Result() const { return result_; }  // once Done()
     // Why the request failed, for the user: curl's own cause, or that the wait for it
-    // was given up. Empty after a success.
-    std::string FailureReason() const;
+    // was given up. Empty after a success. refusal: the server's reply that refused
+    // the request, where the protocol gives one.
+    UserText FailureReason(std::string_view refusal = {}) const;
 
     // The longest wait between two questions to KeepWaiting, which pumps the window:
     // a click on a stalled test waits at most this long to be seen.

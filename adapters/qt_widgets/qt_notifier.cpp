@@ -6,10 +6,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
+#include "adapters/qt_core/translated_text.h"
 #include "adapters/qt_widgets/canberra_sound.h"
 
 namespace quindle {
@@ -48,9 +50,9 @@ struct BoxLook {
 BoxLook LookOf(BoxKind kind) {
     switch (kind) {
         case BoxKind::Warning:
-            return {QMessageBox::Warning, QStringLiteral("Warning")};
+            return {QMessageBox::Warning, Translated(std::string(QUINDLE_TEXT("Warning")))};
         case BoxKind::Information:
-            return {QMessageBox::Information, QStringLiteral("Information")};
+            return {QMessageBox::Information, Translated(std::string(QUINDLE_TEXT("Information")))};
         case BoxKind::Error:
             return {QMessageBox::Critical, QString::fromLatin1(kApplicationTitle)};
         case BoxKind::Plain:
@@ -100,17 +102,24 @@ void QtNotifier::Beep(BeepKind kind) {
     }
 }
 
-void QtNotifier::ShowMessage(BoxKind kind, const std::string& text) {
+void QtNotifier::ShowMessage(BoxKind kind, const UserText& text, const UserText& detail) {
     const BoxLook look = LookOf(kind);
     // The active window as parent keeps the box above it and blocks it.
     QWidget* parent = QApplication::activeModalWidget();
     if (parent == nullptr) {
         parent = QApplication::activeWindow();
     }
-    ScreenCentredBox box(look.icon, look.caption, QString::fromStdString(text), QMessageBox::Ok,
-                         parent);
-    // File names and server replies in the text are shown as they are, never as markup.
+    ScreenCentredBox box(look.icon, look.caption, Translated(text), QMessageBox::Ok, parent);
+    // File names and server replies in the texts are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
+    if (!detail.empty()) {
+        box.setInformativeText(Translated(detail));
+        // The box keeps its own label of the informative text in rich text where the
+        // text looks like markup, whatever the box's format says.
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            label->setTextFormat(Qt::PlainText);
+        }
+    }
     if (CurrentBoxObserver()) {
         HandToObserverOnceShown(box);
     }

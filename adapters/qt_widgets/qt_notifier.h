@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "platform/notifier.h"
 
@@ -25,7 +24,8 @@ class QtNotifier final : public Notifier {
     QtNotifier& operator=(const QtNotifier&) = delete;
 
     void Beep(BeepKind kind) override;
-    void ShowMessage(BoxKind kind, const std::string& text) override;
+    // The text in the user's language as the box's message, its cause under it.
+    void ShowMessage(BoxKind kind, const UserText& text, const UserText& detail) override;
 
     // Test seam: while an observer is set, every box is handed to it once it is on
     // screen, inside its modal loop; a box the observer leaves open is then closed,

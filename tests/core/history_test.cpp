@@ -87,7 +87,8 @@ RunOutcome FullOutcome() {
     upload.rates = ComputeRates(upload.report.bytes, upload.report.microseconds);
     upload.report.endedBy = EndedBy::Failure;
     upload.report.connection = {std::nullopt, 0.3, ""};
-    upload.message = "Unable to upload, the server said \"no\"";
+    upload.message = {"Unable to upload %1", {"/opt/q,x"}};
+    upload.cause = {"The server refused to store the file: %1", {"553 \"no\""}};
     upload.loaded = LoadedLatency{5, 1, 900, 900, 60000.0 / 900, "F", std::nullopt, std::nullopt};
     return outcome;
 }
@@ -101,7 +102,8 @@ void ExpectSameFigures(const HistoryDirection& read, const DirectionOutcome& ran
     EXPECT_EQ(read.KBps, ran.rates.KBps);
     EXPECT_EQ(read.complete, ran.report.complete);
     EXPECT_EQ(read.endedBy, endedBy);
-    EXPECT_EQ(read.message, ran.message);
+    EXPECT_EQ(read.message, ran.message.English());
+    EXPECT_EQ(read.cause, ran.cause.English());
     EXPECT_EQ(read.connectSeconds, ran.report.connection.connectSeconds);
     EXPECT_EQ(read.replySeconds, ran.report.connection.replySeconds);
     EXPECT_EQ(read.peerIp, ran.report.connection.peerAddress);
@@ -202,12 +204,16 @@ TEST(HistoryLine, TheStartIsTheInstantTheOffsetSays) {
 // Records of older versions lack newer keys: still runs, with nothing for what they lack.
 TEST(HistoryLine, OlderRecordsLackNewerKeys) {
     Json record = RecordJsonAt("2026-12-24T12:00:00Z");
-    for (const char* key : {"latency", "per_connection", "steady_kbps", "peer_ip"}) {
+    // A message of a version that kept no cause apart (it may hold one at its end).
+    record["download"]["message"] = "Unable to locate download file. It was not there.";
+    for (const char* key : {"latency", "per_connection", "steady_kbps", "peer_ip", "cause"}) {
         record["download"].erase(key);
     }
     const std::optional<HistoryRun> run = ParseHistoryLine(LineOf(record), true);
     ASSERT_TRUE(run);
     EXPECT_TRUE(run->download.performed);
+    EXPECT_EQ(run->download.message, "Unable to locate download file. It was not there.");
+    EXPECT_EQ(run->download.cause, "");
     EXPECT_FALSE(run->download.idleMedianMs);
     EXPECT_TRUE(run->download.connections.empty());
     EXPECT_TRUE(run->download.rate.kbps.empty());  // no samples either

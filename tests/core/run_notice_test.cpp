@@ -16,7 +16,7 @@ DirectionOutcome Measured(const char* bitRate, const char* byteRate, const char*
     outcome.report.endedBy = EndedBy::Size;
     outcome.bitRateText = bitRate;
     outcome.byteRateText = byteRate;
-    outcome.message = message;
+    outcome.message = {message, {}};
     return outcome;
 }
 
@@ -26,7 +26,7 @@ DirectionOutcome FailedBeforeTransfer(const char* message) {
     outcome.performed = true;
     outcome.bitRateText = "0 Kbits/sec";
     outcome.byteRateText = "0 KBytes/sec";
-    outcome.message = message;
+    outcome.message = {message, {}};
     return outcome;
 }
 
@@ -43,6 +43,10 @@ TEST(RunNotice, SaysWhatEachPerformedDirectionGaveInTheWindowsOwnTexts) {
         Measured("3,2 Mbits/sec", "400 KBytes/sec",
                  "Unable to upload entire file. Results may be inaccurate.");
     cutShort.report.endedBy = EndedBy::Failure;
+    DirectionOutcome refused = FailedBeforeTransfer("");
+    refused.message = {"Unable to connect to %1", {"ftp.example"}};
+    refused.cause = {"The server refused the login: %1", {"530 Login incorrect."}};
+    refused.report.endedBy = EndedBy::Failure;
     const struct {
         const char* name;
         DirectionOutcome download;
@@ -59,6 +63,9 @@ TEST(RunNotice, SaysWhatEachPerformedDirectionGaveInTheWindowsOwnTexts) {
         {"download failed", FailedBeforeTransfer("Unable to connect to the internet"),
          Measured("9.5 Mbits/sec", "1187 KBytes/sec"),
          "Download: Unable to connect to the internet\nUpload: 9.5 Mbits/sec (1187 KBytes/sec)"},
+        {"upload failed with its cause", NotPerformed(), refused,
+         "Upload: Unable to connect to ftp.example (The server refused the login: 530 Login "
+         "incorrect.)"},
         {"cut short", NotPerformed(), cutShort,
          "Upload: 3,2 Mbits/sec (400 KBytes/sec). Unable to upload entire file. Results may be "
          "inaccurate."},

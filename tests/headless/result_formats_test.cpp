@@ -101,7 +101,7 @@ TEST(ResultFormats, CsvQuotesWhatNeedsItAndPrometheusEscapesItsLabels) {
     record.ftpUser = "us,\"er";
     record.ftpFolder = "line\r\nbreak";
     record.outcome.upload.performed = true;
-    record.outcome.upload.message = "Unable to upload /opt/x,y";
+    record.outcome.upload.message = {"Unable to upload %1", {"/opt/x,y"}};
 
     const std::string csv = CsvLine(record);
     EXPECT_THAT(csv, HasSubstr(",\"a\"\"b\\c\nd\","));

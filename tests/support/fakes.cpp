@@ -20,7 +20,7 @@ void RecordingNotifier::Beep(BeepKind kind) {
     }
 }
 
-void RecordingNotifier::ShowMessage(BoxKind kind, const std::string& text) {
+void RecordingNotifier::ShowMessage(BoxKind kind, const UserText& text, const UserText& detail) {
     const char* name = "";
     switch (kind) {
         case BoxKind::Plain:
@@ -36,7 +36,12 @@ void RecordingNotifier::ShowMessage(BoxKind kind, const std::string& text) {
             name = "error";
             break;
     }
-    events.push_back(std::string("box:") + name + ":" + text);
+    std::string event = std::string("box:") + name + ":" + text.English();
+    if (!detail.empty()) {
+        event += "\ndetail:" + detail.English();
+    }
+    events.push_back(std::move(event));
+    boxes.push_back({kind, text, detail});
     if (onBox) {
         onBox();
     }

@@ -70,10 +70,18 @@ class RecordingView final : public ProgressView {
 class RecordingNotifier final : public Notifier {
   public:
     void Beep(BeepKind kind) override;
-    void ShowMessage(BoxKind kind, const std::string& text) override;
+    void ShowMessage(BoxKind kind, const UserText& text, const UserText& detail) override;
 
-    // "beep:exclamation", "box:warning:<text>", ...
+    // "beep:exclamation", "box:warning:<text>", "box:plain:<text>\ndetail:<detail>", ...
+    // in English.
     std::vector<std::string> events;
+    // The boxes as they were asked for, patterns and values apart.
+    struct Box {
+        BoxKind kind;
+        UserText text;
+        UserText detail;
+    };
+    std::vector<Box> boxes;
     std::function<void()> onBox;
 };
 

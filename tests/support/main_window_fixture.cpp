@@ -60,7 +60,7 @@ void MainWindowTest::WriteProgramFile(uint64_t bytes) {
 
 TfrmMain& MainWindowTest::OpenWindow() {
     MainWindowDeps deps{
-        *internet, *ticks, notifier, shell, settings, programFile, FilePlacesBeside(programFile)};
+        *internet, *ticks, *boxes, shell, settings, programFile, FilePlacesBeside(programFile)};
     deps.version = "0.1.0";
     deps.wallClock = [this] { return wallSeconds; };
     window = std::make_unique<TfrmMain>(deps);

@@ -124,6 +124,8 @@ class MainWindowTest : public ::testing::Test {
     // What the window's transfers go through; a test may swap in the real client.
     InternetClient* internet = &net;
     TickCounter* ticks = &clock;
+    // Where the window's boxes go; a test may swap in the real ones.
+    Notifier* boxes = &notifier;
     std::unique_ptr<TfrmMain> window;
 };
 

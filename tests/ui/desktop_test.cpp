@@ -78,9 +78,10 @@ TEST_F(DesktopTest, TheWindowManagerShowsEachCaptionAsItIs) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
         boxTitles.push_back(WindowManagerTitle(box));
     });
-    boxes.ShowMessage(BoxKind::Warning, "Unable to download entire file.");
-    boxes.ShowMessage(BoxKind::Information, "The log file could not be found.");
-    boxes.ShowMessage(BoxKind::Plain, "Unable to locate download file.");
+    boxes.ShowMessage(BoxKind::Warning, {"Unable to download entire file.", {}}, {});
+    boxes.ShowMessage(BoxKind::Information, {"The log file could not be found.", {}}, {});
+    boxes.ShowMessage(BoxKind::Plain, {"Unable to locate download file.", {}},
+                      {"Nothing accepted the connection at %1 port %2.", {"127.0.0.1", "1"}});
     QtNotifier::SetBoxObserver(nullptr);
     EXPECT_EQ(boxTitles, (std::vector<std::string>{"Warning", "Information", "Quindle"}));
 

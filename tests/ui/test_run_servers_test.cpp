@@ -6,9 +6,12 @@
 // scripts/test has not started them).
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <filesystem>
 
+#include "adapters/qt_widgets/qt_notifier.h"
+#include "tests/support/fault_server.h"
 #include "tests/support/real_window_fixture.h"
 #include "tests/support/test_servers.h"
 
@@ -93,6 +96,26 @@ TEST_P(InterruptedUploadTest, DeletesThePartialRemoteFile) {
 
 INSTANTIATE_TEST_SUITE_P(StopOrClose, InterruptedUploadTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Close" : "Stop"; });
+
+// The real box of a failed test: the test's own text as its message, and under it,
+// as its informative text, what kept the connection from being made.
+TEST_F(TestRunServersTest, AFailureBoxShowsTheCauseUnderItsText) {
+    QtNotifier realBoxes;
+    boxes = &realBoxes;
+    std::vector<std::pair<QString, QString>> seen;
+    QtNotifier::SetBoxObserver(
+        [&seen](QMessageBox& box) { seen.emplace_back(box.text(), box.informativeText()); });
+    const uint16_t port = ClosedPort();
+    UploadOnly(port, "tester", "secret");
+    Run();
+    QtNotifier::SetBoxObserver({});
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, QStringLiteral("Unable to connect to 127.0.0.1"));
+    EXPECT_EQ(seen[0].second,
+              QStringLiteral("Nothing accepted the connection at 127.0.0.1 port %1.").arg(port));
+    EXPECT_EQ(Text("lblKbpsUp"), "0 Kbits/sec");
+}
 
 }  // namespace
 }  // namespace quindle::test

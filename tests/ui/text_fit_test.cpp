@@ -179,16 +179,25 @@ TEST_F(TextFitTest, NoTitleInTheHelpContentsIsCut) {
 TEST_F(TextFitTest, EveryBoxIsShownWholeOnTheScreen) {
     OpenWindow();
     const std::string path = "/home/" + std::string(40, 'x') + "/.local/state/quindle/quindle.log";
+    // As the window and the tests word them; a long host and the longest cause under it.
+    const std::string host = "upload." + std::string(30, 'x') + ".example.net";
     const struct {
         BoxKind kind;
-        std::string text;
+        UserText text;
+        UserText detail;
     } boxes[] = {
-        {BoxKind::Warning, TfrmMain::kPasswordUnreadableText},
-        {BoxKind::Warning, TfrmOptions::kPasswordLeftOutText},
-        {BoxKind::Information, "The speed test was cancelled."},
-        {BoxKind::Warning, "The specified file \"" + path + "\" could not be opened (Status: 31)."},
-        {BoxKind::Plain, "Unable to connect to the internet"},
-        {BoxKind::Error, "Unable to write to " + path + "."},
+        {BoxKind::Warning, {TfrmMain::kPasswordUnreadableText, {}}, {}},
+        {BoxKind::Warning, {TfrmOptions::kPasswordLeftOutText, {}}, {}},
+        {BoxKind::Information, {"The speed test was cancelled.", {}}, {}},
+        {BoxKind::Warning,
+         {"The specified file \"%1\" could not be opened (Status: %2).", {path, "31"}},
+         {}},
+        {BoxKind::Plain,
+         {"Unable to connect to %1", {host}},
+         {"The server's host key is not in ~/.ssh/known_hosts (connect once with ssh to check "
+          "and keep it).",
+          {}}},
+        {BoxKind::Error, {"Unable to write to %1.", {path}}, {}},
     };
     std::vector<std::string> faults;
     int shown = 0;
@@ -204,7 +213,7 @@ TEST_F(TextFitTest, EveryBoxIsShownWholeOnTheScreen) {
     });
     QtNotifier notifier;
     for (const auto& box : boxes) {
-        notifier.ShowMessage(box.kind, box.text);
+        notifier.ShowMessage(box.kind, box.text, box.detail);
     }
     QtNotifier::SetBoxObserver({});
     EXPECT_EQ(shown, std::size(boxes));

@@ -323,7 +323,7 @@ void TfrmOptions::OKBtnClick() {
 void TfrmOptions::WarnPasswordLeftOut() {
     toldPasswordLeftOut_ = true;
     notifier_.Beep(BeepKind::Exclamation);
-    notifier_.ShowMessage(BoxKind::Warning, kPasswordLeftOutText);
+    notifier_.ShowMessage(BoxKind::Warning, {kPasswordLeftOutText, {}}, {});
 }
 
 // Said when OK is clicked rather than at each key: a half-typed address is no fault.
@@ -355,7 +355,7 @@ bool TfrmOptions::ConnectionsUsable() {
 // The box keeps the focus, so that its value can be put right at once.
 void TfrmOptions::RefuseBox(QLineEdit* box, const char* warning) {
     notifier_.Beep(BeepKind::Exclamation);
-    notifier_.ShowMessage(BoxKind::Warning, warning);
+    notifier_.ShowMessage(BoxKind::Warning, {warning, {}}, {});
     box->setFocus(Qt::OtherFocusReason);
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "base/user_text.h"
+
 class QLineEdit;
 
 namespace Ui {
@@ -44,16 +46,16 @@ class TfrmOptions : public QDialog {
   public:
     static constexpr int kHelpContext = 1000;
     // The warning when OK had to leave the password out of the file (no usable key).
-    static constexpr const char* kPasswordLeftOutText =
-        "The FTP password was not saved: the key file that protects it cannot be used (it "
-        "must be a private file of your own). Without a password the upload test is "
-        "skipped.";
+    static constexpr const char* kPasswordLeftOutText = QUINDLE_TEXT(
+        "The FTP password was not saved: the key file that protects it cannot be "
+        "used (it must be a private file of your own). Without a password the upload "
+        "test is skipped.");
     // The warning when OK finds an Upload URL the upload could not use.
-    static constexpr const char* kUploadURLRefusedText =
-        "The Upload URL must be an ftp, ftps, sftp, http or https address with a host.";
+    static constexpr const char* kUploadURLRefusedText = QUINDLE_TEXT(
+        "The Upload URL must be an ftp, ftps, sftp, http or https address with a host.");
     // The warning when OK finds a count of connections the tests do not take.
     static constexpr const char* kConnectionsRefusedText =
-        "Connections must be a number from 0 to 32 (0 lets each test choose).";
+        QUINDLE_TEXT("Connections must be a number from 0 to 32 (0 lets each test choose).");
 
     // How long after the last change to the address the server is asked, and how long
     // its answer is awaited.

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/latency.h"
+#include "core/measure_messages.h"
 #include "core/rate_text.h"
 
 namespace quindle {
@@ -86,8 +87,9 @@ void AddTransferRows(const HistoryDirection& d, Direction which, const QLocale& 
     rows.push_back({Tr("Time"), DurationText(d.milliseconds / 1000, locale)});
     rows.push_back({Tr("Complete"), d.complete ? Tr("Yes") : Tr("No")});
     rows.push_back({Tr("Ended by"), EndedByText(d.endedBy)});
-    rows.push_back(
-        {Tr("Message"), d.message.empty() ? Tr("none") : QString::fromStdString(d.message)});
+    rows.push_back({Tr("Message"), d.message.empty()
+                                       ? Tr("none")
+                                       : QString::fromStdString(WithCause(d.message, d.cause))});
     rows.push_back({Tr("Connections"), locale.toString(qulonglong{d.connections.size()})});
     rows.push_back({Tr("Steady rate"), Optional(d.steadyKbps, [&locale](uint32_t kbps) {
                         return RateText(kbps, locale);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/measure_messages.h"
 #include "ui/views/chart_style.h"
 #include "ui/views/rate_units.h"
 
@@ -177,7 +178,8 @@ QString RunSummary(const HistoryRun& run) {
             text += Tr(", grade %1").arg(Text(direction->grade));
         }
         if (!direction->message.empty()) {
-            text += QStringLiteral(" (") + Text(direction->message) + QStringLiteral(")");
+            text += QStringLiteral(" (") + Text(WithCause(direction->message, direction->cause)) +
+                    QStringLiteral(")");
         }
     }
     if (run.stopped) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "core/measure_messages.h"
 #include "ui/views/history_chart.h"
 #include "ui/views/rate_units.h"
 
@@ -72,7 +73,7 @@ QString Note(const HistoryRun& run) {
     }
     for (const HistoryDirection* direction : {&run.download, &run.upload}) {
         if (direction->performed && !direction->message.empty()) {
-            return QString::fromStdString(direction->message);
+            return QString::fromStdString(WithCause(direction->message, direction->cause));
         }
     }
     return {};

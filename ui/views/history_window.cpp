@@ -340,7 +340,8 @@ bool HistoryWindow::ExportTo(const std::string& path) {
     const std::string reason = std::strerror(errno);
     notifier_.Beep(BeepKind::Exclamation);
     notifier_.ShowMessage(BoxKind::Warning,
-                          "The history could not be exported to \"" + path + "\": " + reason + ".");
+                          {QUINDLE_TEXT("The history could not be exported to \"%1\"."), {path}},
+                          {"%1.", {reason}});
     return false;
 }
 

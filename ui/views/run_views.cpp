@@ -63,8 +63,9 @@ void RunViews::ShowLastRunDetails(std::optional<Direction> first) {
     }
     if (!lastRun_) {
         notifier_.Beep(BeepKind::Asterisk);
-        notifier_.ShowMessage(BoxKind::Information,
-                              "No run has been made yet: click Start Test to make one.");
+        notifier_.ShowMessage(
+            BoxKind::Information,
+            {QUINDLE_TEXT("No run has been made yet: click Start Test to make one."), {}}, {});
         return;
     }
     ShowDetails(*lastRun_, first);

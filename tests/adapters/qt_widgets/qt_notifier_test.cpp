@@ -8,9 +8,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
+#include <optional>
 
 namespace quindle {
 namespace {
@@ -19,6 +21,9 @@ namespace {
 struct SeenBox {
     QString caption;
     QString text;
+    QString informativeText;
+    // Of the label that shows the informative text, where there is one.
+    std::optional<Qt::TextFormat> informativeFormat;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::TextFormat format = Qt::AutoText;
     int buttons = 0;
@@ -35,6 +40,11 @@ class QtNotifierTest : public testing::Test {
             SeenBox seen;
             seen.caption = box.windowTitle();
             seen.text = box.text();
+            seen.informativeText = box.informativeText();
+            if (const auto* label =
+                    box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+                seen.informativeFormat = label->textFormat();
+            }
             seen.icon = box.icon();
             seen.format = box.textFormat();
             seen.buttons = static_cast<int>(box.buttons().size());
@@ -71,12 +81,13 @@ TEST_F(QtNotifierTest, EachKindIsAModalBoxWithItsCaptionIconAndOneOkButtonCentre
     };
     for (const BoxCase& c : cases) {
         seenBoxes_.clear();
-        notifier_.ShowMessage(c.kind, "The log file could not be found.");
+        notifier_.ShowMessage(c.kind, {"The log file could not be found.", {}}, {});
         ASSERT_EQ(seenBoxes_.size(), 1u) << c.caption;
         const SeenBox& seen = seenBoxes_[0];
         EXPECT_EQ(seen.caption, QString::fromLatin1(c.caption));
         EXPECT_EQ(seen.icon, c.icon) << c.caption;
         EXPECT_EQ(seen.text, QStringLiteral("The log file could not be found."));
+        EXPECT_EQ(seen.informativeText, QString()) << c.caption;
         EXPECT_EQ(seen.buttons, 1) << c.caption;
         EXPECT_TRUE(seen.okButton) << c.caption;
         EXPECT_TRUE(seen.modal) << c.caption;
@@ -92,26 +103,33 @@ TEST_F(QtNotifierTest, ABoxOverTheMainWindowBelongsToItButIsCentredOnTheScreen) 
     window.show();
     QApplication::setActiveWindow(&window);
 
-    notifier_.ShowMessage(BoxKind::Warning, "The specified file \"/tmp/a b\" could not be opened");
+    notifier_.ShowMessage(BoxKind::Warning,
+                          {"The specified file \"%1\" could not be opened", {"/tmp/a b"}}, {});
 
     ASSERT_EQ(seenBoxes_.size(), 1u);
     EXPECT_EQ(seenBoxes_[0].parent, &window);
     EXPECT_LE((seenBoxes_[0].centre - ScreenCentre()).manhattanLength(), 1);
 }
 
-TEST_F(QtNotifierTest, TextIsShownAsWrittenNeverAsMarkup) {
-    notifier_.ShowMessage(BoxKind::Plain, "Unable to open <b>ftp://host/</b> & co");
+// The values go into the pattern after it is looked up, and the cause stands under the
+// message; a server's reply in it is shown as it came, never as markup.
+TEST_F(QtNotifierTest, TextAndCauseAreShownAsWrittenNeverAsMarkup) {
+    notifier_.ShowMessage(BoxKind::Plain, {"Unable to open %1", {"<b>ftp://host/</b> & %2"}},
+                          {"The server refused the login: %1", {"530 <i>No</i> & go away"}});
     ASSERT_EQ(seenBoxes_.size(), 1u);
-    EXPECT_EQ(seenBoxes_[0].text, QStringLiteral("Unable to open <b>ftp://host/</b> & co"));
+    EXPECT_EQ(seenBoxes_[0].text, QStringLiteral("Unable to open <b>ftp://host/</b> & %2"));
     EXPECT_EQ(seenBoxes_[0].format, Qt::PlainText);
+    EXPECT_EQ(seenBoxes_[0].informativeText,
+              QStringLiteral("The server refused the login: 530 <i>No</i> & go away"));
+    EXPECT_EQ(seenBoxes_[0].informativeFormat, Qt::PlainText);
 }
 
 // Tests of the window rely on this: a box an observer does not close never waits.
 TEST_F(QtNotifierTest, ABoxTheObserverLeavesOpenIsClosedForIt) {
     int observed = 0;
     QtNotifier::SetBoxObserver([&observed](QMessageBox&) { ++observed; });
-    notifier_.ShowMessage(BoxKind::Information, "The speed test was cancelled.");
-    notifier_.ShowMessage(BoxKind::Information, "The speed test was cancelled.");
+    notifier_.ShowMessage(BoxKind::Information, {"The speed test was cancelled.", {}}, {});
+    notifier_.ShowMessage(BoxKind::Information, {"The speed test was cancelled.", {}}, {});
     EXPECT_EQ(observed, 2);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -48,16 +48,16 @@ const std::string kEarlier =
 std::vector<std::string> EventsOf(Box box, bool upload, const std::string& programFile,
                                   const char* reason) {
     const std::string what = upload ? "upload" : "download";
-    const std::string cause = reason ? std::string(" ") + reason : "";
+    const std::string cause = reason ? std::string("\ndetail:") + reason : "";
     switch (box) {
         case Box::None:
             return {};
         case Box::NotFound:
             return {"box:plain:Unable to locate download file." + cause};
         case Box::ConnectFailed:
-            return {"box:plain:Unable to connect to 127.0.0.1" + (reason ? "." + cause : "")};
+            return {"box:plain:Unable to connect to 127.0.0.1" + cause};
         case Box::UploadFailed:
-            return {"box:plain:Unable to upload " + programFile + (reason ? "." + cause : "")};
+            return {"box:plain:Unable to upload " + programFile + cause};
         case Box::Incomplete:
             return {"beep:exclamation",
                     "box:warning:Unable to " + what + " entire file. Results may be inaccurate."};
@@ -170,7 +170,7 @@ struct HttpFaultCase {
     Box box;
     Rates rates;
     Bound bound;
-    const char* reason;  // the cause the box names after its text, or nullptr
+    const char* reason;  // the cause the box names under its text, or nullptr
 };
 
 void PrintTo(const HttpFaultCase& c, std::ostream* out) {
@@ -243,7 +243,7 @@ struct FtpFaultCase {
     Box box;
     Rates rates;
     Bound bound;
-    const char* reason;  // the cause the box names after its text, or nullptr
+    const char* reason;  // the cause the box names under its text, or nullptr
 };
 
 void PrintTo(const FtpFaultCase& c, std::ostream* out) {
@@ -263,11 +263,11 @@ const FtpFaultCase kFtpFaults[] = {
     {"SilentAfterLogin", Fault::FtpSilentAfterLogin, "", Box::Cancelled, Rates::Zero,
      Bound::AfterStop, nullptr},
     {"LoginRefused", Fault::FtpLoginRefused, "", Box::ConnectFailed, Rates::Zero, Bound::Quick,
-     "The server refused the user name or password."},
+     "The server refused the login: 530 Login incorrect."},
     {"DirectoryMissing", Fault::FtpCwdMissing, "missing", Box::None, Rates::Some, Bound::Quick,
      nullptr},
     {"StoreRefused", Fault::FtpStoreRefused, "", Box::UploadFailed, Rates::Zero, Bound::Quick,
-     "The server refused to store the file (553)."},
+     "The server refused to store the file: 553 Not allowed."},
     {"PassivePortNeverOpened", Fault::FtpPassiveNeverOpen, "", Box::UploadFailed, Rates::Zero,
      Bound::Quick, "Nothing accepted the connection at 127.0.0.1 port "},
     {"DiskFullInMidStore", Fault::FtpDiskFull, "", Box::Incomplete, Rates::Some, Bound::Quick,

@@ -152,7 +152,7 @@ TEST_F(MeasureDownloadCurlTest, AddressesThatCannotBeOpenedSayWhy) {
         SCOPED_TRACE(c.url);
         notifier.events.clear();
         EXPECT_EQ(Measure(c.url, 1000000), TransferResult{});
-        EXPECT_EQ(notifier.events, std::vector<std::string>{kNotFound + " " + c.reason});
+        EXPECT_EQ(notifier.events, std::vector<std::string>{kNotFound + "\ndetail:" + c.reason});
     }
 }
 

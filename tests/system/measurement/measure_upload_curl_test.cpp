@@ -289,14 +289,14 @@ TEST_F(MeasureUploadCurlTest, FailuresBeforeTheTransferSayWhy) {
     };
     const Case cases[] = {
         {servers.ftpPort, "wrong",
-         "box:plain:Unable to connect to 127.0.0.1. The server refused the user name or "
-         "password."},
+         "box:plain:Unable to connect to 127.0.0.1\ndetail:The server refused the login: 530 "
+         "Authentication failed."},
         {refusesLogin.Port(), "secret",
-         "box:plain:Unable to connect to 127.0.0.1. The server refused the user name or "
-         "password."},
+         "box:plain:Unable to connect to 127.0.0.1\ndetail:The server refused the login: 530 "
+         "Login incorrect."},
         {refusesStore.Port(), "secret",
          "box:plain:Unable to upload " + LocalPath() +
-             ". The server refused to store the file (553)."},
+             "\ndetail:The server refused to store the file: 553 Not allowed."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);

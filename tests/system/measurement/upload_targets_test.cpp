@@ -150,11 +150,11 @@ TEST_F(UploadTargetsTest, EachKindOfServerTakesTheFileAndKeepsNothing) {
     EXPECT_GE(std::stoull(posts[0].substr(posts[0].rfind(' ') + 1)), kFileBytes) << posts[0];
 }
 
-// What the server or the path refused is named in the box, after the test's own text.
+// What the server or the path refused is named in the box, under the test's own text.
 TEST_F(UploadTargetsTest, RefusalsAreNamed) {
     QUINDLE_NEED_TEST_SERVERS(servers);
-    const std::string upload = "box:plain:Unable to upload " + LocalPath() + ". ";
-    const std::string connect = "box:plain:Unable to connect to 127.0.0.1. ";
+    const std::string upload = "box:plain:Unable to upload " + LocalPath() + "\ndetail:";
+    const std::string connect = "box:plain:Unable to connect to 127.0.0.1\ndetail:";
     const std::string ftps = "ftps://127.0.0.1:" + std::to_string(servers.ftpsPort) + "/";
     const struct {
         const char* name;
@@ -171,7 +171,8 @@ TEST_F(UploadTargetsTest, RefusalsAreNamed) {
         {"ftps certificate not trusted", ftps, false,
          connect + "The server's certificate is not trusted: self-signed certificate."},
         {"ftp login on the ftps port", "ftp://127.0.0.1:" + std::to_string(servers.ftpsPort) + "/",
-         true, connect + "The server refused the user name or password."},
+         true,
+         connect + "The server refused the login: 550 SSL/TLS required on the control channel."},
         // Over plain HTTP the password is never sent as it is (Basic), only as a digest.
         {"basic login over http", servers.Http("/dav-login/"), true,
          upload + "The server refused the upload: 401 Unauthorized."},
@@ -208,8 +209,9 @@ TEST_F(UploadTargetsTest, AnSftpServerWhoseKeyIsNotKnownIsRefused) {
     settings.FTPUser = servers.sftpUser;
     Measure();
     ASSERT_FALSE(notifier.events.empty());
-    EXPECT_THAT(notifier.events.back(),
-                HasSubstr("Unable to connect to 127.0.0.1. The server's host key is not in"));
+    EXPECT_THAT(
+        notifier.events.back(),
+        HasSubstr("Unable to connect to 127.0.0.1\ndetail:The server's host key is not in"));
     EXPECT_FALSE(fs::exists(fs::path(servers.sftpRoot) / name));
 }
 

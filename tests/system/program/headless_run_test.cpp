@@ -226,6 +226,7 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
         EXPECT_GT(outcome["bytes"].get<uint64_t>(), 0u) << direction;
         EXPECT_GT(outcome["kbps"].get<uint64_t>(), 0u) << direction;
         EXPECT_TRUE(outcome["message"].is_null()) << direction;
+        EXPECT_TRUE(outcome["cause"].is_null()) << direction;
         EXPECT_EQ(outcome["peer_ip"], "127.0.0.1") << direction;
         EXPECT_GE(outcome["connect_seconds"].get<double>(), 0) << direction;
         // The transfer as it went: its rate over each 100 ms, and each probe under load
@@ -284,37 +285,45 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     // during each test.
     EXPECT_EQ(rows[0]["download_latency_idle_probes"], "20");
     EXPECT_NE(rows[0]["upload_latency_loaded_grade"], "");
-    EXPECT_EQ(rows[0].size(), 67u);
+    EXPECT_EQ(rows[0]["upload_message"], "");
+    EXPECT_EQ(rows[0]["upload_cause"], "");
+    EXPECT_EQ(rows[0].size(), 69u);
     // Without the header, one record; runs append.
     const Finished bare = Run({"--run", "--csv"});
     EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;
     EXPECT_FALSE(RemoteFileLeft(servers));
 }
 
-// A failing and an incomplete test: the box's text on stderr, status 1.
+// A failing and an incomplete test: the box's text and its cause on stderr, each in a
+// field of its own in the record, status 1.
 TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
     QUINDLE_NEED_TEST_SERVERS(servers);
+    const std::string refused = "Nothing accepted the connection at 127.0.0.1 port 1.";
     struct Case {
-        std::string download, upload, message, endedBy;
+        std::string download, upload, message, cause, endedBy;
     } cases[] = {
-        {"DoTest=0", Upload(servers, 1),
-         "Unable to connect to 127.0.0.1. Nothing accepted the connection at 127.0.0.1 port 1.",
-         "failure"},
+        {"DoTest=0", Upload(servers, 1), "Unable to connect to 127.0.0.1", refused, "failure"},
+        {"DoTest=0",
+         "DoTest=1\nFTPHost=127.0.0.1\nFTPPort=" + std::to_string(servers.ftpPort) +
+             "\nFTPUser=" + servers.ftpUser + "\nFTPPass=wrong",
+         "Unable to connect to 127.0.0.1",
+         "The server refused the login: 530 Authentication failed.", "failure"},
         {Download(servers, "/files/1m.bin", 2000000), "DoTest=0",
-         "Unable to download entire file. Results may be inaccurate.", "end_of_file"},
+         "Unable to download entire file. Results may be inaccurate.", "", "end_of_file"},
         {"DoTest=1\nDownloadFileURL=http://127.0.0.1:1/\nDownloadFileSize=1000", "DoTest=0",
-         "Unable to locate download file. Nothing accepted the connection at 127.0.0.1 port 1.",
-         "failure"},
+         "Unable to locate download file.", refused, "failure"},
     };
     for (const Case& c : cases) {
         WriteText(SettingsPath(), Settings(c.download, c.upload));
         const Finished run = Run({"--run", "--json"});
         EXPECT_EQ(run.status, 1) << c.message;
-        EXPECT_EQ(run.err, "quindle: " + c.message + "\n");
+        EXPECT_EQ(run.err,
+                  "quindle: " + c.message + (c.cause.empty() ? "" : " (" + c.cause + ")") + "\n");
         ExpectValidJson(run.out);
         const Json object = Json::parse(run.out, nullptr, false);
         const char* direction = c.download == "DoTest=0" ? "upload" : "download";
         EXPECT_EQ(object[direction]["message"], c.message);
+        EXPECT_EQ(object[direction]["cause"], c.cause.empty() ? Json(nullptr) : Json(c.cause));
         EXPECT_FALSE(object[direction]["complete"]) << c.message;
         EXPECT_EQ(object[direction]["ended_by"], c.endedBy) << c.message;
     }
@@ -467,8 +476,8 @@ TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
         const Finished run = Run(arguments);
         EXPECT_EQ(run.status, 1) << run.err;  // the login is refused
         EXPECT_EQ(run.err,
-                  "quindle: Unable to connect to 127.0.0.1. The server refused the user name or "
-                  "password.\n");
+                  "quindle: Unable to connect to 127.0.0.1 (The server refused the login: 530 "
+                  "Authentication failed.)\n");
         everything += run.out + run.err;
         csv = run.out;  // the last
     }
