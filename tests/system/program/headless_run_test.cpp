@@ -432,6 +432,17 @@ TEST_F(HeadlessRunTest, TheHelpAndTheMessagesSpeakTheUsersLanguage) {
     EXPECT_EQ(nothing.err,
               "quindle: In \"" + SettingsPath() + "\" ist nichts zum Testen eingestellt\n");
     EXPECT_EQ(nothing.out, "");
+    // A download nothing answers: its box in German on stderr, its result lines in the
+    // log's English words on stdout.
+    WriteText(SettingsPath(),
+              Settings("DoTest=1\nDownloadFileURL=http://127.0.0.1:1/x\nDownloadFileSize=1000",
+                       "DoTest=0", "MaxTestTime=3\nLatency=0\n"));
+    const Finished refused = run({"--run"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "quindle: Die Download-Datei wurde nicht gefunden. (Die Verbindung zu 127.0.0.1, "
+              "Port 1 wurde abgewiesen.)\n");
+    EXPECT_THAT(refused.out, HasSubstr("Download Speed: 0 Kbits/sec   (0 KBytes/sec)"));
 }
 
 // --settings picks another profile; the file beside the program is not read.
