@@ -46,7 +46,7 @@ size_t QtOptionLength(const std::vector<std::string>& arguments, size_t i) {
         return 0;
     }
     name.remove_prefix(name.starts_with("--") ? 2 : 1);
-    const auto listed = [name](const auto& list) {
+    const auto listed = [&name](const auto& list) {
         return std::find(std::begin(list), std::end(list), name) != std::end(list);
     };
     if (listed(kQtFlags)) {
