@@ -77,19 +77,25 @@ constexpr std::array kKeys = {
                [](const Record&, const Position& p) { return Coordinate(p.top); }},
 };
 
-std::optional<std::string> TextProblem(std::string_view value) {
+// What every text value must be: the reader takes one line, and only so much of it.
+std::optional<std::string> LineProblem(std::string_view value) {
     if (value.find_first_of("\r\n") != std::string_view::npos) {
         return "must be one line";
     }
     if (value.size() > kMaxSettingTextLength) {
         return "must be at most " + std::to_string(kMaxSettingTextLength) + " bytes long";
     }
-    // The reader takes a value without the blanks around it.
+    return std::nullopt;
+}
+
+// The reader also takes a value without the blanks around it; the password, stored
+// protected, keeps them.
+std::optional<std::string> TextProblem(std::string_view value) {
     if (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
                            value.back() == '\t')) {
         return "cannot begin or end with a blank";
     }
-    return std::nullopt;
+    return LineProblem(value);
 }
 
 std::string RangeText(const SettingKey& key) {
@@ -129,26 +135,13 @@ std::optional<std::string> SettingValueProblem(const SettingKey& key, std::strin
         case Text:
             return TextProblem(value);
         case Password:
-            // Stored protected, so blanks survive; it is still one line.
-            if (value.find_first_of("\r\n") != std::string_view::npos) {
-                return "must be one line";
-            }
-            if (value.size() > kMaxSettingTextLength) {
-                return "must be at most " + std::to_string(kMaxSettingTextLength) + " bytes long";
-            }
-            return std::nullopt;
+            return LineProblem(value);
         case UploadUrl:
-            if (value.empty()) {
-                return std::nullopt;
-            }
-            if (const auto problem = TextProblem(value)) {
-                return problem;
-            }
-            if (!ParseUploadAddress(std::string(value))) {
+            if (!value.empty() && !ParseUploadAddress(std::string(value))) {
                 return "must be an ftp://, ftps://, sftp://, http:// or https:// address with a "
                        "host (and a port from 1 to 65535), or empty";
             }
-            return std::nullopt;
+            return TextProblem(value);
         case Integer: {
             const auto number = ReadSettingsInteger(value);
             if (!number || *number < key.minimum || *number > key.maximum) {
