@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -44,20 +45,34 @@ FilePlaces PlacesFor(const CommandLine& line) {
     return files;
 }
 
+// The terminal's settings while echo is off, for a signal that ends the program then.
+termios savedTerminal{};
+
+// Ctrl+C (or a kill) at the prompt must not leave the terminal without echo.
+void RestoreTerminalAndDie(int signal) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 // Echo is off while a password is typed at a terminal, and on again afterwards.
 class HiddenTyping {
   public:
     HiddenTyping() {
-        if (::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved_) == 0) {
-            termios quiet = saved_;
-            quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-            hidden_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-            std::fputs("FTP password: ", stderr);
+        if (::isatty(STDIN_FILENO) != 1 || ::tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
+            return;
         }
+        for (const int signal : kEndingSignals) {
+            std::signal(signal, &RestoreTerminalAndDie);
+        }
+        termios quiet = savedTerminal;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        hidden_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+        std::fputs("FTP password: ", stderr);
     }
     ~HiddenTyping() {
         if (hidden_) {
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
             std::fputs("\n", stderr);
         }
     }
@@ -65,7 +80,7 @@ class HiddenTyping {
     HiddenTyping& operator=(const HiddenTyping&) = delete;
 
   private:
-    termios saved_{};
+    static constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     bool hidden_ = false;
 };
 

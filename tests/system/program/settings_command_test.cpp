@@ -8,9 +8,16 @@
 // files that cannot be written refused before anything else happens.
 
 #include <gmock/gmock.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
@@ -95,6 +102,111 @@ TEST_F(SettingsCommandTest, AnySetProtectsAPasswordTypedInTheClear) {
     EXPECT_THAT(now, Not(HasSubstr("typed by hand")));
     EXPECT_THAT(now, HasSubstr("\r\n; note\r\n[Misc]\r\nMaxTestTime=7\r\n"));
     EXPECT_EQ(Get("Upload.FTPPass"), "set (protected)\n");
+}
+
+// quindle --set Upload.FTPPass=- on a terminal of its own: a prompt, echo off while
+// the password is typed, on again afterwards, also when Ctrl+C ends the program there.
+class PasswordAtATerminal {
+  public:
+    PasswordAtATerminal(const std::string& program, const std::vector<std::string>& environment,
+                        const std::string& settings) {
+        std::vector<std::string> argv = {program, "--set", "Upload.FTPPass=-", "--settings",
+                                         settings};
+        std::vector<char*> args;
+        for (std::string& a : argv) {
+            args.push_back(a.data());
+        }
+        args.push_back(nullptr);
+        std::vector<std::string> env = environment;
+        std::vector<char*> envp;
+        for (std::string& e : env) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        pid_ = ::forkpty(&terminal_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            ::execve(args[0], args.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    ~PasswordAtATerminal() {
+        if (pid_ > 0 && !status_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (terminal_ >= 0) {
+            ::close(terminal_);
+        }
+    }
+    PasswordAtATerminal(const PasswordAtATerminal&) = delete;
+    PasswordAtATerminal& operator=(const PasswordAtATerminal&) = delete;
+
+    // What the terminal showed, read until it holds text (at most 10 s).
+    bool WaitFor(const std::string& text) {
+        for (int slice = 0; slice < 100 && shown_.find(text) == std::string::npos; ++slice) {
+            pollfd ready{terminal_, POLLIN, 0};
+            if (::poll(&ready, 1, 100) == 1) {
+                char buffer[256];
+                const ssize_t count = ::read(terminal_, buffer, sizeof buffer);
+                if (count <= 0) {
+                    break;
+                }
+                shown_.append(buffer, static_cast<size_t>(count));
+            }
+        }
+        return shown_.find(text) != std::string::npos;
+    }
+    bool Echoes() const {
+        termios now{};
+        return ::tcgetattr(terminal_, &now) == 0 && (now.c_lflag & ECHO) != 0;
+    }
+    void Type(const std::string& text) const {
+        EXPECT_EQ(::write(terminal_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    void Signal(int signal) const { ::kill(pid_, signal); }
+    // The wait status, within 10 s.
+    int Wait() {
+        for (int slice = 0; slice < 1000 && !status_; ++slice) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+            } else {
+                WaitFor("\x01");  // drains the terminal for 100 ms
+            }
+        }
+        return status_.value_or(-1);
+    }
+    const std::string& Shown() const { return shown_; }
+
+  private:
+    int terminal_ = -1;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string shown_;
+};
+
+TEST_F(SettingsCommandTest, APasswordTypedAtATerminalIsNeitherEchoedNorStoredInTheClear) {
+    {
+        PasswordAtATerminal typing(program, Environment(), SettingsPath());
+        ASSERT_TRUE(typing.WaitFor("FTP password: ")) << typing.Shown();
+        EXPECT_FALSE(typing.Echoes());
+        typing.Type("typed secret\n");
+        const int status = typing.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << typing.Shown();
+        EXPECT_THAT(typing.Shown(), Not(HasSubstr("typed secret")));
+        EXPECT_TRUE(typing.Echoes());
+    }
+    EXPECT_EQ(Get("Upload.FTPPass"), "set (protected)\n");
+    EXPECT_THAT(ReadText(SettingsPath()), Not(HasSubstr("typed secret")));
+
+    const std::string before = ReadText(SettingsPath());
+    PasswordAtATerminal stopped(program, Environment(), SettingsPath());
+    ASSERT_TRUE(stopped.WaitFor("FTP password: ")) << stopped.Shown();
+    stopped.Signal(SIGINT);
+    const int status = stopped.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_TRUE(stopped.Echoes());
+    EXPECT_EQ(ReadText(SettingsPath()), before);
 }
 
 TEST_F(SettingsCommandTest, RefusedPairsWriteNothingAndNameTheKey) {
