@@ -223,15 +223,16 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     // An upload switched on whose password cannot be opened is a failure of the run,
     // not a settings file with nothing in it.
     const bool passwordLost = settings.DoUploadTest && settingsFile.PasswordUnreadable();
-    if (!SomethingToTest(settings) && !passwordLost) {
-        terminal.Message("nothing is configured to test in " + Quoted(files.settingsFile));
-        return kUsageError;
-    }
-    // A password typed in by hand is protected, as the window's next write would.
+    // A password typed in by hand is protected, as the window's next write would, also
+    // when nothing is switched on yet (the tests may be switched on later).
     try {
         settingsFile.ProtectClearPassword();
     } catch (const SettingsWriteError&) {
         // Not ours to write (another user's file, a folder we may not change): it stays.
+    }
+    if (!SomethingToTest(settings) && !passwordLost) {
+        terminal.Message("nothing is configured to test in " + Quoted(files.settingsFile));
+        return kUsageError;
     }
     if (passwordLost) {
         terminal.Message("the upload test cannot run: the FTP password in " +

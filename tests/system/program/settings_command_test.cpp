@@ -102,6 +102,12 @@ TEST_F(SettingsCommandTest, AnySetProtectsAPasswordTypedInTheClear) {
     EXPECT_THAT(now, Not(HasSubstr("typed by hand")));
     EXPECT_THAT(now, HasSubstr("\r\n; note\r\n[Misc]\r\nMaxTestTime=7\r\n"));
     EXPECT_EQ(Get("Upload.FTPPass"), "set (protected)\n");
+
+    // A --run with nothing switched on yet protects it too, though it has nothing to run.
+    WriteText(SettingsPath(), "[Upload]\nFTPPass=typed again\nDoTest=0\n");
+    EXPECT_EQ(Run({"--run"}).status, 2);
+    EXPECT_THAT(ReadText(SettingsPath()), Not(HasSubstr("typed again")));
+    EXPECT_EQ(Get("Upload.FTPPass"), "set (protected)\n");
 }
 
 // quindle --set Upload.FTPPass=- on a terminal of its own: a prompt, echo off while
