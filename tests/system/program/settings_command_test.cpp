@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
@@ -150,14 +151,8 @@ class PasswordAtATerminal {
     // What the terminal showed, read until it holds text (at most 10 s).
     bool WaitFor(const std::string& text) {
         for (int slice = 0; slice < 100 && shown_.find(text) == std::string::npos; ++slice) {
-            pollfd ready{terminal_, POLLIN, 0};
-            if (::poll(&ready, 1, 100) == 1) {
-                char buffer[256];
-                const ssize_t count = ::read(terminal_, buffer, sizeof buffer);
-                if (count <= 0) {
-                    break;
-                }
-                shown_.append(buffer, static_cast<size_t>(count));
+            if (!Drain()) {
+                break;
             }
         }
         return shown_.find(text) != std::string::npos;
@@ -170,14 +165,16 @@ class PasswordAtATerminal {
         EXPECT_EQ(::write(terminal_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
     void Signal(int signal) const { ::kill(pid_, signal); }
-    // The wait status, within 10 s.
+    // The wait status, within 10 s; what the terminal shows meanwhile is kept. Once the
+    // program has let go of its terminal, reading it fails at once, so each slice
+    // sleeps rather than reads.
     int Wait() {
         for (int slice = 0; slice < 1000 && !status_; ++slice) {
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 status_ = status;
-            } else {
-                WaitFor("\x01");  // drains the terminal for 100 ms
+            } else if (!Drain()) {
+                std::this_thread::sleep_for(10ms);
             }
         }
         return status_.value_or(-1);
@@ -185,6 +182,21 @@ class PasswordAtATerminal {
     const std::string& Shown() const { return shown_; }
 
   private:
+    // Up to 100 ms for the terminal to show something; false once it cannot be read.
+    bool Drain() {
+        pollfd ready{terminal_, POLLIN, 0};
+        if (::poll(&ready, 1, 100) != 1) {
+            return true;  // nothing yet
+        }
+        char buffer[256];
+        const ssize_t count = ::read(terminal_, buffer, sizeof buffer);
+        if (count <= 0) {
+            return false;
+        }
+        shown_.append(buffer, static_cast<size_t>(count));
+        return true;
+    }
+
     int terminal_ = -1;
     pid_t pid_ = -1;
     std::optional<int> status_;
