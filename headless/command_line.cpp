@@ -5,6 +5,8 @@
 #include "headless/command_line.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace quindle {
 
@@ -25,6 +27,51 @@ std::optional<std::optional<std::string>> ValueOption(const std::vector<std::str
         return std::optional<std::string>(argument.substr(name.size() + 1));
     }
     return std::nullopt;
+}
+
+// Qt's own options (QGuiApplication's and QApplication's), which the window's
+// toolkit takes from the command line; Qt reads "--name" as "-name" too.
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "style",         "stylesheet"};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+constexpr std::string_view kQtOptionsWithEquals[] = {"style", "stylesheet", "qmljsdebugger",
+                                                     "dialogs", "fontengine"};
+
+// How many arguments from i on are one of Qt's options: 0 when it is none.
+size_t QtOptionLength(const std::vector<std::string>& arguments, size_t i) {
+    std::string_view name = arguments[i];
+    if (!name.starts_with('-')) {
+        return 0;
+    }
+    name.remove_prefix(name.starts_with("--") ? 2 : 1);
+    const auto listed = [&name](const auto& list) {
+        return std::find(std::begin(list), std::end(list), name) != std::end(list);
+    };
+    if (listed(kQtFlags)) {
+        return 1;
+    }
+    if (listed(kQtOptionsWithValue)) {
+        return i + 1 < arguments.size() ? 2 : 1;
+    }
+    const size_t equals = name.find('=');
+    if (equals != std::string_view::npos) {
+        name = name.substr(0, equals);
+        return listed(kQtOptionsWithEquals) ? 1 : 0;
+    }
+    return 0;
+}
+
+// The KEY=VALUE arguments after --set: up to the next option.
+void TakeSettingsToSet(const std::vector<std::string>& arguments, size_t& i, CommandLine& line) {
+    line.set = true;
+    while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+        line.settingsToSet.push_back(arguments[++i]);
+    }
+    if (line.settingsToSet.empty()) {
+        line.error = "--set needs KEY=VALUE";
+    }
 }
 
 }  // namespace
@@ -62,11 +109,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (!*output || output->value().empty()) {
                 line.error = "--output needs a file";
             }
-        } else if (line.run) {
+        } else if (argument == "--set") {
+            TakeSettingsToSet(arguments, i, line);
+        } else if (auto key = ValueOption(arguments, i, "--get")) {
+            line.settingToGet = *key;
+            if (!*key || key->value().empty()) {
+                line.error = "--get needs a key";
+            }
+        } else if (const size_t qtLength = line.run ? 0 : QtOptionLength(arguments, i)) {
+            i += qtLength - 1;  // the toolkit's, for the window
+        } else if (line.run || argument.starts_with("-")) {
             line.error = "unknown option \"" + argument + "\"";
         }
     }
     if (!line.error.empty() || line.help || line.version) {
+        return line;
+    }
+    if (line.set || line.settingToGet) {
+        if (line.run || line.json || line.csv || line.prometheusFile || line.outputFile) {
+            line.error = "--set and --get go without --run and its options";
+        } else if (line.set && line.settingToGet) {
+            line.error = "--set and --get cannot be used together";
+        }
         return line;
     }
     if (!line.run && line.csvHeader && !line.json && !line.prometheusFile) {
@@ -85,6 +149,8 @@ std::string UsageText() {
            "       quindle --run [--settings FILE] [--json | --csv | --csv-header]\n"
            "                     [--output FILE] [--prometheus FILE]\n"
            "       quindle --csv-header\n"
+           "       quindle --set KEY=VALUE [KEY=VALUE ...] [--settings FILE]\n"
+           "       quindle --get KEY [--settings FILE]\n"
            "       quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]\n"
            "                       [--max-bytes N] [--max-connections N] [--timeout SECONDS]\n"
            "                       [--max-seconds SECONDS]\n"
@@ -103,12 +169,20 @@ std::string UsageText() {
            "                     each run's whole or not at all\n"
            "  --prometheus FILE  also write the figures for node_exporter's textfile\n"
            "                     collector to FILE (a regular file, replaced in one step)\n"
+           "  --set KEY=VALUE    change settings without a window: KEY is Section.Key as\n"
+           "                     in the settings file (Misc.MaxTestTime=20); all are\n"
+           "                     checked before any is written. Upload.FTPPass=- reads\n"
+           "                     the password from standard input\n"
+           "  --get KEY          print the value a setting has (the password: only\n"
+           "                     whether one is set)\n"
            "  --help             print this help\n"
            "  --version          print the version\n"
            "\n"
            "Exit status of --run: 0 every configured test ran complete, 1 a test failed or\n"
            "was incomplete, 2 a usage or settings error (nothing configured included),\n"
-           "130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n";
+           "130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n"
+           "\n"
+           "The settings file, its keys and their values: quindle.ini(5).\n";
 }
 
 }  // namespace quindle

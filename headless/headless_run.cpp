@@ -76,6 +76,70 @@ std::optional<std::string> PrometheusFileProblem(const std::string& path, const 
     return std::nullopt;
 }
 
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why the run could not write the file an option names, found before any test runs
+// by looking only: nothing is created or truncated. An appended file must take writes
+// where it exists; a replaced one, and one still to be made, needs a folder that takes
+// new files.
+std::optional<std::string> UnwritableFileProblem(const std::string& option, const std::string& path,
+                                                 bool replaced) {
+    const std::string named = option + " " + Quoted(path) + " cannot be written (";
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) {
+        return named + std::strerror(errno) + ")";
+    }
+    if (exists && S_ISDIR(info.st_mode)) {
+        return named + std::strerror(EISDIR) + ")";
+    }
+    if (exists && !replaced) {
+        // Opened to append, never to create or truncate; a FIFO is only asked, so
+        // that opening it does not wait for a reader.
+        if (!S_ISREG(info.st_mode)) {
+            return ::access(path.c_str(), W_OK) == 0
+                       ? std::nullopt
+                       : std::optional(named + std::strerror(errno) + ")");
+        }
+        FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC));
+        return file.Get() >= 0 ? std::nullopt : std::optional(named + std::strerror(errno) + ")");
+    }
+    const std::string folder = FolderOf(path);
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0) {
+        return named + "its folder: " + std::strerror(errno) + ")";
+    }
+    if (!S_ISDIR(folderInfo.st_mode)) {
+        return named + "its folder: " + std::strerror(ENOTDIR) + ")";
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return named + "its folder: " + std::strerror(errno) + ")";
+    }
+    return std::nullopt;
+}
+
+// The files the run writes on request, each checked before the tests start.
+std::optional<std::string> OutputFilesProblem(const CommandLine& line, const FilePlaces& files) {
+    if (line.prometheusFile) {
+        if (auto problem = PrometheusFileProblem(*line.prometheusFile, files)) {
+            return problem;
+        }
+        if (auto problem = UnwritableFileProblem("--prometheus", *line.prometheusFile, true)) {
+            return problem;
+        }
+    }
+    if (line.outputFile) {
+        return UnwritableFileProblem("--output", *line.outputFile, false);
+    }
+    return std::nullopt;
+}
+
 bool SomethingToTest(const TestSettingsRecord& settings) {
     return (settings.DoDownloadTest && DownloadConfigured(settings)) ||
            (settings.DoUploadTest && UploadConfigured(settings));
@@ -148,11 +212,9 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
         }
         files.settingsFile = *line.settingsFile;
     }
-    if (line.prometheusFile) {
-        if (const auto problem = PrometheusFileProblem(*line.prometheusFile, files)) {
-            terminal.Message(*problem);
-            return kUsageError;
-        }
+    if (const auto problem = OutputFilesProblem(line, files)) {
+        terminal.Message(*problem);
+        return kUsageError;
     }
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
@@ -161,15 +223,16 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     // An upload switched on whose password cannot be opened is a failure of the run,
     // not a settings file with nothing in it.
     const bool passwordLost = settings.DoUploadTest && settingsFile.PasswordUnreadable();
-    if (!SomethingToTest(settings) && !passwordLost) {
-        terminal.Message("nothing is configured to test in " + Quoted(files.settingsFile));
-        return kUsageError;
-    }
-    // A password typed in by hand is protected, as the window's next write would.
+    // A password typed in by hand is protected, as the window's next write would, also
+    // when nothing is switched on yet (the tests may be switched on later).
     try {
         settingsFile.ProtectClearPassword();
     } catch (const SettingsWriteError&) {
         // Not ours to write (another user's file, a folder we may not change): it stays.
+    }
+    if (!SomethingToTest(settings) && !passwordLost) {
+        terminal.Message("nothing is configured to test in " + Quoted(files.settingsFile));
+        return kUsageError;
     }
     if (passwordLost) {
         terminal.Message("the upload test cannot run: the FTP password in " +
