@@ -28,6 +28,7 @@
 #include "headless/command_line.h"
 #include "headless/headless_run.h"
 #include "headless/result_formats.h"
+#include "headless/settings_command.h"
 #include "help/help_system.h"
 #include "help/html_help_support.h"
 #include "serve/serve_main.h"
@@ -118,6 +119,12 @@ int main(int argc, char** argv) {
     if (line.version) {
         std::printf("quindle %s\n", QUINDLE_VERSION);
         return 0;
+    }
+    if (line.set) {
+        return quindle::SetSettings(line);
+    }
+    if (line.settingToGet) {
+        return quindle::GetSetting(line);
     }
     if (line.csvHeader && !line.run) {
         std::fputs(quindle::CsvHeader().c_str(), stdout);

@@ -24,7 +24,7 @@
 namespace quindle {
 namespace {
 
-constexpr size_t kMaxTextLength = 2047;
+constexpr size_t kMaxTextLength = kMaxSettingTextLength;
 
 // The whole content of an open regular file, or nothing when it cannot be read.
 std::optional<std::string> ReadAll(int fd) {
@@ -410,6 +410,7 @@ void SettingsFile::PrepareFolder() const {
 
 WindowPosition SettingsFile::ReadSettings(TestSettingsRecord& s, WindowPosition defaults) {
     passwordUnreadable_ = false;
+    passwordInClear_ = false;
     const IniFile ini(ReadSettingsText(path_));
     const SettingsReader reader(ini);
     s.DownloadFileURL = reader.Text("Download", "DownloadFileURL");
@@ -417,7 +418,8 @@ WindowPosition SettingsFile::ReadSettings(TestSettingsRecord& s, WindowPosition 
     s.FTPHost = reader.Text("Upload", "FTPHost");
     s.FTPPort = reader.Integer("Upload", "FTPPort", 21);
     s.FTPUser = reader.Text("Upload", "FTPUser");
-    s.FTPPass = PasswordOf(reader.Raw("Upload", "FTPPass"), protector_, &passwordUnreadable_);
+    const std::string storedPassword = reader.Raw("Upload", "FTPPass");
+    s.FTPPass = PasswordOf(storedPassword, protector_, &passwordUnreadable_);
     s.FTPDir = reader.Text("Upload", "FTPDir");
     s.UploadSize = reader.ByteCount("Upload", "UploadSize");
     s.UploadURL = reader.Text("Upload", "UploadURL");
@@ -430,6 +432,7 @@ WindowPosition SettingsFile::ReadSettings(TestSettingsRecord& s, WindowPosition 
     s.DoUploadTest = reader.Boolean("Upload", "DoTest", false);
     s.SaveResults = reader.Boolean("Misc", "SaveResults", false);
     TakeLoginFromUploadUrl(s);
+    passwordInClear_ = !s.FTPPass.empty() && !protector_.IsProtected(storedPassword);
     return WindowPosition{reader.Integer("Program", "XPos", defaults.left),
                           reader.Integer("Program", "YPos", defaults.top)};
 }
@@ -460,6 +463,38 @@ PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& settings
     update.Boolean("Misc", "SaveResults", s.SaveResults);
     update.Commit();
     return password;
+}
+
+PasswordWrite SettingsFile::WriteValues(const std::vector<SettingValue>& values) {
+    SettingsUpdate update(path_);
+    for (const SettingValue& change : values) {
+        const SettingKey& key = *change.key;
+        const std::string& value = change.value;
+        switch (key.kind) {
+            case SettingKind::Text:
+            case SettingKind::UploadUrl:
+                update.Text(key.section, key.key, value);
+                break;
+            case SettingKind::Password:
+                if (update.Password(value, protector_) == PasswordWrite::LeftOut) {
+                    return PasswordWrite::LeftOut;  // before anything reached the file
+                }
+                break;
+            case SettingKind::Integer:
+                update.Integer(key.section, key.key, ParseSettingsInteger(value, 0));
+                break;
+            case SettingKind::ByteCount:
+                update.ByteCount(key.section, key.key, ParseSettingsByteCount(value, 0));
+                break;
+            case SettingKind::Boolean:
+                update.Boolean(key.section, key.key, ParseSettingsInteger(value, 0) != 0);
+                break;
+        }
+    }
+    update.ProtectClearPassword(protector_);
+    PrepareFolder();
+    update.Commit();
+    return PasswordWrite::Saved;
 }
 
 void SettingsFile::ProtectClearPassword() {

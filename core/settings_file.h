@@ -9,7 +9,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/setting_keys.h"
 #include "core/test_settings.h"
 #include "platform/secret_protector.h"
 
@@ -26,6 +28,9 @@ class SettingsWriteError : public std::runtime_error {
   private:
     std::string path_;
 };
+
+// The most bytes of a text value that are read back.
+inline constexpr size_t kMaxSettingTextLength = 2047;
 
 struct WindowPosition {
     int32_t left = 0;
@@ -50,6 +55,13 @@ int64_t ParseSettingsByteCount(std::string_view text, int64_t fallback);
 // out of the file because no protection could be had (the key is unusable).
 enum class PasswordWrite { Saved, LeftOut };
 
+// A value for one key, as the command line gives it, already found acceptable by
+// SettingValueProblem.
+struct SettingValue {
+    const SettingKey* key = nullptr;
+    std::string value;
+};
+
 // The three operations on the settings file. Each opens the file, does its reads or
 // writes and lets go of it before returning; nothing is cached between them.
 class SettingsFile {
@@ -72,6 +84,13 @@ class SettingsFile {
     // the file as it was.
     PasswordWrite WriteTestSettings(const TestSettingsRecord& settings);
 
+    // Writes the values in one replacement of the file, changing only their lines
+    // (a key not yet there goes at the end of its section); a password typed into the
+    // file in the clear is protected too, as by every write. Numbers and booleans are
+    // written as the window writes them. LeftOut, and nothing written, when a password
+    // is among the values and no protection can be had. Throws SettingsWriteError.
+    PasswordWrite WriteValues(const std::vector<SettingValue>& values);
+
     // Writes Program/XPos then Program/YPos, and protects a password typed into the
     // file in the clear. Throws SettingsWriteError.
     void WriteWindowPosition(int32_t left, int32_t top);
@@ -83,11 +102,15 @@ class SettingsFile {
     // The last read found a protected password that does not open (the key file is
     // not a private file of the user's, or belongs to another user): it read as none.
     bool PasswordUnreadable() const { return passwordUnreadable_; }
+    // The last read found the password in the clear (typed into the file by hand, or
+    // in the Upload URL's login); the next write protects it.
+    bool PasswordInClear() const { return passwordInClear_; }
 
   private:
     void PrepareFolder() const;
 
     bool passwordUnreadable_ = false;
+    bool passwordInClear_ = false;
 
     std::string path_;
     SecretProtector& protector_;

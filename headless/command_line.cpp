@@ -5,6 +5,8 @@
 #include "headless/command_line.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "adapters/qt_core/translated_text.h"
 
@@ -29,36 +31,50 @@ std::optional<std::optional<std::string>> ValueOption(const std::vector<std::str
     return std::nullopt;
 }
 
-// The --help text, in the user's language where it is shown.
-constexpr const char* kUsageText = QUINDLE_TEXT(
-    "Usage: quindle [--settings FILE]\n"
-    "       quindle --run [--settings FILE] [--json | --csv | --csv-header]\n"
-    "                     [--output FILE] [--prometheus FILE]\n"
-    "       quindle --csv-header\n"
-    "       quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]\n"
-    "                       [--max-bytes N] [--max-connections N] [--timeout SECONDS]\n"
-    "                       [--max-seconds SECONDS]\n"
-    "\n"
-    "Without --run, opens the window. With --run, performs the configured tests\n"
-    "without a window and prints the results. With --serve, answers other copies'\n"
-    "tests over HTTP as their far end, without a window ('quindle --serve --help').\n"
-    "\n"
-    "  --run              perform the configured tests without a window\n"
-    "  --settings FILE    use this settings file instead of the usual one\n"
-    "  --json             print the results as one JSON object on one line\n"
-    "  --csv              print the results as one CSV line (RFC 4180)\n"
-    "  --csv-header       the same, after a line with the field names; without\n"
-    "                     --run, only that line\n"
-    "  --output FILE      append the results to FILE instead of printing them,\n"
-    "                     each run's whole or not at all\n"
-    "  --prometheus FILE  also write the figures for node_exporter's textfile\n"
-    "                     collector to FILE (a regular file, replaced in one step)\n"
-    "  --help             print this help\n"
-    "  --version          print the version\n"
-    "\n"
-    "Exit status of --run: 0 every configured test ran complete, 1 a test failed or\n"
-    "was incomplete, 2 a usage or settings error (nothing configured included),\n"
-    "130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n");
+// Qt's own options (QGuiApplication's and QApplication's), which the window's
+// toolkit takes from the command line; Qt reads "--name" as "-name" too.
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "style",         "stylesheet"};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+constexpr std::string_view kQtOptionsWithEquals[] = {"style", "stylesheet", "qmljsdebugger",
+                                                     "dialogs", "fontengine"};
+
+// How many arguments from i on are one of Qt's options: 0 when it is none.
+size_t QtOptionLength(const std::vector<std::string>& arguments, size_t i) {
+    std::string_view name = arguments[i];
+    if (!name.starts_with('-')) {
+        return 0;
+    }
+    name.remove_prefix(name.starts_with("--") ? 2 : 1);
+    const auto listed = [&name](const auto& list) {
+        return std::find(std::begin(list), std::end(list), name) != std::end(list);
+    };
+    if (listed(kQtFlags)) {
+        return 1;
+    }
+    if (listed(kQtOptionsWithValue)) {
+        return i + 1 < arguments.size() ? 2 : 1;
+    }
+    const size_t equals = name.find('=');
+    if (equals != std::string_view::npos) {
+        name = name.substr(0, equals);
+        return listed(kQtOptionsWithEquals) ? 1 : 0;
+    }
+    return 0;
+}
+
+// The KEY=VALUE arguments after --set: up to the next option.
+void TakeSettingsToSet(const std::vector<std::string>& arguments, size_t& i, CommandLine& line) {
+    line.set = true;
+    while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+        line.settingsToSet.push_back(arguments[++i]);
+    }
+    if (line.settingsToSet.empty()) {
+        line.error = TranslatedUtf8({QUINDLE_TEXT("--set needs KEY=VALUE"), {}});
+    }
+}
 
 }  // namespace
 
@@ -95,11 +111,30 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (!*output || output->value().empty()) {
                 line.error = TranslatedUtf8({QUINDLE_TEXT("--output needs a file"), {}});
             }
-        } else if (line.run) {
+        } else if (argument == "--set") {
+            TakeSettingsToSet(arguments, i, line);
+        } else if (auto key = ValueOption(arguments, i, "--get")) {
+            line.settingToGet = *key;
+            if (!*key || key->value().empty()) {
+                line.error = TranslatedUtf8({QUINDLE_TEXT("--get needs a key"), {}});
+            }
+        } else if (const size_t qtLength = line.run ? 0 : QtOptionLength(arguments, i)) {
+            i += qtLength - 1;  // the toolkit's, for the window
+        } else if (line.run || argument.starts_with("-")) {
             line.error = TranslatedUtf8({QUINDLE_TEXT("unknown option \"%1\""), {argument}});
         }
     }
     if (!line.error.empty() || line.help || line.version) {
+        return line;
+    }
+    if (line.set || line.settingToGet) {
+        if (line.run || line.json || line.csv || line.prometheusFile || line.outputFile) {
+            line.error = TranslatedUtf8(
+                {QUINDLE_TEXT("--set and --get go without --run and its options"), {}});
+        } else if (line.set && line.settingToGet) {
+            line.error =
+                TranslatedUtf8({QUINDLE_TEXT("--set and --get cannot be used together"), {}});
+        }
         return line;
     }
     if (!line.run && line.csvHeader && !line.json && !line.prometheusFile) {
@@ -115,7 +150,47 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText() {
-    return TranslatedUtf8({kUsageText, {}});
+    return TranslatedUtf8(
+        {QUINDLE_TEXT(
+             "Usage: quindle [--settings FILE]\n"
+             "       quindle --run [--settings FILE] [--json | --csv | --csv-header]\n"
+             "                     [--output FILE] [--prometheus FILE]\n"
+             "       quindle --csv-header\n"
+             "       quindle --set KEY=VALUE [KEY=VALUE ...] [--settings FILE]\n"
+             "       quindle --get KEY [--settings FILE]\n"
+             "       quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]\n"
+             "                       [--max-bytes N] [--max-connections N] [--timeout SECONDS]\n"
+             "                       [--max-seconds SECONDS]\n"
+             "\n"
+             "Without --run, opens the window. With --run, performs the configured tests\n"
+             "without a window and prints the results. With --serve, answers other copies'\n"
+             "tests over HTTP as their far end, without a window ('quindle --serve --help').\n"
+             "\n"
+             "  --run              perform the configured tests without a window\n"
+             "  --settings FILE    use this settings file instead of the usual one\n"
+             "  --json             print the results as one JSON object on one line\n"
+             "  --csv              print the results as one CSV line (RFC 4180)\n"
+             "  --csv-header       the same, after a line with the field names; without\n"
+             "                     --run, only that line\n"
+             "  --output FILE      append the results to FILE instead of printing them,\n"
+             "                     each run's whole or not at all\n"
+             "  --prometheus FILE  also write the figures for node_exporter's textfile\n"
+             "                     collector to FILE (a regular file, replaced in one step)\n"
+             "  --set KEY=VALUE    change settings without a window: KEY is Section.Key as\n"
+             "                     in the settings file (Misc.MaxTestTime=20); all are\n"
+             "                     checked before any is written. Upload.FTPPass=- reads\n"
+             "                     the password from standard input\n"
+             "  --get KEY          print the value a setting has (the password: only\n"
+             "                     whether one is set)\n"
+             "  --help             print this help\n"
+             "  --version          print the version\n"
+             "\n"
+             "Exit status of --run: 0 every configured test ran complete, 1 a test failed or\n"
+             "was incomplete, 2 a usage or settings error (nothing configured included),\n"
+             "130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n"
+             "\n"
+             "The settings file, its keys and their values: quindle.ini(5).\n"),
+         {}});
 }
 
 }  // namespace quindle

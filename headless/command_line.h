@@ -21,12 +21,16 @@ struct CommandLine {
     std::optional<std::string> settingsFile;
     std::optional<std::string> prometheusFile;
     std::optional<std::string> outputFile;  // the record appended here, whole or not at all
+    // --set: its KEY=VALUE arguments in their order; --get: its key.
+    bool set = false;
+    std::vector<std::string> settingsToSet;
+    std::optional<std::string> settingToGet;
     // A usage error, shown as "quindle: <error>" and answered with status 2.
     std::string error;
 };
 
-// The program's own options. With --run every argument must be one of them; for
-// the window, the ones it does not know are left to the toolkit (-platform ...).
+// The program's own options. For the window, the toolkit's own (-platform, -style,
+// -display ...) are left to it; any other option is a usage error.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // What --help prints.

@@ -78,6 +78,76 @@ std::optional<std::string> PrometheusFileProblem(const std::string& path, const 
     return std::nullopt;
 }
 
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why the run could not write the file an option names, found before any test runs
+// by looking only: nothing is created or truncated. An appended file must take writes
+// where it exists; a replaced one, and one still to be made, needs a folder that takes
+// new files.
+std::optional<std::string> UnwritableFileProblem(const std::string& option, const std::string& path,
+                                                 bool replaced) {
+    // "--output "/x/y" cannot be written (Permission denied)", in the user's language.
+    const auto named = [&option, &path](int error) {
+        return TranslatedUtf8({QUINDLE_TEXT("%1 %2 cannot be written (%3)"),
+                               {option, Quoted(path), std::strerror(error)}});
+    };
+    const auto namedFolder = [&option, &path](int error) {
+        return TranslatedUtf8({QUINDLE_TEXT("%1 %2 cannot be written (its folder: %3)"),
+                               {option, Quoted(path), std::strerror(error)}});
+    };
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) {
+        return named(errno);
+    }
+    if (exists && S_ISDIR(info.st_mode)) {
+        return named(EISDIR);
+    }
+    if (exists && !replaced) {
+        // Opened to append, never to create or truncate; a FIFO is only asked, so
+        // that opening it does not wait for a reader.
+        if (!S_ISREG(info.st_mode)) {
+            return ::access(path.c_str(), W_OK) == 0 ? std::nullopt : std::optional(named(errno));
+        }
+        FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC));
+        return file.Get() >= 0 ? std::nullopt : std::optional(named(errno));
+    }
+    const std::string folder = FolderOf(path);
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0) {
+        return namedFolder(errno);
+    }
+    if (!S_ISDIR(folderInfo.st_mode)) {
+        return namedFolder(ENOTDIR);
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return namedFolder(errno);
+    }
+    return std::nullopt;
+}
+
+// The files the run writes on request, each checked before the tests start.
+std::optional<std::string> OutputFilesProblem(const CommandLine& line, const FilePlaces& files) {
+    if (line.prometheusFile) {
+        if (auto problem = PrometheusFileProblem(*line.prometheusFile, files)) {
+            return problem;
+        }
+        if (auto problem = UnwritableFileProblem("--prometheus", *line.prometheusFile, true)) {
+            return problem;
+        }
+    }
+    if (line.outputFile) {
+        return UnwritableFileProblem("--output", *line.outputFile, false);
+    }
+    return std::nullopt;
+}
+
 bool SomethingToTest(const TestSettingsRecord& settings) {
     return (settings.DoDownloadTest && DownloadConfigured(settings)) ||
            (settings.DoUploadTest && UploadConfigured(settings));
@@ -154,11 +224,9 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
         }
         files.settingsFile = *line.settingsFile;
     }
-    if (line.prometheusFile) {
-        if (const auto problem = PrometheusFileProblem(*line.prometheusFile, files)) {
-            terminal.Message(*problem);
-            return kUsageError;
-        }
+    if (const auto problem = OutputFilesProblem(line, files)) {
+        terminal.Message(*problem);
+        return kUsageError;
     }
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
@@ -167,16 +235,17 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     // An upload switched on whose password cannot be opened is a failure of the run,
     // not a settings file with nothing in it.
     const bool passwordLost = settings.DoUploadTest && settingsFile.PasswordUnreadable();
-    if (!SomethingToTest(settings) && !passwordLost) {
-        terminal.Message(TranslatedUtf8(
-            {QUINDLE_TEXT("nothing is configured to test in %1"), {Quoted(files.settingsFile)}}));
-        return kUsageError;
-    }
-    // A password typed in by hand is protected, as the window's next write would.
+    // A password typed in by hand is protected, as the window's next write would, also
+    // when nothing is switched on yet (the tests may be switched on later).
     try {
         settingsFile.ProtectClearPassword();
     } catch (const SettingsWriteError&) {
         // Not ours to write (another user's file, a folder we may not change): it stays.
+    }
+    if (!SomethingToTest(settings) && !passwordLost) {
+        terminal.Message(TranslatedUtf8(
+            {QUINDLE_TEXT("nothing is configured to test in %1"), {Quoted(files.settingsFile)}}));
+        return kUsageError;
     }
     if (passwordLost) {
         terminal.Message(TranslatedUtf8(

@@ -4,7 +4,8 @@
 
 #include "headless/result_formats.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "core/results_log.h"
@@ -31,10 +32,20 @@ std::string LabelValue(const std::string& text) {
     return escaped;
 }
 
+// The shortest text that reads back as the same double (5.003935, not
+// 5.0039350000000002); the text format's own words for what is no number.
 std::string Number(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "+Inf" : "-Inf";
+    }
+    // Fixed notation keeps whole numbers whole (8000000, not 8e+06); every double
+    // fits in the buffer that way.
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, result.ptr);
 }
 
 // One gauge: its help, its type and its one sample.

@@ -616,69 +616,6 @@ Vor dem Ende gestoppt.</translation>
         <translation>Upload: %1 (%2)</translation>
     </message>
     <message>
-        <source>Usage: quindle [--settings FILE]
-       quindle --run [--settings FILE] [--json | --csv | --csv-header]
-                     [--output FILE] [--prometheus FILE]
-       quindle --csv-header
-       quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]
-                       [--max-bytes N] [--max-connections N] [--timeout SECONDS]
-                       [--max-seconds SECONDS]
-
-Without --run, opens the window. With --run, performs the configured tests
-without a window and prints the results. With --serve, answers other copies&apos;
-tests over HTTP as their far end, without a window (&apos;quindle --serve --help&apos;).
-
-  --run              perform the configured tests without a window
-  --settings FILE    use this settings file instead of the usual one
-  --json             print the results as one JSON object on one line
-  --csv              print the results as one CSV line (RFC 4180)
-  --csv-header       the same, after a line with the field names; without
-                     --run, only that line
-  --output FILE      append the results to FILE instead of printing them,
-                     each run&apos;s whole or not at all
-  --prometheus FILE  also write the figures for node_exporter&apos;s textfile
-                     collector to FILE (a regular file, replaced in one step)
-  --help             print this help
-  --version          print the version
-
-Exit status of --run: 0 every configured test ran complete, 1 a test failed or
-was incomplete, 2 a usage or settings error (nothing configured included),
-130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.
-</source>
-        <translation>Aufruf: quindle [--settings DATEI]
-        quindle --run [--settings DATEI] [--json | --csv | --csv-header]
-                      [--output DATEI] [--prometheus DATEI]
-        quindle --csv-header
-        quindle --serve [--listen ADRESSE:PORT] [--tls-cert DATEI --tls-key DATEI]
-                        [--max-bytes N] [--max-connections N] [--timeout SEKUNDEN]
-                        [--max-seconds SEKUNDEN]
-
-Ohne --run öffnet sich das Fenster. Mit --run laufen die eingestellten Tests
-ohne Fenster, und die Ergebnisse werden ausgegeben. Mit --serve antwortet das
-Programm als Gegenstelle auf die Tests anderer Kopien über HTTP, ohne Fenster
-(„quindle --serve --help“).
-
-  --run              die eingestellten Tests ohne Fenster ausführen
-  --settings DATEI   diese Einstellungsdatei statt der üblichen verwenden
-  --json             die Ergebnisse als ein JSON-Objekt in einer Zeile ausgeben
-  --csv              die Ergebnisse als eine CSV-Zeile ausgeben (RFC 4180)
-  --csv-header       ebenso, nach einer Zeile mit den Feldnamen; ohne --run
-                     nur diese Zeile
-  --output DATEI     die Ergebnisse an DATEI anhängen statt sie auszugeben,
-                     jede Messung ganz oder gar nicht
-  --prometheus DATEI die Werte zusätzlich für den Textfile-Collector des
-                     node_exporter in DATEI schreiben (eine reguläre Datei,
-                     in einem Schritt ersetzt)
-  --help             diese Hilfe ausgeben
-  --version          die Version ausgeben
-
-Exit-Status von --run: 0 alle eingestellten Tests liefen vollständig, 1 ein Test
-schlug fehl oder blieb unvollständig, 2 ein Aufruf- oder Einstellungsfehler
-(auch: nichts eingestellt), 130 durch SIGINT gestoppt, 143 durch SIGTERM, 129
-durch SIGHUP.
-</translation>
-    </message>
-    <message>
         <source>Upload  </source>
         <translation>Upload  </translation>
     </message>
@@ -881,6 +818,171 @@ durch SIGHUP.
     <message>
         <source>The FTP password cannot be opened: the key file that protects it must be a private file of your own. The upload test is skipped until the password is typed again in Configure.</source>
         <translation>Das FTP-Passwort lässt sich nicht öffnen: Die Schlüsseldatei, die es schützt, muss eine private Datei von Ihnen sein. Der Upload-Test wird übersprungen, bis das Passwort unter „Optionen“ neu eingegeben ist.</translation>
+    </message>
+    <message>
+        <source>must be one line</source>
+        <translation>muss eine einzige Zeile sein</translation>
+    </message>
+    <message>
+        <source>must be at most %1 bytes long</source>
+        <translation>darf höchstens %1 Bytes lang sein</translation>
+    </message>
+    <message>
+        <source>cannot begin or end with a blank</source>
+        <translation>darf nicht mit einem Leerzeichen beginnen oder enden</translation>
+    </message>
+    <message>
+        <source>must be a whole number</source>
+        <translation>muss eine ganze Zahl sein</translation>
+    </message>
+    <message>
+        <source>must be a whole number from %1 to %2</source>
+        <translation>muss eine ganze Zahl von %1 bis %2 sein</translation>
+    </message>
+    <message>
+        <source>must be an ftp://, ftps://, sftp://, http:// or https:// address with a host (and a port from 1 to 65535), or empty</source>
+        <translation>muss eine Adresse mit ftp://, ftps://, sftp://, http:// oder https:// und einem Host (und einem Port von 1 bis 65535) sein, oder leer</translation>
+    </message>
+    <message>
+        <source>must be a count of bytes from 0 to %1</source>
+        <translation>muss eine Anzahl Bytes von 0 bis %1 sein</translation>
+    </message>
+    <message>
+        <source>must be 1 (on) or 0 (off)</source>
+        <translation>muss 1 (an) oder 0 (aus) sein</translation>
+    </message>
+    <message>
+        <source>--set needs KEY=VALUE</source>
+        <translation>--set benötigt SCHLÜSSEL=WERT</translation>
+    </message>
+    <message>
+        <source>--get needs a key</source>
+        <translation>--get benötigt einen Schlüssel</translation>
+    </message>
+    <message>
+        <source>--set and --get go without --run and its options</source>
+        <translation>--set und --get gehen nicht zusammen mit --run und dessen Optionen</translation>
+    </message>
+    <message>
+        <source>--set and --get cannot be used together</source>
+        <translation>--set und --get können nicht zusammen verwendet werden</translation>
+    </message>
+    <message>
+        <source>Usage: quindle [--settings FILE]
+       quindle --run [--settings FILE] [--json | --csv | --csv-header]
+                     [--output FILE] [--prometheus FILE]
+       quindle --csv-header
+       quindle --set KEY=VALUE [KEY=VALUE ...] [--settings FILE]
+       quindle --get KEY [--settings FILE]
+       quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]
+                       [--max-bytes N] [--max-connections N] [--timeout SECONDS]
+                       [--max-seconds SECONDS]
+
+Without --run, opens the window. With --run, performs the configured tests
+without a window and prints the results. With --serve, answers other copies&apos;
+tests over HTTP as their far end, without a window (&apos;quindle --serve --help&apos;).
+
+  --run              perform the configured tests without a window
+  --settings FILE    use this settings file instead of the usual one
+  --json             print the results as one JSON object on one line
+  --csv              print the results as one CSV line (RFC 4180)
+  --csv-header       the same, after a line with the field names; without
+                     --run, only that line
+  --output FILE      append the results to FILE instead of printing them,
+                     each run&apos;s whole or not at all
+  --prometheus FILE  also write the figures for node_exporter&apos;s textfile
+                     collector to FILE (a regular file, replaced in one step)
+  --set KEY=VALUE    change settings without a window: KEY is Section.Key as
+                     in the settings file (Misc.MaxTestTime=20); all are
+                     checked before any is written. Upload.FTPPass=- reads
+                     the password from standard input
+  --get KEY          print the value a setting has (the password: only
+                     whether one is set)
+  --help             print this help
+  --version          print the version
+
+Exit status of --run: 0 every configured test ran complete, 1 a test failed or
+was incomplete, 2 a usage or settings error (nothing configured included),
+130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.
+
+The settings file, its keys and their values: quindle.ini(5).
+</source>
+        <translation>Aufruf: quindle [--settings DATEI]
+        quindle --run [--settings DATEI] [--json | --csv | --csv-header]
+                      [--output DATEI] [--prometheus DATEI]
+        quindle --csv-header
+        quindle --set SCHLÜSSEL=WERT [SCHLÜSSEL=WERT ...] [--settings DATEI]
+        quindle --get SCHLÜSSEL [--settings DATEI]
+        quindle --serve [--listen ADRESSE:PORT] [--tls-cert DATEI --tls-key DATEI]
+                        [--max-bytes N] [--max-connections N] [--timeout SEKUNDEN]
+                        [--max-seconds SEKUNDEN]
+
+Ohne --run öffnet sich das Fenster. Mit --run laufen die eingestellten Tests
+ohne Fenster, und die Ergebnisse werden ausgegeben. Mit --serve antwortet das
+Programm als Gegenstelle auf die Tests anderer Kopien über HTTP, ohne Fenster
+(„quindle --serve --help“).
+
+  --run              die eingestellten Tests ohne Fenster durchführen
+  --settings DATEI   diese Einstellungsdatei statt der üblichen verwenden
+  --json             die Ergebnisse als ein JSON-Objekt in einer Zeile ausgeben
+  --csv              die Ergebnisse als eine CSV-Zeile ausgeben (RFC 4180)
+  --csv-header       ebenso, nach einer Zeile mit den Feldnamen; ohne --run
+                     nur diese Zeile
+  --output DATEI     die Ergebnisse an DATEI anhängen statt sie auszugeben,
+                     jede Messung ganz oder gar nicht
+  --prometheus DATEI die Werte zusätzlich für den Textfile-Collector des
+                     node_exporter in DATEI schreiben (eine reguläre Datei,
+                     in einem Schritt ersetzt)
+  --set SCHLÜSSEL=WERT
+                     Einstellungen ohne Fenster ändern: SCHLÜSSEL ist
+                     Abschnitt.Schlüssel wie in der Einstellungsdatei
+                     (Misc.MaxTestTime=20); alle werden geprüft, bevor einer
+                     geschrieben wird. Upload.FTPPass=- liest das Passwort von
+                     der Standardeingabe
+  --get SCHLÜSSEL    den Wert einer Einstellung ausgeben (beim Passwort nur,
+                     ob eines gesetzt ist)
+  --help             diese Hilfe ausgeben
+  --version          die Version ausgeben
+
+Exit-Status von --run: 0 alle eingestellten Tests liefen vollständig, 1 ein Test
+schlug fehl oder blieb unvollständig, 2 ein Aufruf- oder Einstellungsfehler
+(auch: nichts eingestellt), 130 durch SIGINT gestoppt, 143 durch SIGTERM, 129
+durch SIGHUP.
+
+Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
+</translation>
+    </message>
+    <message>
+        <source>%1 %2 cannot be written (%3)</source>
+        <translation>%1 %2 kann nicht geschrieben werden (%3)</translation>
+    </message>
+    <message>
+        <source>%1 %2 cannot be written (its folder: %3)</source>
+        <translation>%1 %2 kann nicht geschrieben werden (sein Ordner: %3)</translation>
+    </message>
+    <message>
+        <source>unknown setting &quot;%1&quot; (see quindle.ini(5))</source>
+        <translation>Unbekannte Einstellung „%1“ (siehe quindle.ini(5))</translation>
+    </message>
+    <message>
+        <source>FTP password: </source>
+        <translation>FTP-Passwort: </translation>
+    </message>
+    <message>
+        <source>--set needs KEY=VALUE, not &quot;%1&quot;</source>
+        <translation>--set benötigt SCHLÜSSEL=WERT, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>%1=- found no line on standard input</source>
+        <translation>%1=- fand keine Zeile auf der Standardeingabe</translation>
+    </message>
+    <message>
+        <source>%1 %2 (see quindle.ini(5))</source>
+        <translation>%1 %2 (siehe quindle.ini(5))</translation>
+    </message>
+    <message>
+        <source>the password cannot be protected (the key file %1 must be a private file of your own); nothing was written</source>
+        <translation>Das Passwort lässt sich nicht schützen (die Schlüsseldatei %1 muss eine private Datei von Ihnen sein); es wurde nichts geschrieben</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,27 @@ TEST(ResultFormats, EachConnectionsShareIsInEveryFormat) {
                                 "8000000\n"));
 }
 
+// A figure is the shortest text that reads back as the same double, in every format:
+// 5003935 us is 5.003935 s, never 5.0039350000000002.
+TEST(ResultFormats, FiguresAreTheShortestTextOfTheirValue) {
+    RunOutcome outcome;
+    outcome.settings.DownloadFileURL = "http://127.0.0.1/f";
+    outcome.download.performed = true;
+    outcome.download.report.bytes = 1000;
+    outcome.download.report.microseconds = 5003935;
+    outcome.download.idle = IdleLatency{};
+    outcome.download.idle->medianMs = 12.3;
+    const RunRecord record = RecordOf(outcome, 0, "0");
+    const std::string prom = PrometheusText(record);
+    EXPECT_THAT(prom, HasSubstr("quindle_download_seconds{host=\"127.0.0.1\"} 5.003935\n"));
+    EXPECT_THAT(prom, HasSubstr("quindle_download_idle_latency_seconds{host=\"127.0.0.1\"} "
+                                "0.0123\n"));
+    EXPECT_THAT(prom, Not(HasSubstr("00000")));
+    EXPECT_THAT(JsonLine(record), HasSubstr("\"milliseconds\":5003.935,"));
+    EXPECT_THAT(JsonLine(record), Not(HasSubstr("00000")));
+    EXPECT_THAT(CsvLine(record), Not(HasSubstr("00000")));
+}
+
 // The samples close each direction in the JSON, with at most 600 probes (every fourth
 // of 1300 here); a direction not run has empty ones. The CSV leaves them out.
 TEST(ResultFormats, TheJsonAloneCarriesTheSamples) {

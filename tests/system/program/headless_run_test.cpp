@@ -521,10 +521,11 @@ TEST_F(HeadlessRunTest, RecordsGoWholeWhereAskedOrTheRunSaysWhy) {
     ExpectValidJson(lines);
 
     const std::string missing = dir.File("no/folder/results.jsonl");
+    // Said before the run, which would otherwise measure for nothing.
     const Finished refused = Run({"--run", "--json", "--output", missing});
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "quindle: the results could not be written to \"" + missing +
-                               "\" (No such file or directory); nothing of them was left there\n");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "quindle: --output \"" + missing +
+                               "\" cannot be written (its folder: No such file or directory)\n");
 
     // stdin and stdout closed: nothing may take their numbers (the signal pipe did).
     const auto closed = [&](const std::string& more) {

@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/user_text.h"
+
+namespace quindle {
+
+struct TestSettingsRecord;
+struct WindowPosition;
+
+// How a key's value is read, and so which values it takes.
+enum class SettingKind {
+    Text,       // one line, as it is
+    Password,   // Upload/FTPPass: stored protected
+    UploadUrl,  // Upload/UploadURL: empty, or an address the upload can use
+    Integer,    // a signed 32-bit number as the reader reads it, within a range
+    ByteCount,  // a byte count as the reader reads it
+    Boolean,    // a number: 0 is off, anything else on
+};
+
+// One key of the settings file, by the names the file uses.
+struct SettingKey {
+    std::string_view section;
+    std::string_view key;
+    SettingKind kind = SettingKind::Text;
+    int64_t minimum = 0;  // for Integer
+    int64_t maximum = 0;
+    // The value as the program uses it, in the file's notation (the password as it
+    // was opened: never to be shown).
+    std::string (*read)(const TestSettingsRecord&, const WindowPosition&) = nullptr;
+};
+
+// What the window position reads as when the file has none (the window centres
+// itself then); the Program keys' read gives an empty text for it.
+inline constexpr int32_t kUnsetPosition = INT32_MIN;
+
+// Every key the settings reader knows, in the file's order of sections.
+std::span<const SettingKey> SettingKeys();
+
+// The key "Section.Key", matched without regard to ASCII case as the reader matches.
+const SettingKey* FindSettingKey(std::string_view name);
+
+// "Section.Key" as the file spells it.
+std::string SettingName(const SettingKey& key);
+
+// Why the reader would not take value for key as it is meant (not a number, out of
+// range, more than one line, longer than is read back, an address the upload cannot
+// use), or nothing when it would.
+std::optional<UserText> SettingValueProblem(const SettingKey& key, std::string_view value);
+
+}  // namespace quindle

@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "headless/command_line.h"
+
+namespace quindle {
+
+// `quindle --set KEY=VALUE ...`: every pair judged as the settings reader would read
+// it, then all written in one replacement of the settings file (the usual one, or
+// --settings). `quindle --get KEY`: the value the program uses, never the password
+// itself. No display is needed or looked for. Return the exit status: 0, 1 when the
+// file cannot be written (or the password not protected), 2 for a usage error.
+int SetSettings(const CommandLine& line);
+int GetSetting(const CommandLine& line);
+
+}  // namespace quindle
