@@ -191,11 +191,11 @@
     </message>
     <message>
         <source>Latency probes (%1)</source>
-        <translation>Latenzmessungen (%1)</translation>
+        <translation>Latenzproben (%1)</translation>
     </message>
     <message>
         <source>Lost probes (%1)</source>
-        <translation>Verlorene Messungen (%1)</translation>
+        <translation>Verlorene Proben (%1)</translation>
     </message>
     <message>
         <source>No samples of this transfer were recorded.</source>
@@ -371,11 +371,11 @@
     </message>
     <message>
         <source>no latency probes</source>
-        <translation>keine Latenzmessungen</translation>
+        <translation>keine Latenzproben</translation>
     </message>
     <message>
         <source>%1 latency probes</source>
-        <translation>%1 Latenzmessungen</translation>
+        <translation>%1 Latenzproben</translation>
     </message>
     <message>
         <source>%1, all lost</source>
@@ -861,7 +861,7 @@ Vor dem Ende gestoppt.</translation>
     </message>
     <message>
         <source>--set and --get go without --run and its options</source>
-        <translation>--set und --get gehen nicht zusammen mit --run und dessen Optionen</translation>
+        <translation>--set und --get gehen nicht mit --run und seinen Optionen</translation>
     </message>
     <message>
         <source>--set and --get cannot be used together</source>
