@@ -19,6 +19,7 @@
 #include "platform/desktop_notifier.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
+#include "ui/accessible_values.h"
 #include "ui/options/window_settings.h"
 #include "ui/qt_progress_view.h"
 #include "ui/tfrm_main.h"
@@ -50,7 +51,7 @@ class WindowRunDisplay final : public RunDisplay {
 
     void ClearResults() override {
         for (QLabel* label : {ui_.lblKbpsDown, ui_.lblKBsDown, ui_.lblKbpsUp, ui_.lblKBsUp}) {
-            label->clear();
+            ClearText(*label);
             label->setToolTip({});
         }
     }
@@ -71,7 +72,7 @@ class WindowRunDisplay final : public RunDisplay {
         (up ? ui_.lblKbpsUp : ui_.lblKbpsDown)->setText(Text(bitRate));
         (up ? ui_.lblKBsUp : ui_.lblKBsDown)->setText(Text(byteRate));
     }
-    void ClearTimeLeft() override { ui_.TestTimeLbl->clear(); }
+    void ClearTimeLeft() override { ClearText(*ui_.TestTimeLbl); }
 
   private:
     QWidget& window_;
@@ -141,7 +142,7 @@ void TfrmMain::RunTests() {
 }
 
 void TfrmMain::RunBothTests() {
-    ui_->StartBtn->setText(QStringLiteral("Stop Test"));
+    ShowStartCaption(true);
     WindowRunDisplay display(*this, *ui_, stop_);
     const int64_t startedAt = deps_.wallClock();
     const RunOutcome run = quindle::RunBothTests(
@@ -176,7 +177,7 @@ void TfrmMain::StopRun(bool tellUser) {
     WaitCursor hourglass;
     // Until the run has unwound, the button does nothing.
     state_ = State::Stopping;
-    ui_->StartBtn->setText(QStringLiteral("Start Test"));
+    ShowStartCaption(false);
     // A keyboard user who stopped the run finds the button under the focus again.
     refocusStart_ = StartButton().hasFocus();
     ui_->StartBtn->setEnabled(false);
@@ -188,12 +189,12 @@ void TfrmMain::StopRun(bool tellUser) {
     }
     ui_->DownSpeedBar->setValue(0);
     ui_->UpSpeedBar->setValue(0);
-    ui_->TestTimeLbl->clear();
+    ClearText(*ui_->TestTimeLbl);
 }
 
 void TfrmMain::ReturnToIdle() {
     ui_->ProgressBar->setValue(0);
-    ui_->StartBtn->setText(QStringLiteral("Start Test"));
+    ShowStartCaption(false);
     ui_->StartBtn->setEnabled(TestSettings.DoDownloadTest || TestSettings.DoUploadTest);
     SetToolsEnabled(true);
     if (std::exchange(refocusStart_, false) && ui_->StartBtn->isEnabled()) {
@@ -203,6 +204,13 @@ void TfrmMain::ReturnToIdle() {
     if (closeWhenIdle_) {
         close();
     }
+}
+
+// The caption and the hint (which screen readers read as the button's description)
+// say what the button does now.
+void TfrmMain::ShowStartCaption(bool running) {
+    ui_->StartBtn->setText(running ? QStringLiteral("Stop Test") : QStringLiteral("Start Test"));
+    ui_->StartBtn->setToolTip(running ? tr("Stop the speed test") : tr("Start the speed test"));
 }
 
 void TfrmMain::SetToolsEnabled(bool enabled) {
