@@ -36,8 +36,8 @@ QString ValueText(const QLabel& label) {
 class ValueLabel final : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit ValueLabel(QLabel* label)
-        : QAccessibleWidget(label,
-                            static_cast<QAccessible::Role>(label->property(kRole).toInt())) {}
+        : QAccessibleWidget(label, static_cast<QAccessible::Role>(label->property(kRole).toInt())) {
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
@@ -46,7 +46,8 @@ class ValueLabel final : public QAccessibleWidget, public QAccessibleTextInterfa
         if (t == QAccessible::Description) {
             // A result's tooltip (its latency) is read out after it.
             const QString shown = ValueText(label());
-            return label().toolTip().isEmpty() ? shown : shown + QStringLiteral(". ") + label().toolTip();
+            return label().toolTip().isEmpty() ? shown
+                                               : shown + QStringLiteral(". ") + label().toolTip();
         }
         return QAccessibleWidget::text(t);
     }
@@ -63,7 +64,9 @@ class ValueLabel final : public QAccessibleWidget, public QAccessibleTextInterfa
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return ValueText(label()).mid(start, end - start); }
+    QString text(int start, int end) const override {
+        return ValueText(label()).mid(start, end - start);
+    }
     int characterCount() const override { return static_cast<int>(ValueText(label()).size()); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }

@@ -5,6 +5,7 @@
 // The main window's side of a run: the Start / Stop button, the window's elements
 // that the run controller drives, and the log viewer.
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <ctime>
@@ -211,6 +212,9 @@ void TfrmMain::ReturnToIdle() {
 void TfrmMain::ShowStartCaption(bool running) {
     ui_->StartBtn->setText(running ? QStringLiteral("Stop Test") : QStringLiteral("Start Test"));
     ui_->StartBtn->setToolTip(running ? tr("Stop the speed test") : tr("Start the speed test"));
+    // Qt tells no change of a hint; readers keep what they read until told.
+    QAccessibleEvent described(&StartButton(), QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }
 
 void TfrmMain::SetToolsEnabled(bool enabled) {

@@ -23,6 +23,7 @@
 #include "help/engine/chm_browser.h"
 #include "help/engine/chm_map.h"
 #include "help/engine/sitemap.h"
+#include "help/engine/topic_accessible.h"
 
 namespace quindle::help::engine {
 namespace {
@@ -49,6 +50,7 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
       index_(new QListWidget),
       browser_(new ChmBrowser(*file_, nullptr)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    ReadAsDocument(*browser_);
     const std::string& title = file_->Info().title;
     setWindowTitle(title.empty() ? tr("Help") : QString::fromStdString(title));
     resize(760, 540);
