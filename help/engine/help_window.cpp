@@ -229,6 +229,14 @@ void HelpWindow::PlaceBesideOwner() {
     resize(std::max(width(), contents + kPageWidth), height());
     splitter_->setSizes({contents, width() - contents});
     if (!owner || !owner->screen()) {
+        // Alone, on a small or highly scaled screen: no larger than the screen, and on it.
+        const QRect room = screen()->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        resize(std::min(width(), room.width() - frame.width()),
+               std::min(height(), room.height() - frame.height()));
+        splitter_->setSizes({contents, width() - contents});
+        move(std::clamp(x(), room.left(), room.right() + 1 - width() - frame.width()),
+             std::clamp(y(), room.top(), room.bottom() + 1 - height() - frame.height()));
         return;
     }
     // Beside the owner, on the side with more room, so that the owner stays in sight;
@@ -277,10 +285,14 @@ void HelpWindow::SelectContentsEntry(const QUrl& source) {
 }
 
 void HelpWindow::Present() {
-    if (!isVisible()) {
+    const bool placed = isVisible();
+    if (!placed) {
         PlaceBesideOwner();
     }
     show();
+    if (!placed && !parentWidget()) {
+        PlaceBesideOwner();  // once more, now that the frame it gets is known
+    }
     raise();
     activateWindow();
 }
