@@ -11,9 +11,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest/QTest>
 #include <memory>
 
+#include "help/engine/chm_browser.h"
 #include "help/engine/help_window.h"
 
 namespace quindle::test {
@@ -37,6 +39,18 @@ TEST(HelpWindowFitTest, TheHelpFitsTheScreen) {
             << help->frameGeometry().width() << "x" << help->frameGeometry().height() << " on "
             << screen.width() << "x" << screen.height();
         EXPECT_FALSE(help->Contents().horizontalScrollBar()->isVisible());
+        // Every page of the contents, as the user opens it.
+        for (QTreeWidgetItemIterator it(&help->Contents()); *it; ++it) {
+            const QString topic = (*it)->data(0, Qt::UserRole).toString();
+            if (topic.isEmpty()) {
+                continue;
+            }
+            help->ShowTopic(topic.toStdString());
+            QApplication::processEvents();
+            EXPECT_FALSE(help->Browser().horizontalScrollBar()->isVisible())
+                << topic.toStdString() << ": " << help->Browser().document()->idealWidth()
+                << " on a page " << help->Browser().viewport()->width() << " wide";
+        }
         help->close();
     }
 }
