@@ -196,6 +196,10 @@ void TellNewText(QLabel& label) {
     Pass(&text);
     QAccessibleEvent description(&label, QAccessible::DescriptionChanged);
     Pass(&description);
+    if (label.property(kRole).toInt() == QAccessible::Notification && !label.text().isEmpty()) {
+        QAccessibleEvent shown(&label, QAccessible::ObjectShow);
+        Pass(&shown);
+    }
 }
 
 void TellReaders(QAccessibleEvent* event) {

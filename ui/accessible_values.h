@@ -22,7 +22,12 @@ namespace quindle {
 // when it appears: a label's new text as a text and description change, at once; a
 // bar's value, which the run changes many times a second, at most once a second (the
 // last value always follows). Nothing is done while no reader is listening.
-// role: the status line is a status bar, which readers find by that role.
+//
+// Screen readers speak such changes only for the object in focus; what they read out
+// by itself is a notification that shows (Orca: "object:state-changed:showing" of a
+// notification; Qt 6.4 has no announcement event) and a progress bar's value at their
+// own pace. A label given the notification role shows anew with each non-empty text:
+// the status line and the results are read out as they appear, the countdown is not.
 void DescribeByValue(QLabel& label, const QString& name, const QString& empty,
                      QAccessible::Role role = QAccessible::StaticText);
 void DescribeByValue(QProgressBar& speedBar, const QString& name);

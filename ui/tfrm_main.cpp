@@ -231,14 +231,19 @@ void TfrmMain::SetUpKeyboard() {
 }
 
 void TfrmMain::DescribeForScreenReaders() {
+    // The status and the results are read out as they appear (see accessible_values.h).
     DescribeByValue(*ui_->lblStatus, tr("Status"), tr("No test has run yet"),
-                    QAccessible::StatusBar);
+                    QAccessible::Notification);
     DescribeByValue(*ui_->TestTimeLbl, tr("Seconds left"), tr("No test running"));
     const QString notMeasured = tr("not measured yet");
-    DescribeByValue(*ui_->lblKbpsDown, tr("Downstream bit rate"), notMeasured);
-    DescribeByValue(*ui_->lblKBsDown, tr("Downstream byte rate"), notMeasured);
-    DescribeByValue(*ui_->lblKbpsUp, tr("Upstream bit rate"), notMeasured);
-    DescribeByValue(*ui_->lblKBsUp, tr("Upstream byte rate"), notMeasured);
+    DescribeByValue(*ui_->lblKbpsDown, tr("Downstream bit rate"), notMeasured,
+                    QAccessible::Notification);
+    DescribeByValue(*ui_->lblKBsDown, tr("Downstream byte rate"), notMeasured,
+                    QAccessible::Notification);
+    DescribeByValue(*ui_->lblKbpsUp, tr("Upstream bit rate"), notMeasured,
+                    QAccessible::Notification);
+    DescribeByValue(*ui_->lblKBsUp, tr("Upstream byte rate"), notMeasured,
+                    QAccessible::Notification);
     DescribeByValue(*ui_->DownSpeedBar, tr("Downstream speed bar"));
     DescribeByValue(*ui_->UpSpeedBar, tr("Upstream speed bar"));
     ui_->ProgressBar->setAccessibleName(QStringLiteral("Progress of the test"));

@@ -50,6 +50,7 @@ class Heard:
 
     def __init__(self):
         self.events = []
+        self.read_out = []  # (name, text) of each notification that showed
 
     def __call__(self, event):
         try:
@@ -57,6 +58,13 @@ class Heard:
         except Exception:  # the object may be gone already
             source = "?"
         self.events.append((time.monotonic(), event.type, source, event.any_data))
+        if event.type.startswith("object:state-changed:showing") and event.detail1:
+            try:
+                if event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                    # What Orca reads out by itself: the notification's text as it shows.
+                    self.read_out.append((source, event.source.queryText().getText(0, -1)))
+            except Exception:
+                pass
 
     def texts(self, source):
         return [
@@ -186,8 +194,8 @@ def scenario_of(heard, name):
         start = yield Wait(lambda: find(app, name="Start Test", role=pyatspi.ROLE_PUSH_BUTTON),
                            20, "the Start Test button")
         status = find(app, name="Status")
-        check(status is not None and status.getRole() == pyatspi.ROLE_STATUS_BAR,
-              "the status line is a status bar")
+        check(status is not None and status.getRole() == pyatspi.ROLE_NOTIFICATION,
+              "the status line is a notification, read out as it changes")
         check(start.description == "Start the speed test", "Start says it starts the test")
         for label in ("Downstream bit rate", "Upstream byte rate"):
             node = find(app, name=label)
@@ -218,6 +226,18 @@ def scenario_of(heard, name):
             results = heard.texts(label)
             check(any(re.fullmatch(r"[\d.,]+ " + unit, t) for t in results),
                   "%s heard: %s" % (label, results))
+        # Read out by a screen reader without focus: the statuses and the four results,
+        # never the countdown.
+        read_out = [text for name, text in heard.read_out]
+        print("read out:", read_out, flush=True)
+        check([t for name, t in heard.read_out if name == "Status"][:3] == statuses[:3],
+              "the statuses read out as they appeared")
+        for label in ("Downstream bit rate", "Downstream byte rate", "Upstream bit rate",
+                      "Upstream byte rate"):
+            check(any(name == label and text for name, text in heard.read_out),
+                  label + " read out when it appeared")
+        check(not any(name == "Seconds left" for name, _ in heard.read_out),
+              "the countdown is not read out every second")
         for bar in ("Downstream speed bar", "Upstream speed bar"):
             told = heard.values(bar)
             print("%s: %d value events in %.1f s" % (bar, len(told), run_took), flush=True)
