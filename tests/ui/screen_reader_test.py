@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 import pyatspi
 from gi.repository import GLib
@@ -100,13 +101,23 @@ def find(root, name=None, role=None):
 
 
 def fresh(node):
-    """The node as the program has it now, not as the bus client cached it."""
+    """The node (and what is under it) as the program has it now, not as the bus client
+    cached it."""
     node.clearCache()
     return node
 
 
 def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def showing_button(app, name):
+    for window in [app.getChildAtIndex(i) for i in range(app.childCount)]:
+        if window is not None and showing(fresh(window)):
+            button = find(window, name=name, role=pyatspi.ROLE_PUSH_BUTTON)
+            if button is not None:
+                return button
+    return None
 
 
 def press(node):
@@ -135,6 +146,7 @@ def drive(scenario):
         except StopIteration:
             pyatspi.Registry.stop()
         except Exception as error:  # a failed call on the bus ends the test too
+            traceback.print_exc()
             check(False, "the scenario raised %r" % error)
             pyatspi.Registry.stop()
 
@@ -245,7 +257,26 @@ def scenario_of(heard, name):
             check(1 <= len(told) <= run_took + 3,
                   "%s told %d times in a run of %.1f s" % (bar, len(told), run_took))
 
-        configure = find(app, name="Configure", role=pyatspi.ROLE_PUSH_BUTTON)
+        # Stopped through the same action: the call returns at once, the cancel notice
+        # shows (and is answered), and the window is idle again.
+        took = press(find(app, name="Start Test", role=pyatspi.ROLE_PUSH_BUTTON))
+        check(took < ACTION_BOUND, "Start's action returned in %.2f s (second run)" % took)
+        stop = yield Wait(lambda: find(app, name="Stop Test"), 5, "the second run")
+        yield Wait(lambda: heard.texts("Seconds left")[len(countdown):], 10,
+                   "the second run's countdown")
+        took = press(stop)
+        check(took < ACTION_BOUND, "Stop's action returned in %.2f s" % took)
+        ok = yield Wait(lambda: showing_button(app, "OK"), 10, "the cancel notice's OK")
+        took = press(ok)
+        check(took < ACTION_BOUND, "OK's action returned in %.2f s" % took)
+        yield Wait(lambda: find(app, name="Start Test"), 15, "Start Test after the stop")
+        # The stopped run unwinds (it deletes what it stored) before the tools return.
+        configure = find(fresh(app), name="Configure", role=pyatspi.ROLE_PUSH_BUTTON)
+        yield Wait(lambda: fresh(configure).getState().contains(pyatspi.STATE_ENABLED), 15,
+                   "Configure enabled again after the stop")
+        check(heard.texts("Status")[-1:] == ["Test cancelled."],
+              "the stop heard: %s" % heard.texts("Status")[-2:])
+
         took = press(configure)
         check(took < ACTION_BOUND, "Configure's action returned in %.2f s" % took)
         dialog = find(app, role=pyatspi.ROLE_DIALOG)  # made hidden when the program starts
@@ -256,7 +287,7 @@ def scenario_of(heard, name):
             check(took < ACTION_BOUND, "Cancel's action returned in %.2f s" % took)
             yield Wait(lambda: not showing(fresh(dialog)), 10, "the options dialog to close")
 
-        help_button = find(app, name="Help", role=pyatspi.ROLE_PUSH_BUTTON)
+        help_button = find(fresh(app), name="Help", role=pyatspi.ROLE_PUSH_BUTTON)
         took = press(help_button)
         check(took < ACTION_BOUND, "Help's action returned in %.2f s" % took)
         topic = yield Wait(lambda: find(app, name="Help topic"), 10, "the help topic")
