@@ -217,7 +217,7 @@ def scenario_of(heard, name):
         took = press(start)
         check(took < ACTION_BOUND, "Start's action returned in %.2f s" % took)
         stop = yield Wait(lambda: find(app, name="Stop Test"), 5, "the Stop Test caption")
-        check(fresh(stop).description == "Stop the speed test",
+        check(stop.description == "Stop the speed test",
               "while running, the button says it stops: %r" % stop.description)
         run_began = time.monotonic()
         yield Wait(lambda: "Testing Complete." in heard.texts("Status"), 60,
