@@ -99,7 +99,7 @@ class TopicDocument final : public QAccessibleWidget, public QAccessibleTextInte
     explicit TopicDocument(QTextBrowser* browser)
         : QAccessibleWidget(browser, QAccessible::Document) {
         // A new page makes new parts; readers are told the page's content changed.
-        QObject::connect(browser->document(), &QTextDocument::contentsChanged, browser, [this] {
+        QObject::connect(browser->document(), &QTextDocument::contentsChanged, &alive_, [this] {
             DropParts();
             QAccessibleEvent changed(widget(), QAccessible::DocumentContentChanged);
             QAccessible::updateAccessibility(&changed);
@@ -200,6 +200,7 @@ class TopicDocument final : public QAccessibleWidget, public QAccessibleTextInte
 
     mutable std::vector<QAccessible::Id> parts_;
     mutable bool partsMade_ = false;
+    QObject alive_;  // the page's signals reach this interface while it lives
 };
 
 QAccessibleInterface* TopicFactory(const QString&, QObject* object) {
