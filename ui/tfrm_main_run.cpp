@@ -210,11 +210,13 @@ void TfrmMain::ReturnToIdle() {
 // The caption and the hint (which screen readers read as the button's description)
 // say what the button does now.
 void TfrmMain::ShowStartCaption(bool running) {
-    ui_->StartBtn->setText(running ? QStringLiteral("Stop Test") : QStringLiteral("Start Test"));
     ui_->StartBtn->setToolTip(running ? tr("Stop the speed test") : tr("Start the speed test"));
-    // Qt tells no change of a hint; readers keep what they read until told.
+    // Qt tells no change of a hint; readers keep what they read until told. Told before
+    // the new caption, so that a reader that reads the button on its new name reads the
+    // new description too.
     QAccessibleEvent described(&StartButton(), QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&described);
+    ui_->StartBtn->setText(running ? QStringLiteral("Stop Test") : QStringLiteral("Start Test"));
 }
 
 void TfrmMain::SetToolsEnabled(bool enabled) {
