@@ -115,12 +115,18 @@ TfrmMain::TfrmMain(const MainWindowDeps& deps, QWidget* parent)
     // answer) all return at once. Still on this thread, and still one click at a time.
     auto* clicks = new QObject(this);
     clicks->setObjectName(QString::fromLatin1(kToolbarClicksName));
-    connect(
-        ui_->StartBtn, &QAction::triggered, clicks, [this] { StartBtnClick(); },
-        Qt::QueuedConnection);
-    connect(
-        ui_->ConfigBtn, &QAction::triggered, clicks, [this] { ConfigBtnClick(); },
-        Qt::QueuedConnection);
+    // A click that the window's closing overtook does nothing.
+    const auto unlessClosed = [this](void (TfrmMain::*handler)()) {
+        return [this, handler] {
+            if (isVisible()) {
+                (this->*handler)();
+            }
+        };
+    };
+    connect(ui_->StartBtn, &QAction::triggered, clicks, unlessClosed(&TfrmMain::StartBtnClick),
+            Qt::QueuedConnection);
+    connect(ui_->ConfigBtn, &QAction::triggered, clicks, unlessClosed(&TfrmMain::ConfigBtnClick),
+            Qt::QueuedConnection);
     connect(ui_->ViewLogBtn, &QAction::triggered, this, &TfrmMain::ViewLogBtnClick);
     connect(ui_->HelpBtn, &QAction::triggered, this, &TfrmMain::HelpBtnClick);
     FormCreate();

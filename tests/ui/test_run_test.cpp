@@ -206,6 +206,15 @@ TEST_F(TestRunTest, StartAndConfigureRunFromTheEventLoopOnceTheClickHasReturned)
     EXPECT_EQ(dialog.shown, 0) << "the click returned before the dialog opened";
     DeliverClicks();
     EXPECT_EQ(dialog.shown, 1);
+
+    // A click that the window's closing overtook starts nothing.
+    net.readOffset = 0;
+    ToolButton("StartBtn").click();
+    ToolButton("ConfigBtn").click();
+    window->close();
+    DeliverClicks();
+    EXPECT_EQ(net.readOffset, 0u);
+    EXPECT_EQ(dialog.shown, 1);
 }
 
 // A stored password that no longer opens is said once, before the first run; the
