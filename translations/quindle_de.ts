@@ -1206,10 +1206,6 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
 <context>
     <name>quindle::TfrmMain</name>
     <message>
-        <source>none</source>
-        <translation>keine</translation>
-    </message>
-    <message>
         <source>%1 of %2 kbps</source>
         <translation>%1 von %2 kbps</translation>
     </message>
@@ -1300,6 +1296,26 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
     <message>
         <source>Details of the &amp;Download...</source>
         <translation>Details des &amp;Downloads...</translation>
+    </message>
+    <message>
+        <source>No test has run yet</source>
+        <translation>Es ist noch kein Test gelaufen</translation>
+    </message>
+    <message>
+        <source>No test running</source>
+        <translation>Kein Test läuft</translation>
+    </message>
+    <message>
+        <source>not measured yet</source>
+        <translation>noch nicht gemessen</translation>
+    </message>
+    <message>
+        <source>Stop the speed test</source>
+        <translation>Den Geschwindigkeitstest stoppen</translation>
+    </message>
+    <message>
+        <source>Start the speed test</source>
+        <translation>Den Geschwindigkeitstest starten</translation>
     </message>
 </context>
 <context>

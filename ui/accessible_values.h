@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include <QAccessible>
+#include <QString>
 #include <cstdint>
 
 class QLabel;
@@ -12,13 +14,33 @@ class QProgressBar;
 namespace quindle {
 
 // Screen readers (through Qt's accessibility interfaces, AT-SPI on Linux) read these
-// controls by what they are, with what they show as the description: "Downstream bit
-// rate", "2.5 Mbits/sec"; "Downstream speed bar", "1500 of 2000 kbps". The value is
-// read when asked for, so the measurement path does nothing more per block.
-void DescribeByValue(QLabel& label, const char* name);
-void DescribeByValue(QProgressBar& speedBar, const char* name);
+// controls by what they are, with what they show as the description and the text:
+// "Downstream bit rate", "2.5 Mbits/sec"; "Downstream speed bar", "1500 of 2000 kbps".
+// An empty label reads `empty` ("not measured yet") instead.
+//
+// They are also told of each change as it happens, so that a reader hears a result
+// when it appears: a label's new text as a text and description change, at once; a
+// bar's value, which the run changes many times a second, at most once a second (the
+// last value always follows). Nothing is done while no reader is listening.
+//
+// Screen readers speak such changes only for the object in focus; what they read out
+// by itself is a notification that shows (Orca: "object:state-changed:showing" of a
+// notification; Qt 6.4 has no announcement event) and a progress bar's value at their
+// own pace. A label given the notification role shows anew with each non-empty text:
+// the status line and the results are read out as they appear, the countdown is not.
+void DescribeByValue(QLabel& label, const QString& name, const QString& empty,
+                     QAccessible::Role role = QAccessible::StaticText);
+void DescribeByValue(QProgressBar& speedBar, const QString& name);
+// A bar that keeps its own description, whose value changes are paced as above.
+void PaceValueChanges(QProgressBar& bar);
 
 // The full scale a speed bar was given, for its description.
 void NoteFullScale(QProgressBar& speedBar, int32_t maxKbps);
+
+// Empties a label described by its value: QLabel::clear() would tell readers nothing.
+void ClearText(QLabel& label);
+
+// A bar's value changes are told at most this often.
+inline constexpr int kValueTellIntervalMs = 1000;
 
 }  // namespace quindle

@@ -109,8 +109,24 @@ TfrmMain::TfrmMain(const MainWindowDeps& deps, QWidget* parent)
     DescribeForScreenReaders();
     SetUpViews();
 
-    connect(ui_->StartBtn, &QAction::triggered, this, &TfrmMain::StartBtnClick);
-    connect(ui_->ConfigBtn, &QAction::triggered, this, &TfrmMain::ConfigBtnClick);
+    // A run (Start) and the modal dialog (Configure) each run a loop of their own for as
+    // long as they last: they start from the event loop once the click has returned, so
+    // that a mouse click, a key and a screen reader's action (whose caller waits for the
+    // answer) all return at once. Still on this thread, and still one click at a time.
+    auto* clicks = new QObject(this);
+    clicks->setObjectName(QString::fromLatin1(kToolbarClicksName));
+    // A click that the window's closing overtook does nothing.
+    const auto unlessClosed = [this](void (TfrmMain::*handler)()) {
+        return [this, handler] {
+            if (isVisible()) {
+                (this->*handler)();
+            }
+        };
+    };
+    connect(ui_->StartBtn, &QAction::triggered, clicks, unlessClosed(&TfrmMain::StartBtnClick),
+            Qt::QueuedConnection);
+    connect(ui_->ConfigBtn, &QAction::triggered, clicks, unlessClosed(&TfrmMain::ConfigBtnClick),
+            Qt::QueuedConnection);
     connect(ui_->ViewLogBtn, &QAction::triggered, this, &TfrmMain::ViewLogBtnClick);
     connect(ui_->HelpBtn, &QAction::triggered, this, &TfrmMain::HelpBtnClick);
     FormCreate();
@@ -221,15 +237,23 @@ void TfrmMain::SetUpKeyboard() {
 }
 
 void TfrmMain::DescribeForScreenReaders() {
-    DescribeByValue(*ui_->lblStatus, QT_TR_NOOP("Status"));
-    DescribeByValue(*ui_->TestTimeLbl, QT_TR_NOOP("Seconds left"));
-    DescribeByValue(*ui_->lblKbpsDown, QT_TR_NOOP("Downstream bit rate"));
-    DescribeByValue(*ui_->lblKBsDown, QT_TR_NOOP("Downstream byte rate"));
-    DescribeByValue(*ui_->lblKbpsUp, QT_TR_NOOP("Upstream bit rate"));
-    DescribeByValue(*ui_->lblKBsUp, QT_TR_NOOP("Upstream byte rate"));
-    DescribeByValue(*ui_->DownSpeedBar, QT_TR_NOOP("Downstream speed bar"));
-    DescribeByValue(*ui_->UpSpeedBar, QT_TR_NOOP("Upstream speed bar"));
+    // The status and the results are read out as they appear (see accessible_values.h).
+    DescribeByValue(*ui_->lblStatus, tr("Status"), tr("No test has run yet"),
+                    QAccessible::Notification);
+    DescribeByValue(*ui_->TestTimeLbl, tr("Seconds left"), tr("No test running"));
+    const QString notMeasured = tr("not measured yet");
+    DescribeByValue(*ui_->lblKbpsDown, tr("Downstream bit rate"), notMeasured,
+                    QAccessible::Notification);
+    DescribeByValue(*ui_->lblKBsDown, tr("Downstream byte rate"), notMeasured,
+                    QAccessible::Notification);
+    DescribeByValue(*ui_->lblKbpsUp, tr("Upstream bit rate"), notMeasured,
+                    QAccessible::Notification);
+    DescribeByValue(*ui_->lblKBsUp, tr("Upstream byte rate"), notMeasured,
+                    QAccessible::Notification);
+    DescribeByValue(*ui_->DownSpeedBar, tr("Downstream speed bar"));
+    DescribeByValue(*ui_->UpSpeedBar, tr("Upstream speed bar"));
     ui_->ProgressBar->setAccessibleName(tr("Progress of the test"));
+    PaceValueChanges(*ui_->ProgressBar);
     for (QLabel* scale : {ui_->DownMaxLbl, ui_->UpMaxLbl}) {
         scale->setAccessibleDescription(tr("Full scale of the speed bar, in kbps"));
     }
@@ -263,7 +287,7 @@ void TfrmMain::ShapeWindow() {
     ShowFullScale(*ui_->UpMaxLbl, TestSettings.MaxKbps);
     SetSpeedBarScale(*ui_->DownSpeedBar, TestSettings.MaxKbps);
     ShowFullScale(*ui_->DownMaxLbl, TestSettings.MaxKbps);
-    ui_->TestTimeLbl->clear();
+    ClearText(*ui_->TestTimeLbl);
 
     ui_->DownGroup->setVisible(TestSettings.DoDownloadTest);
     ui_->UpGroup->setVisible(TestSettings.DoUploadTest);
@@ -298,7 +322,7 @@ void TfrmMain::ShowIdleHint() {
 void TfrmMain::ClearIdleHint() {
     if (ui_->lblStatus->text() == tr(kConfigureHintText)) {
         ui_->lblStatus->setFont(QFont());
-        ui_->lblStatus->clear();
+        ClearText(*ui_->lblStatus);
     }
 }
 

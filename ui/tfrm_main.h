@@ -57,6 +57,9 @@ struct MainWindowDeps {
 // The address the footer opens.
 inline constexpr const char* kHomeAddress = "https://github.com/quindle/quindle";
 
+// The object that Start's and Configure's clicks are queued on (tests deliver them).
+inline constexpr const char* kToolbarClicksName = "toolbarClicks";
+
 // The main window with the test-run controller. A run happens inside StartBtnClick
 // and pumps events after each block, so the Stop click, F1 and the close box are
 // handled while it is still on the stack.
@@ -130,7 +133,7 @@ class TfrmMain : public QWidget {
     void WarnIfPasswordUnreadable();
     void RunBothTests();
     void StopRun(bool tellUser);
-    void ShowStartButtonAs(State state);  // caption and picture
+    void ShowStartCaption(bool running);  // caption, description and picture
     void SetToolsEnabled(bool enabled);
     void ReturnToIdle();
     void SetClientHeight(int height);

@@ -5,6 +5,7 @@
 // The main window's side of a run: the Start / Stop button, the window's elements
 // that the run controller drives, and the log viewer.
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -21,6 +22,7 @@
 #include "platform/desktop_notifier.h"
 #include "platform/notifier.h"
 #include "platform/shell.h"
+#include "ui/accessible_values.h"
 #include "ui/options/window_settings.h"
 #include "ui/qt_progress_view.h"
 #include "ui/tfrm_main.h"
@@ -52,7 +54,7 @@ class WindowRunDisplay final : public RunDisplay {
 
     void ClearResults() override {
         for (QLabel* label : {ui_.lblKbpsDown, ui_.lblKBsDown, ui_.lblKbpsUp, ui_.lblKBsUp}) {
-            label->clear();
+            ClearText(*label);
             label->setToolTip({});
         }
     }
@@ -73,7 +75,7 @@ class WindowRunDisplay final : public RunDisplay {
         (up ? ui_.lblKbpsUp : ui_.lblKbpsDown)->setText(Text(bitRate));
         (up ? ui_.lblKBsUp : ui_.lblKBsDown)->setText(Text(byteRate));
     }
-    void ClearTimeLeft() override { ui_.TestTimeLbl->clear(); }
+    void ClearTimeLeft() override { ClearText(*ui_.TestTimeLbl); }
 
   private:
     QWidget& window_;
@@ -143,7 +145,7 @@ void TfrmMain::RunTests() {
 }
 
 void TfrmMain::RunBothTests() {
-    ShowStartButtonAs(State::Running);
+    ShowStartCaption(true);
     WindowRunDisplay display(*this, *ui_, stop_);
     const int64_t startedAt = deps_.wallClock();
     const RunOutcome run = quindle::RunBothTests(
@@ -181,7 +183,7 @@ void TfrmMain::StopRun(bool tellUser) {
     WaitCursor hourglass;
     // Until the run has unwound, the button does nothing.
     state_ = State::Stopping;
-    ShowStartButtonAs(State::Idle);
+    ShowStartCaption(false);
     // A keyboard user who stopped the run finds the button under the focus again.
     refocusStart_ = StartButton().hasFocus();
     ui_->StartBtn->setEnabled(false);
@@ -194,12 +196,12 @@ void TfrmMain::StopRun(bool tellUser) {
     }
     ui_->DownSpeedBar->setValue(0);
     ui_->UpSpeedBar->setValue(0);
-    ui_->TestTimeLbl->clear();
+    ClearText(*ui_->TestTimeLbl);
 }
 
 void TfrmMain::ReturnToIdle() {
     ui_->ProgressBar->setValue(0);
-    ShowStartButtonAs(State::Idle);
+    ShowStartCaption(false);
     ui_->StartBtn->setEnabled(TestSettings.DoDownloadTest || TestSettings.DoUploadTest);
     SetToolsEnabled(true);
     if (std::exchange(refocusStart_, false) && ui_->StartBtn->isEnabled()) {
@@ -211,8 +213,15 @@ void TfrmMain::ReturnToIdle() {
     }
 }
 
-void TfrmMain::ShowStartButtonAs(State state) {
-    const bool running = state == State::Running;
+// The caption and the hint (which screen readers read as the button's description)
+// say what the button does now.
+void TfrmMain::ShowStartCaption(bool running) {
+    ui_->StartBtn->setToolTip(running ? tr("Stop the speed test") : tr("Start the speed test"));
+    // Qt tells no change of a hint; readers keep what they read until told. Told before
+    // the new caption, so that a reader that reads the button on its new name reads the
+    // new description too.
+    QAccessibleEvent described(&StartButton(), QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
     ui_->StartBtn->setText(running ? tr("Stop Test") : tr("Start Test"));
     // The button's picture says what a click does now.
     ui_->StartBtn->setIcon(

@@ -5,8 +5,14 @@
 #include "help/engine/chm_browser.h"
 
 #include <QDesktopServices>
+#include <QImage>
 #include <QPalette>
+#include <QPixmap>
 #include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <algorithm>
+#include <vector>
 
 #include "help/engine/readable_colour.h"
 
@@ -45,6 +51,18 @@ QString DarkPageRules(const QPalette& palette) {
              ReadableOn(shaded, palette.color(QPalette::Text)).name());
 }
 
+// The size of a picture as the document holds it (after its first layout, a pixmap).
+QSize PictureSize(const QVariant& data) {
+    switch (data.typeId()) {
+        case QMetaType::QPixmap:
+            return data.value<QPixmap>().size();
+        case QMetaType::QImage:
+            return data.value<QImage>().size();
+        default:
+            return QImage::fromData(data.toByteArray()).size();
+    }
+}
+
 }  // namespace
 
 QUrl TopicUrl(const std::string& topic) {
@@ -66,6 +84,8 @@ QUrl TopicUrl(const std::string& topic) {
 ChmBrowser::ChmBrowser(const ChmFile& file, QWidget* parent) : QTextBrowser(parent), file_(file) {
     openExternal = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     setOpenLinks(false);
+    // A page is only read: fitting its pictures to the page is no step to undo.
+    document()->setUndoRedoEnabled(false);
     connect(this, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& link) { FollowLink(link); });
 }
@@ -88,6 +108,52 @@ void ChmBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
     const QUrl target = Resolve(name);
     page_ = target.adjusted(QUrl::RemoveFragment);
     QTextBrowser::doSetSource(target, type);
+    FitPictures();
+}
+
+void ChmBrowser::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    FitPictures();
+}
+
+void ChmBrowser::FitPictures() {
+    // The body's margin (the style sheet's 8 px) and the document's stay beside it.
+    constexpr qreal kBodyMargins = 2 * 8;
+    const qreal room = viewport()->width() - 2 * document()->documentMargin() - kBodyMargins;
+    if (room <= 0) {
+        return;
+    }
+    struct Picture {
+        int position;
+        QTextImageFormat format;
+    };
+    std::vector<Picture> pictures;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat()) {
+                pictures.push_back({it.fragment().position(), format.toImageFormat()});
+            }
+        }
+    }
+    for (auto& [position, format] : pictures) {
+        const QVariant data =
+            document()->resource(QTextDocument::ImageResource, QUrl(format.name()));
+        const QSize natural = PictureSize(data);
+        if (natural.isEmpty()) {
+            continue;
+        }
+        const qreal width = std::min<qreal>(natural.width(), room);
+        if (format.hasProperty(QTextFormat::ImageWidth) && qFuzzyCompare(format.width(), width)) {
+            continue;
+        }
+        format.setWidth(width);
+        format.setHeight(natural.height() * width / natural.width());
+        QTextCursor cursor(document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
 }
 
 QVariant ChmBrowser::loadResource(int type, const QUrl& name) {

@@ -33,8 +33,12 @@ class ChmBrowser final : public QTextBrowser {
 
   protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Pictures wider than the page are drawn as wide as the page, as a web page's are
+    // with max-width 100%: the page then scrolls only down.
+    void FitPictures();
     void FollowLink(const QUrl& link);
     QUrl Resolve(const QUrl& name) const;
 

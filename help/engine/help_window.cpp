@@ -23,6 +23,7 @@
 #include "help/engine/chm_browser.h"
 #include "help/engine/chm_map.h"
 #include "help/engine/sitemap.h"
+#include "help/engine/topic_accessible.h"
 
 namespace quindle::help::engine {
 namespace {
@@ -49,6 +50,7 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> file, QWidget* owner)
       index_(new QListWidget),
       browser_(new ChmBrowser(*file_, nullptr)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    ReadAsDocument(*browser_);
     const std::string& title = file_->Info().title;
     setWindowTitle(title.empty() ? tr("Help") : QString::fromStdString(title));
     resize(760, 540);
@@ -227,6 +229,14 @@ void HelpWindow::PlaceBesideOwner() {
     resize(std::max(width(), contents + kPageWidth), height());
     splitter_->setSizes({contents, width() - contents});
     if (!owner || !owner->screen()) {
+        // Alone, on a small or highly scaled screen: no larger than the screen, and on it.
+        const QRect room = screen()->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        resize(std::min(width(), room.width() - frame.width()),
+               std::min(height(), room.height() - frame.height()));
+        splitter_->setSizes({contents, width() - contents});
+        move(std::clamp(x(), room.left(), room.right() + 1 - width() - frame.width()),
+             std::clamp(y(), room.top(), room.bottom() + 1 - height() - frame.height()));
         return;
     }
     // Beside the owner, on the side with more room, so that the owner stays in sight;
@@ -275,10 +285,14 @@ void HelpWindow::SelectContentsEntry(const QUrl& source) {
 }
 
 void HelpWindow::Present() {
-    if (!isVisible()) {
+    const bool placed = isVisible();
+    if (!placed) {
         PlaceBesideOwner();
     }
     show();
+    if (!placed && !parentWidget()) {
+        PlaceBesideOwner();  // once more, now that the frame it gets is known
+    }
     raise();
     activateWindow();
 }

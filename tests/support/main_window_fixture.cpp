@@ -89,6 +89,12 @@ QAbstractButton& MainWindowTest::ToolButton(const char* actionName) const {
 
 void MainWindowTest::Click(const char* actionName) const {
     ToolButton(actionName).click();
+    DeliverClicks();
+}
+
+void MainWindowTest::DeliverClicks() const {
+    QCoreApplication::sendPostedEvents(
+        window->findChild<QObject*>(QString::fromLatin1(kToolbarClicksName)), QEvent::MetaCall);
 }
 
 void MainWindowTest::PressF1() const {

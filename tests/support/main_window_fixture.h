@@ -81,7 +81,11 @@ class MainWindowTest : public ::testing::Test {
     QLabel& Label(const char* name) const;
     std::string Text(const char* labelName) const;
     QAbstractButton& ToolButton(const char* actionName) const;
+    // The click, then its handler, as the event loop runs it once the click has
+    // returned: a run is over when this returns (unless it is stopped from inside).
     void Click(const char* actionName) const;
+    // Runs the handlers of Start's and Configure's clicks made so far (by keys, say).
+    void DeliverClicks() const;
     // F1 sent to the window, as the keyboard sends it.
     void PressF1() const;
     template <typename T>

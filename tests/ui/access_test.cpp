@@ -140,7 +140,7 @@ TEST_F(AccessTest, AScreenReaderFindsEveryControlNamedAndTheResultsDescribed) {
     EXPECT_EQ(DescriptionOf(Label("lblKBsDown")), "312 KBytes/sec");
     EXPECT_EQ(DescriptionOf(Label("lblKbpsUp")), "0 Kbits/sec");
     EXPECT_EQ(DescriptionOf(Label("lblStatus")), "Testing Complete.");
-    EXPECT_EQ(DescriptionOf(Label("TestTimeLbl")), "none");
+    EXPECT_EQ(DescriptionOf(Label("TestTimeLbl")), "No test running");
     EXPECT_EQ(countdown, "10");
     EXPECT_EQ(bar, "2000 of 2000 kbps");  // 2.5 Mbit/s against a scale of 2000
     QAccessibleInterface* speedBar =
@@ -218,6 +218,7 @@ TEST_F(AccessTest, TabReachesEveryButtonAndTheFooterAndEnterOrSpacePressesThem) 
             QApplication::setActiveWindow(window.get());  // back from the dialog
             control->setFocus(Qt::TabFocusReason);
             Press(key);
+            DeliverClicks();  // the event loop runs Start's and Configure's handlers
         }
     }
     EXPECT_EQ(dialog.shown, 2);

@@ -4,6 +4,7 @@
 
 // The Start / Stop button and the results log, over the fake internet and clock.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QProgressBar>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +172,51 @@ TEST_F(TestRunTest, ACompleteRunShowsAndLogsItsRates) {
         EXPECT_TRUE(IsIdle());
         ExpectLogEntries({{c.logDown, c.logUp}});
     }
+}
+
+// A click on Start or Configure returns before its run or its modal dialog begins (a
+// screen reader's action waits for the answer): the handler runs from the event loop
+// right after, as the click's own.
+TEST_F(TestRunTest, StartAndConfigureRunFromTheEventLoopOnceTheClickHasReturned) {
+    Configure("DoTest=1\nDownloadFileURL=http://x/f\nDownloadFileSize=312500\n", "DoTest=0\n",
+              "SaveResults=0\n");
+    net.bodySize = 312500;
+    PaceTransfers(312500, 0);
+    // Notes that it opened and closes again from its own loop.
+    class ClosingDialog final : public QDialog {
+      public:
+        int shown = 0;
+
+      protected:
+        void showEvent(QShowEvent* event) override {
+            QDialog::showEvent(event);
+            ++shown;
+            QTimer::singleShot(0, this, &QDialog::reject);
+        }
+    } dialog;
+    OpenWindow();
+    window->SetOptionsDialog(&dialog);
+
+    ToolButton("StartBtn").click();
+    EXPECT_TRUE(IsIdle()) << "the click returned before the run began";
+    EXPECT_EQ(net.readOffset, 0u);
+    DeliverClicks();
+    EXPECT_EQ(Text("lblKbpsDown"), "2.5 Mbits/sec");
+    EXPECT_TRUE(IsIdle());
+
+    ToolButton("ConfigBtn").click();
+    EXPECT_EQ(dialog.shown, 0) << "the click returned before the dialog opened";
+    DeliverClicks();
+    EXPECT_EQ(dialog.shown, 1);
+
+    // A click that the window's closing overtook starts nothing.
+    net.readOffset = 0;
+    ToolButton("StartBtn").click();
+    ToolButton("ConfigBtn").click();
+    window->close();
+    DeliverClicks();
+    EXPECT_EQ(net.readOffset, 0u);
+    EXPECT_EQ(dialog.shown, 1);
 }
 
 // A stored password that no longer opens is said once, before the first run; the

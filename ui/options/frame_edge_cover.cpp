@@ -33,8 +33,8 @@ QImage FrameOf(const QGroupBox& group) {
 
 FrameEdgeCover::FrameEdgeCover(QWidget& control, QGroupBox& group)
     : QObject(&control), control_(control), group_(group) {
-    // The cover paints the whole background itself.
-    control.setAutoFillBackground(false);
+    // The control keeps filling its background, which marks it as covering the edge on
+    // purpose; the cover paints over that fill before the control paints itself.
     control.installEventFilter(this);
 }
 
