@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <map>
 
-#include "ui/options/frame_edge_cover.h"
-
 namespace quindle::test {
 namespace {
 
@@ -27,13 +25,6 @@ std::string NameOf(const QWidget& widget) {
     const QString name = widget.objectName();
     return (name.isEmpty() ? QString::fromLatin1(widget.metaObject()->className()) : name)
         .toStdString();
-}
-
-bool HasFrameEdgeCover(const QWidget& control) {
-    const QObjectList& children = control.children();
-    return std::any_of(children.begin(), children.end(), [](const QObject* child) {
-        return dynamic_cast<const FrameEdgeCover*>(child) != nullptr;
-    });
 }
 
 std::string Show(const QRectF& r) {
@@ -149,8 +140,8 @@ void CheckGroupChildren(const QGroupBox& group, std::vector<std::string>& faults
     }
     for (const QWidget* child : group.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         // A control drawn on the frame line covers it on purpose (a check box in the
-        // title row), with its own background or with a cover painted behind it.
-        if (child->isHidden() || child->autoFillBackground() || HasFrameEdgeCover(*child)) {
+        // title row).
+        if (child->isHidden() || child->autoFillBackground()) {
             continue;
         }
         if (!inside.contains(child->geometry())) {
