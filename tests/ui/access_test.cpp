@@ -21,6 +21,7 @@
 #include "help/engine/chm_browser.h"
 #include "help/engine/help_window.h"
 #include "help/engine/readable_colour.h"
+#include "tests/support/closing_dialog.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/options/tfrm_options.h"
 
@@ -81,19 +82,6 @@ std::string DescriptionOf(QWidget& widget) {
         ->text(QAccessible::Description)
         .toStdString();
 }
-
-// A dialog that counts its showings and closes once its loop runs.
-class ClosingDialog final : public QDialog {
-  public:
-    int shown = 0;
-
-  protected:
-    void showEvent(QShowEvent* event) override {
-        QDialog::showEvent(event);
-        ++shown;
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
-};
 
 class AccessTest : public MainWindowTest {
   protected:

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <set>
 
+#include "tests/support/closing_dialog.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/options/window_settings.h"
 
@@ -182,18 +183,7 @@ TEST_F(TestRunTest, StartAndConfigureRunFromTheEventLoopOnceTheClickHasReturned)
               "SaveResults=0\n");
     net.bodySize = 312500;
     PaceTransfers(312500, 0);
-    // Notes that it opened and closes again from its own loop.
-    class ClosingDialog final : public QDialog {
-      public:
-        int shown = 0;
-
-      protected:
-        void showEvent(QShowEvent* event) override {
-            QDialog::showEvent(event);
-            ++shown;
-            QTimer::singleShot(0, this, &QDialog::reject);
-        }
-    } dialog;
+    ClosingDialog dialog;
     OpenWindow();
     window->SetOptionsDialog(&dialog);
 
