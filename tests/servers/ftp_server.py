@@ -69,6 +69,8 @@ class SlowDiskDTPHandler(DTPHandler):
                 self.del_channel()  # the closed socket would report itself again and again
 
                 def finish():
+                    if self._closed:
+                        return  # closed meanwhile, with the control connection
                     self.add_channel(events=self.ioloop.READ)
                     DTPHandler.handle_close(self)
 
