@@ -69,6 +69,8 @@ class SlowDiskDTPHandler(DTPHandler):
                 self.del_channel()  # the closed socket would report itself again and again
 
                 def finish():
+                    if self._closed:
+                        return  # closed meanwhile, with the control connection
                     self.add_channel(events=self.ioloop.READ)
                     DTPHandler.handle_close(self)
 
@@ -114,6 +116,18 @@ def tls_handler_class(authorizer, cert, key):
 
         def readable(self):
             return self._ssl_accepting or super().readable()
+
+        def _do_ssl_shutdown(self):
+            super()._do_ssl_shutdown()
+            # pyftpdlib passes over an error of the TLS shutdown and tries again at the
+            # socket's next event. A peer that went without ending TLS (libcurl does, once
+            # a store is done) leaves OpenSSL refusing every shutdown, and the socket it
+            # closed is readable for good: the loop would spin and the file stay open.
+            # Nothing can come of it any more, so the connection is closed without TLS.
+            pending = self._ssl_want_read or self._ssl_want_write
+            if self._ssl_closing and not self._closed and not pending:
+                self._error = True  # close() then skips the TLS shutdown
+                self.close()
 
     handler = handler_class(authorizer, base=TLS_FTPHandler)
     handler.dtp_handler = HandshakingDTPHandler
