@@ -12,12 +12,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <QDateTime>
+#include <QLocale>
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "adapters/qt_core/qt_user_locale.h"
+#include "adapters/qt_core/log_clock_text.h"
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "core/settings_file.h"
 #include "core/test_settings.h"
@@ -142,10 +144,9 @@ class HeadlessRunTest : public ProgramCopyTest {
 TEST_F(HeadlessRunTest, PrintsTheWindowsTextsAndLogsTheWindowsEntry) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     WriteText(SettingsPath(), Settings(Download(servers), Upload(servers, servers.ftpPort)));
-    QtUserLocale locale;
-    const UserLocale::Clock before = locale.LogClockNow();
+    const QDateTime started =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());  // whole seconds
     const Finished run = Run({"--run"});
-    const UserLocale::Clock after = locale.LogClockNow();
 
     EXPECT_EQ(run.status, 0);
     // Not a terminal, and no plugin loaded: nothing at all on stderr.
@@ -164,11 +165,19 @@ TEST_F(HeadlessRunTest, PrintsTheWindowsTextsAndLogsTheWindowsEntry) {
     for (const char c : run.out) {
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     }
-    const auto entry = [&](const UserLocale::Clock& clock) {
-        return "Test performed on " + clock.date + " at " + clock.time + "\r\n\r\n" + crlf +
-               std::string(71, '=') + "\r\n";
+    const auto entry = [&](const LogClockText& clock) {
+        return "Test performed on " + clock.date.toStdString() + " at " + clock.time.toStdString() +
+               "\r\n\r\n" + crlf + std::string(71, '=') + "\r\n";
     };
-    EXPECT_THAT(Log(), ::testing::AnyOf(entry(before), entry(after)));
+    // The entry's clock is read during the run, which may take several seconds on a busy
+    // machine: the clock of any second from before the run to after it.
+    const std::string log = Log();
+    bool matched = false;
+    for (QDateTime second = started; !matched && second <= QDateTime::currentDateTime();
+         second = second.addSecs(1)) {
+        matched = log == entry(LogClockTextOf(QLocale::system(), second));
+    }
+    EXPECT_TRUE(matched) << log;
     EXPECT_FALSE(RemoteFileLeft(servers));
 }
 
