@@ -170,12 +170,13 @@ TEST_F(HeadlessRunTest, PrintsTheWindowsTextsAndLogsTheWindowsEntry) {
                "\r\n\r\n" + crlf + std::string(71, '=') + "\r\n";
     };
     // The entry's clock is read during the run, which may take several seconds on a busy
-    // machine: the clock of any second from before the run to after it.
+    // machine: the clock of any second from before the run to after it, in the C locale
+    // the program runs in here.
     const std::string log = Log();
     bool matched = false;
     for (QDateTime second = started; !matched && second <= QDateTime::currentDateTime();
          second = second.addSecs(1)) {
-        matched = log == entry(LogClockTextOf(QLocale::system(), second));
+        matched = log == entry(LogClockTextOf(QLocale::c(), second));
     }
     EXPECT_TRUE(matched) << log;
     EXPECT_FALSE(RemoteFileLeft(servers));
