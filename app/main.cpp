@@ -68,10 +68,7 @@ int RunApplication(int& argc, char** argv, const quindle::CommandLine& line) {
     std::atexit(&DeleteAbandonedUploadAtExit);
     quindle::SodiumSecretProtector protector(quindle::DefaultSecretKeyPath());
     const std::string programFile = quindle::ProgramFile();
-    quindle::FilePlaces files = quindle::ChooseFilePlaces(programFile);
-    if (line.settingsFile) {
-        files.settingsFile = *line.settingsFile;
-    }
+    const quindle::FilePlaces files = quindle::FilePlacesOf(line, programFile);
     quindle::SettingsFile settings(files.settingsFile, protector, !files.besideProgram);
 
     quindle::FreedesktopNotifier desktop;
@@ -107,9 +104,7 @@ int main(int argc, char** argv) {
     quindle::LoadTranslations(quindle::TranslationsFolderOf(quindle::ProgramFile()));
     const quindle::CommandLine line = quindle::ParseCommandLine(arguments);
     if (!line.error.empty()) {
-        const std::string hint =
-            quindle::TranslatedUtf8({QUINDLE_TEXT("Try 'quindle --help'."), {}});
-        std::fprintf(stderr, "quindle: %s\n%s\n", line.error.c_str(), hint.c_str());
+        quindle::PrintUsageError(line.error);
         return quindle::kUsageError;
     }
     if (line.help) {

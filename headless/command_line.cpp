@@ -5,6 +5,7 @@
 #include "headless/command_line.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string_view>
 
@@ -191,6 +192,19 @@ std::string UsageText() {
              "\n"
              "The settings file, its keys and their values: quindle.ini(5).\n"),
          {}});
+}
+
+void PrintUsageError(const std::string& message) {
+    const std::string hint = TranslatedUtf8({QUINDLE_TEXT("Try 'quindle --help'."), {}});
+    std::fprintf(stderr, "quindle: %s\n%s\n", message.c_str(), hint.c_str());
+}
+
+FilePlaces FilePlacesOf(const CommandLine& line, const std::string& programFile) {
+    FilePlaces files = ChooseFilePlaces(programFile);
+    if (line.settingsFile) {
+        files.settingsFile = *line.settingsFile;
+    }
+    return files;
 }
 
 }  // namespace quindle

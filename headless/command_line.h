@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/program_paths.h"
+
 namespace quindle {
 
 // What the program was asked to do.
@@ -35,5 +37,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // What --help prints.
 std::string UsageText();
+
+// "quindle: <message>" and the pointer to --help, on standard error.
+void PrintUsageError(const std::string& message);
+
+// The files the window would use, with the settings file that --settings names.
+FilePlaces FilePlacesOf(const CommandLine& line, const std::string& programFile);
 
 }  // namespace quindle

@@ -216,14 +216,13 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     ConsoleNotifier notifier(terminal);
 
     const std::string programFile = ProgramFile();
-    FilePlaces files = ChooseFilePlaces(programFile);
     if (line.settingsFile) {
         if (const auto problem = SettingsFileProblem(*line.settingsFile)) {
             terminal.Message(*problem);
             return kUsageError;
         }
-        files.settingsFile = *line.settingsFile;
     }
+    const FilePlaces files = FilePlacesOf(line, programFile);
     if (const auto problem = OutputFilesProblem(line, files)) {
         terminal.Message(*problem);
         return kUsageError;

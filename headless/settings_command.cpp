@@ -31,24 +31,13 @@ void Say(const UserText& text) {
 }
 
 int UsageError(const UserText& text) {
-    Say(text);
-    std::fprintf(stderr, "%s\n",
-                 TranslatedUtf8({QUINDLE_TEXT("Try 'quindle --help'."), {}}).c_str());
+    PrintUsageError(TranslatedUtf8(text));
     return kUsageError;
 }
 
 // A setting the program does not know, with where to find those it does.
 UserText UnknownSetting(const std::string& name) {
     return {QUINDLE_TEXT("unknown setting \"%1\" (see quindle.ini(5))"), {name}};
-}
-
-// The file the window would use, or the one --settings names.
-FilePlaces PlacesFor(const CommandLine& line) {
-    FilePlaces files = ChooseFilePlaces(ProgramFile());
-    if (line.settingsFile) {
-        files.settingsFile = *line.settingsFile;
-    }
-    return files;
 }
 
 // The terminal's settings while echo is off, for a signal that ends the program then.
@@ -175,7 +164,7 @@ int SetSettings(const CommandLine& line) {
     if (const auto problem = JudgeValues(values)) {
         return UsageError(*problem);
     }
-    const FilePlaces files = PlacesFor(line);
+    const FilePlaces files = FilePlacesOf(line, ProgramFile());
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
     try {
@@ -197,7 +186,7 @@ int GetSetting(const CommandLine& line) {
     if (key == nullptr) {
         return UsageError(UnknownSetting(*line.settingToGet));
     }
-    const FilePlaces files = PlacesFor(line);
+    const FilePlaces files = FilePlacesOf(line, ProgramFile());
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
     TestSettingsRecord settings;
