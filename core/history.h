@@ -18,6 +18,8 @@ namespace quindle {
 struct ConnectionPart {
     uint64_t bytes = 0;
     double milliseconds = 0;
+    std::string protocol = {};  // empty where the record does not say (older records)
+    std::optional<uint16_t> localPort = {};
 };
 
 // One direction of a run, as read back from its record; a figure the record holds as

@@ -214,6 +214,8 @@ bool ReadDirection(const Fields& fields, const char* replyKey, bool withSamples,
         ConnectionPart part;
         item.Read("bytes", part.bytes);
         item.Read("milliseconds", part.milliseconds);
+        item.Read("protocol", part.protocol);
+        item.Read("local_port", part.localPort);
         return part;
     });
     fields.Read("steady_kbps", direction.steadyKbps);

@@ -201,7 +201,9 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
         for (const Fetch& fetch : fetches) {
             if (fetch.counted) {
                 const uint64_t us = fetch.bytes > 0 ? fetch.lastByteUs - fetch.startUs : 0;
-                report->shares.push_back({fetch.bytes, us});
+                const ConnectionFigures figures =
+                    fetch.file ? fetch.file->Figures() : ConnectionFigures{};
+                report->shares.push_back({fetch.bytes, us, figures.protocol, figures.localPort});
             }
         }
     }

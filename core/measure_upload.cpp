@@ -359,8 +359,6 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         stores.clear();  // the connections go before the session they came from
         return {};
     }
-    const ConnectionFigures figures = stores.front().connection->Figures();
-
     meter.Start();
     meter.FollowAcknowledged([&stores] { return ProgressOf(stores); });
     std::optional<LoadProbes> probes;
@@ -418,8 +416,11 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     const bool cutShort = meter.Count() < meter.Expected() || stop.Requested();
     meter.Stop();
     LoadSamples load = FinishProbes(probes);
+    // Of each store's own connection, before the delete goes over it.
+    std::vector<ConnectionFigures> figures;
     for (Store& store : stores) {
         store.remote.reset();
+        figures.push_back(store.connection ? store.connection->Figures() : ConnectionFigures{});
     }
     const Deleted deleted = DeleteStores(stores, meter);
     const bool throughProxy = std::any_of(stores.begin(), stores.end(), [](const Store& store) {
@@ -430,13 +431,14 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     }
     if (report) {
         *report = meter.Report();
-        report->connection = figures;
+        report->connection = figures.front();
         report->load = std::move(load);
         if (stores.size() > 1) {
-            for (const Store& store : stores) {
+            for (size_t i = 0; i < stores.size(); ++i) {
+                const Store& store = stores[i];
                 report->shares.push_back(
-                    {store.sent,
-                     store.sent > 0 ? store.lastWriteUs - meter.StartMicroseconds() : 0});
+                    {store.sent, store.sent > 0 ? store.lastWriteUs - meter.StartMicroseconds() : 0,
+                     figures[i].protocol, figures[i].localPort});
             }
         }
     }

@@ -26,11 +26,17 @@ std::string Joined(const std::string& name, const std::string& key) {
 // The connections' figures: one column each, the values apart by spaces, so the
 // columns are the same however many connections a run had.
 void FlattenList(const RecordJson& list, const std::string& name, CsvColumns& columns) {
-    for (const char* key : {"bytes", "milliseconds"}) {
+    for (const char* key : {"bytes", "milliseconds", "protocol", "local_port"}) {
         std::string joined;
         for (const RecordJson& item : list) {
             const auto figure = item.is_object() ? item.find(key) : item.end();
-            joined += (joined.empty() ? "" : " ") + (figure != item.end() ? figure->dump() : "");
+            std::string field;
+            if (figure != item.end() && figure->is_string()) {
+                field = figure->get<std::string>();
+            } else if (figure != item.end() && !figure->is_null()) {
+                field = figure->dump();
+            }
+            joined += (joined.empty() ? "" : " ") + field;
         }
         columns.names.push_back(Joined(name, key));
         columns.fields.push_back(std::move(joined));

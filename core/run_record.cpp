@@ -20,7 +20,9 @@ namespace quindle {
 std::vector<ConnectionShare> SharesOf(const DirectionOutcome& outcome) {
     std::vector<ConnectionShare> shares = outcome.report.shares;
     if (shares.empty() && outcome.performed) {
-        shares.push_back({outcome.report.bytes, outcome.report.microseconds});
+        const ConnectionFigures& connection = outcome.report.connection;
+        shares.push_back({outcome.report.bytes, outcome.report.microseconds, connection.protocol,
+                          connection.localPort});
     }
     return shares;
 }
@@ -82,12 +84,14 @@ double Milliseconds(const TransferReport& report) {
     return static_cast<double>(report.microseconds) / 1000.0;
 }
 
-// Each connection's bytes and milliseconds.
+// Each connection's bytes, milliseconds, protocol and our end's port.
 Json PerConnection(const DirectionOutcome& outcome) {
     Json list = Json::array();
     for (const ConnectionShare& share : SharesOf(outcome)) {
         list.push_back({{"bytes", share.bytes},
-                        {"milliseconds", static_cast<double>(share.microseconds) / 1000.0}});
+                        {"milliseconds", static_cast<double>(share.microseconds) / 1000.0},
+                        {"protocol", TextOrNull(share.protocol)},
+                        {"local_port", share.localPort ? Json(share.localPort) : Json(nullptr)}});
     }
     return list;
 }

@@ -42,6 +42,8 @@ enum class EndedBy { Size, EndOfFile, TimeLimit, Stop, Failure };
 struct ConnectionShare {
     uint64_t bytes = 0;
     uint64_t microseconds = 0;  // from its request to its last byte
+    std::string protocol = {};  // as ConnectionFigures names it; empty when unknown
+    uint16_t localPort = 0;     // 0 when unknown
     bool operator==(const ConnectionShare&) const = default;
 };
 

@@ -137,12 +137,15 @@ std::string DirectionGauges(const char* direction, const DirectionOutcome& outco
     std::string byConnection;
     for (size_t i = 0; i < shares.size(); ++i) {
         byConnection += prefix + "connection_bytes{host=\"" + LabelValue(host) +
-                        "\",connection=\"" + std::to_string(i + 1) + "\"} " +
-                        std::to_string(shares[i].bytes) + "\n";
+                        "\",connection=\"" + std::to_string(i + 1) + "\",protocol=\"" +
+                        LabelValue(shares[i].protocol) + "\"} " + std::to_string(shares[i].bytes) +
+                        "\n";
     }
     if (!byConnection.empty()) {
-        text += "# HELP " + prefix + "connection_bytes The bytes each connection moved.\n# TYPE " +
-                prefix + "connection_bytes gauge\n" + byConnection;
+        text +=
+            "# HELP " + prefix +
+            "connection_bytes The bytes each connection moved, by the protocol it spoke.\n# TYPE " +
+            prefix + "connection_bytes gauge\n" + byConnection;
     }
     return text;
 }

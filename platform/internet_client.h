@@ -32,6 +32,9 @@ struct ConnectionFigures {
     // The first byte of the body (HTTP) or the reply to the login (FTP), from the start.
     std::optional<double> replySeconds;
     std::string peerAddress;  // the IP address connected to; empty when unknown
+    // What the connection spoke: "http/1.1", "h2", "ftp", "ftps", "sftp"; empty when unknown.
+    std::string protocol = {};
+    uint16_t localPort = 0;  // our end's port, to find the connection in a server's log; 0: unknown
 };
 
 // What the kernel says of a connection carrying a test: its round trip (a sender's

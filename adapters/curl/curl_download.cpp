@@ -113,6 +113,9 @@ bool CurlUrlHandle::Begin(const std::string& typed, const std::string& agent) {
     // never handed the login inside it.
     const bool configured =
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+        // Each fetch on a connection of its own, never one another left idle: with
+        // several at once, each is a TCP flow of its own.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, IsFtpAddress(url) ? 1L : 0L) == CURLE_OK &&
         SetCertificateAuthorities(easy) &&
         // What crossed the wire is what counts: a transfer coding (gzip, chunked) is

@@ -14,7 +14,8 @@ namespace quindle::curl {
 
 // What curl knows of the connection of the request on easy: the time to the TCP
 // connection, the address connected to, and replySeconds as the caller timed it
-// (the first byte of a body, the reply to a login). Nothing when nothing connected.
+// (the first byte of a body, the reply to a login), what the connection spoke and
+// our end's port. Nothing when nothing connected.
 ConnectionFigures FiguresOf(CURL* easy, std::optional<double> replySeconds);
 
 // curl's time to the first byte of the body, when it has come.

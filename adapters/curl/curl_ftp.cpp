@@ -172,6 +172,9 @@ bool CurlFtpConnection::FinishLogIn() {
         replySeconds = std::chrono::duration<double>(*replies_.loggedInAt - begun).count();
     }
     loginFigures_ = FiguresOf(transfer_.Easy(), replySeconds);
+    if (login_.protocol == StoreProtocol::Ftps && !loginFigures_.protocol.empty()) {
+        loginFigures_.protocol = "ftps";
+    }
     // A proxy's CONNECT answer: the connection runs through its tunnel.
     long connectCode = 0;
     throughProxy_ =

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "adapters/curl/curl_failure.h"
+#include "adapters/curl/curl_figures.h"
 #include "adapters/curl/curl_setup.h"
 #include "adapters/curl/curl_store_file.h"
 #include "adapters/curl/ftp_text.h"
@@ -54,6 +55,8 @@ class CurlHttpStore final : public StoreConnection {
     void SetCurrentDirectory(const std::string&) override {}
     std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override;
     DeleteOutcome DeleteFile(const std::string& name) override;
+    // Of the last store's connection.
+    ConnectionFigures Figures() const override { return FiguresOf(transfer_.Easy(), {}); }
 
   private:
     std::string AddressOf(const std::string& name) const {
@@ -129,7 +132,9 @@ std::unique_ptr<RemoteFile> CurlHttpStore::Store(const std::string& url, uint64_
                           curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, length) == CURLE_OK
                     : curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L) == CURLE_OK &&
                           curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, length) == CURLE_OK;
+    // A store of its own connection, as with several stores at once each must be.
     if (!headers_ || !SetRequest(url, withLogin) || !method ||
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L) != CURLE_OK ||
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) != CURLE_OK ||
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, &CurlStoreFile::OnRead) != CURLE_OK ||
         curl_easy_setopt(easy, CURLOPT_READDATA, file.get()) != CURLE_OK ||

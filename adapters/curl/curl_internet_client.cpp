@@ -79,7 +79,11 @@ std::unique_ptr<InternetSession> CurlInternetClient::OpenSession(const std::stri
         return nullptr;
     }
     curl::MultiPtr multi(curl_multi_init());
-    if (!multi) {
+    // A connection of a test is a TCP connection of its own: libcurl would otherwise
+    // carry the transfers to one host as streams of a single HTTP/2 connection. Each
+    // may still speak HTTP/2 where the server offers it.
+    if (!multi ||
+        curl_multi_setopt(multi.get(), CURLMOPT_PIPELINING, long{CURLPIPE_NOTHING}) != CURLM_OK) {
         return nullptr;
     }
     return std::make_unique<CurlSession>(std::move(multi), agent, std::move(keepWaiting));

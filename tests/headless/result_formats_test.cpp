@@ -30,34 +30,39 @@ TEST(ResultFormats, TheRecordNamesWhatWasUsed) {
     EXPECT_THAT(PrometheusText(record), HasSubstr("host=\"127.0.0.1\""));
 }
 
-// Several connections: each one's bytes and time in every format, the columns of the
-// CSV the same for any number of them; the steady-state rate where there was one.
+// Several connections: each one's bytes, time and protocol in every format (its port
+// where the format keeps it), the columns of the CSV the same for any number of them;
+// the steady-state rate where there was one. A figure not known is null, an empty slot.
 TEST(ResultFormats, EachConnectionsShareIsInEveryFormat) {
     RunOutcome outcome;
     outcome.settings.DownloadFileURL = "http://127.0.0.1/f";
     outcome.download.performed = true;
     outcome.download.report.bytes = 3000;
     outcome.download.report.microseconds = 2000;
-    outcome.download.report.shares = {{1000, 1500}, {2000, 2000}};
+    outcome.download.report.shares = {{1000, 1500, "h2", 40001}, {2000, 2000, "", 0}};
     outcome.download.report.steadyBytes = 1000;
     outcome.download.report.steadyMicroseconds = 1000;
     const RunRecord record = RecordOf(outcome, 0, "0");
     const std::string json = JsonLine(record);
     EXPECT_THAT(json, HasSubstr("\"connections\":2,\"per_connection\":[{\"bytes\":1000,"
-                                "\"milliseconds\":1.5},{\"bytes\":2000,\"milliseconds\":2.0}],"
-                                "\"steady_kbps\":8000"));
+                                "\"milliseconds\":1.5,\"protocol\":\"h2\",\"local_port\":40001},"
+                                "{\"bytes\":2000,\"milliseconds\":2.0,\"protocol\":null,"
+                                "\"local_port\":null}],\"steady_kbps\":8000"));
     EXPECT_THAT(json, HasSubstr("\"connections\":0,\"per_connection\":[],\"steady_kbps\":null"));
     const std::string header = CsvHeader();
     EXPECT_THAT(header,
-                HasSubstr("download_per_connection_bytes,download_per_connection_milliseconds"));
+                HasSubstr("download_per_connection_bytes,download_per_connection_milliseconds,"
+                          "download_per_connection_protocol,download_per_connection_local_port"));
     const std::string line = CsvLine(record);
     EXPECT_EQ(std::count(header.begin(), header.end(), ','),
               std::count(line.begin(), line.end(), ','));  // the same columns
-    EXPECT_THAT(line, HasSubstr(",2,1000 2000,1.5 2.0,8000,"));
+    EXPECT_THAT(line, HasSubstr(",2,1000 2000,1.5 2.0,h2 ,40001 ,8000,"));
     const std::string prom = PrometheusText(record);
     EXPECT_THAT(prom, HasSubstr("quindle_download_connections{host=\"127.0.0.1\"} 2\n"));
     EXPECT_THAT(prom, HasSubstr("quindle_download_connection_bytes{host=\"127.0.0.1\","
-                                "connection=\"2\"} 2000\n"));
+                                "connection=\"1\",protocol=\"h2\"} 1000\n"));
+    EXPECT_THAT(prom, HasSubstr("quindle_download_connection_bytes{host=\"127.0.0.1\","
+                                "connection=\"2\",protocol=\"\"} 2000\n"));
     EXPECT_THAT(prom, HasSubstr("quindle_download_steady_bits_per_second{host=\"127.0.0.1\"} "
                                 "8000000\n"));
 }

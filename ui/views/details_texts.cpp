@@ -191,9 +191,13 @@ std::vector<ConnectionRow> ConnectionRowsOf(const HistoryDirection& direction,
                                             locale)
                                  : NotMeasured();
         const double share = total > 0 ? double(part.bytes) * 100 / double(total) : 0;
-        rows.push_back({locale.toString(qulonglong{i + 1}), locale.toString(qulonglong{part.bytes}),
-                        DurationText(part.milliseconds / 1000, locale), rate,
-                        Tr("%1 %").arg(locale.toString(share, 'f', 1))});
+        rows.push_back(
+            {locale.toString(qulonglong{i + 1}), locale.toString(qulonglong{part.bytes}),
+             DurationText(part.milliseconds / 1000, locale), rate,
+             Tr("%1 %").arg(locale.toString(share, 'f', 1)),
+             part.protocol.empty() ? NotMeasured() : QString::fromStdString(part.protocol),
+             // A port is a number, not an amount: no group separators.
+             part.localPort ? QString::number(*part.localPort) : NotMeasured()});
     }
     return rows;
 }

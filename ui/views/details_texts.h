@@ -32,7 +32,9 @@ struct ConnectionRow {
     QString bytes;
     QString time;
     QString rate;
-    QString share;  // of all the connections' bytes
+    QString share;      // of all the connections' bytes
+    QString protocol;   // "h2", "ftps", …; "not measured" where the record does not say
+    QString localPort;  // ours, as the server's log shows it; likewise
 };
 
 std::vector<ConnectionRow> ConnectionRowsOf(const HistoryDirection& direction,

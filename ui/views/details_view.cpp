@@ -140,7 +140,8 @@ DetailsView::DirectionPage DetailsView::AddPage(Direction which) {
     parts.connections =
         NewTable(*parts.tables, prefix + QStringLiteral("ConnectionsTableWidget"),
                  download ? tr("Connections of the download") : tr("Connections of the upload"),
-                 {tr("Connection"), tr("Bytes"), tr("Time"), tr("Rate"), tr("Share")});
+                 {tr("Connection"), tr("Bytes"), tr("Time"), tr("Rate"), tr("Share"),
+                  tr("Protocol"), tr("Local port")});
     parts.tables->addTab(parts.connections, tr("&Connections"));
     // The chart takes the larger part; the tables scroll.
     splitter->setStretchFactor(0, 3);
@@ -193,7 +194,8 @@ void DetailsView::ShowDirection(DirectionPage& page, const HistoryDirection& dir
     Fill(*page.figures, figures, 2);
     std::vector<QStringList> connections;
     for (const ConnectionRow& row : ConnectionRowsOf(shown, locale())) {
-        connections.push_back({row.number, row.bytes, row.time, row.rate, row.share});
+        connections.push_back(
+            {row.number, row.bytes, row.time, row.rate, row.share, row.protocol, row.localPort});
     }
     Fill(*page.connections, connections, 0);
 }

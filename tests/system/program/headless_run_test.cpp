@@ -273,7 +273,7 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     EXPECT_THAT(prom, HasSubstr("\nquindle_download_bytes{host=\"127.0.0.1\"} 1000000\n"));
     EXPECT_THAT(prom, HasSubstr("\nquindle_download_connections{host=\"127.0.0.1\"} 1\n"));
     EXPECT_THAT(prom, HasSubstr("\nquindle_download_connection_bytes{host=\"127.0.0.1\","
-                                "connection=\"1\"} 1000000\n"));
+                                "connection=\"1\",protocol=\"http/1.1\"} 1000000\n"));
     EXPECT_THAT(prom, HasSubstr("\nquindle_upload_complete{host=\"127.0.0.1\"} 1\n"));
     EXPECT_THAT(prom, HasSubstr("\nquindle_last_run_timestamp_seconds "));
     EXPECT_THAT(prom, HasSubstr("\nquindle_upload_connect_seconds{host=\"127.0.0.1\"} "));
@@ -291,13 +291,16 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     EXPECT_EQ(rows[0]["upload_url"], "");  // the FTP settings, not an Upload URL
     EXPECT_EQ(rows[0]["download_connections"], "1");
     EXPECT_EQ(rows[0]["download_per_connection_bytes"], "1000000");
+    EXPECT_EQ(rows[0]["download_per_connection_protocol"], "http/1.1");
+    EXPECT_EQ(rows[0]["upload_per_connection_protocol"], "ftp");
+    EXPECT_NE(rows[0]["upload_per_connection_local_port"], "");
     // Latency is on unless the file says otherwise: twenty probes at rest, and some
     // during each test.
     EXPECT_EQ(rows[0]["download_latency_idle_probes"], "20");
     EXPECT_NE(rows[0]["upload_latency_loaded_grade"], "");
     EXPECT_EQ(rows[0]["upload_message"], "");
     EXPECT_EQ(rows[0]["upload_cause"], "");
-    EXPECT_EQ(rows[0].size(), 69u);
+    EXPECT_EQ(rows[0].size(), 73u);
     // Without the header, one record; runs append.
     const Finished bare = Run({"--run", "--csv"});
     EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;

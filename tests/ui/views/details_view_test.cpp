@@ -255,12 +255,17 @@ TEST(DetailsViewTest, TheShareTableHasARowForEachConnection) {
         std::vector<std::vector<std::string>> rows;
     };
     const Case cases[] = {
-        {{{1000000, 500}}, {{"1", "1,000,000", "500 ms", "16 Mbits/sec", "100.0 %"}}},
-        {{{4000000, 2000}, {3000000, 2000}, {2000000, 1500}, {1000000, 0}},
-         {{"1", "4,000,000", "2 s", "16 Mbits/sec", "40.0 %"},
-          {"2", "3,000,000", "2 s", "12 Mbits/sec", "30.0 %"},
-          {"3", "2,000,000", "1.5 s", "10.67 Mbits/sec", "20.0 %"},
-          {"4", "1,000,000", "0.0 ms", "not measured", "10.0 %"}}},
+        // A record of an earlier version says neither protocol nor port.
+        {{{1000000, 500}},
+         {{"1", "1,000,000", "500 ms", "16 Mbits/sec", "100.0 %", "not measured", "not measured"}}},
+        {{{4000000, 2000, "h2", 41000},
+          {3000000, 2000, "h2", 41002},
+          {2000000, 1500, "http/1.1", 41004},
+          {1000000, 0, "h2", 41006}},
+         {{"1", "4,000,000", "2 s", "16 Mbits/sec", "40.0 %", "h2", "41000"},
+          {"2", "3,000,000", "2 s", "12 Mbits/sec", "30.0 %", "h2", "41002"},
+          {"3", "2,000,000", "1.5 s", "10.67 Mbits/sec", "20.0 %", "http/1.1", "41004"},
+          {"4", "1,000,000", "0.0 ms", "not measured", "10.0 %", "h2", "41006"}}},
     };
     DetailsView view;
     for (const Case& c : cases) {
@@ -294,9 +299,10 @@ TEST(DetailsViewTest, AScreenReaderHearsWhatTheChartShowsAndTheTablesHeaders) {
     for (int column = 0; column < table->tableInterface()->columnCount(); ++column) {
         headers << table->tableInterface()->columnDescription(column);
     }
-    EXPECT_EQ(headers, (QStringList{QStringLiteral("Connection"), QStringLiteral("Bytes"),
-                                    QStringLiteral("Time"), QStringLiteral("Rate"),
-                                    QStringLiteral("Share")}));
+    EXPECT_EQ(headers,
+              (QStringList{QStringLiteral("Connection"), QStringLiteral("Bytes"),
+                           QStringLiteral("Time"), QStringLiteral("Rate"), QStringLiteral("Share"),
+                           QStringLiteral("Protocol"), QStringLiteral("Local port")}));
 }
 
 // The focus widget's name, or that of the named part it belongs to (a tab bar, a button
