@@ -246,11 +246,13 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         return figures ? std::vector<TcpFigures>{*figures} : std::vector<TcpFigures>{};
     });
     bool dataEnded = false;
+    bool readFailed = false;
     for (;;) {
         // Only the count matters here, so the block is not copied out of the client.
         const ReadResult read = file->ReadDiscarding(buffer);
         meter.AddBlock(read.ok ? read.bytes : 0);
         dataEnded = read.ok && read.bytes == 0;
+        readFailed = !read.ok;
         // A failed read ends the loop at once: retrying a broken connection only
         // spins until the time limit.
         if (stop.Requested() || !read.ok || dataEnded || meter.Count() >= expectedBytes) {
@@ -267,11 +269,12 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         report->connection = file->Figures();
         report->load = std::move(load);
     }
+    const UserText cause = readFailed ? file->FailureReason() : UserText{};
     file.reset();
     session.reset();
     buffer = {};
 
-    WarnIfIncomplete(meter, platform.notifier, kIncompleteText);
+    WarnIfIncomplete(meter, platform.notifier, kIncompleteText, cause);
     return meter.Result();
 }
 

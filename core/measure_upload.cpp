@@ -119,6 +119,16 @@ void SendBlocks(std::vector<Store>& stores, TransferMeter& meter, TickCounter& c
     }
 }
 
+// Why the first store whose write failed could not go on, as its connection tells.
+UserText CauseOfCutShort(const std::vector<Store>& stores) {
+    for (const Store& store : stores) {
+        if (store.remote && !store.sending && store.sent < store.source.Length()) {
+            return store.connection->FailureReason();
+        }
+    }
+    return {};
+}
+
 // What the far ends of all the stores acknowledged: the sum where each says.
 StoreProgress ProgressOf(const std::vector<Store>& stores) {
     StoreProgress total{uint64_t{0}, true};
@@ -395,6 +405,9 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
             ramp.reset();
         }
     });
+    // Why a store was cut short or not kept, for the warning: the server's words
+    // where it gave them.
+    UserText cause = CauseOfCutShort(stores);
     if (meter.Count() >= meter.Expected() && !meter.Incomplete() && !stop.Requested()) {
         // Every file went out: the clock stops when the servers have confirmed them,
         // so bytes still in socket buffers do not flatter the rate.
@@ -404,7 +417,10 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
             confirmed = store.remote->Finish() && confirmed;
         }
         for (Store& store : stores) {
-            confirmed = store.remote->Close() && confirmed;
+            if (!store.remote->Close() && confirmed) {
+                confirmed = false;
+                cause = store.connection->FailureReason();
+            }
         }
         meter.EndConfirmation(confirmed);
     } else if (stop.Requested() || !meter.TimeLeft()) {
@@ -446,7 +462,8 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
     session.reset();
 
     WarnIfIncomplete(meter, platform.notifier,
-                     QUINDLE_TEXT("Unable to upload entire file. Results may be inaccurate."));
+                     QUINDLE_TEXT("Unable to upload entire file. Results may be inaccurate."),
+                     cause);
     if (!deleted.left.empty()) {
         platform.notifier.Beep(BeepKind::Exclamation);
         platform.notifier.ShowMessage(

@@ -297,10 +297,11 @@ bool TransferMeter::WarningDue() const {
     return Started() && Incomplete() && !stop_.Requested() && (TimeLeft() || unanswered_);
 }
 
-void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const char* message) {
+void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const char* message,
+                      const UserText& cause) {
     if (meter.WarningDue()) {
         notifier.Beep(BeepKind::Exclamation);
-        notifier.ShowMessage(BoxKind::Warning, {message, {}}, {});
+        notifier.ShowMessage(BoxKind::Warning, {message, {}}, cause);
     }
 }
 

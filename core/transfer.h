@@ -224,6 +224,8 @@ class TransferMeter {
 
 // The incomplete-transfer warning: when the time limit had not run out, the transfer
 // was incomplete, and the test was not cancelled, beep and warn (WarningDue).
-void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const char* message);
+// cause: what went wrong, where the client could tell (shown under the message).
+void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const char* message,
+                      const UserText& cause = {});
 
 }  // namespace quindle

@@ -174,6 +174,8 @@ class UrlHandle {
     virtual std::optional<uint64_t> MicrosecondsSinceRequest() const { return std::nullopt; }
     // Of the connection the body comes over, where the system tells.
     virtual std::optional<TcpFigures> Tcp() const { return std::nullopt; }
+    // Why a read failed, as a sentence; empty when unknown.
+    virtual UserText FailureReason() const { return {}; }
 };
 
 // A measurement of the round trip to a server: a new connection, and for an HTTP or

@@ -984,6 +984,14 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>the password cannot be protected (the key file %1 must be a private file of your own); nothing was written</source>
         <translation>Das Passwort lässt sich nicht schützen (die Schlüsseldatei %1 muss eine private Datei von Ihnen sein); es wurde nichts geschrieben</translation>
     </message>
+    <message>
+        <source>The connection broke off before the end of the data.</source>
+        <translation>Die Verbindung brach vor dem Ende der Daten ab.</translation>
+    </message>
+    <message>
+        <source>The server did not complete the transfer: %1</source>
+        <translation>Der Server hat die Übertragung nicht abgeschlossen: %1</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>
@@ -1082,6 +1090,14 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
     <message>
         <source>Upload, not run</source>
         <translation>Upload, nicht durchgeführt</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Local port</source>
+        <translation>Lokaler Port</translation>
     </message>
 </context>
 <context>

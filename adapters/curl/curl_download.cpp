@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "adapters/curl/curl_failure.h"
 #include "adapters/curl/curl_figures.h"
 #include "adapters/curl/curl_setup.h"
+#include "adapters/curl/ftp_text.h"
 #include "adapters/curl/tcp_acknowledged.h"
 #include "base/ascii_text.h"
 
@@ -73,7 +75,13 @@ class CurlUrlHandle final : public UrlHandle {
         return socket == CURL_SOCKET_BAD || transfer_.Done() ? std::nullopt
                                                              : TcpFiguresOf(socket, true);
     }
-    UserText FailureReason() const { return transfer_.FailureReason(); }
+    UserText FailureReason() const override {
+        // A reset after the answer began is no reply missing: the data broke off.
+        if (headersDone_ && transfer_.Done() && transfer_.Result() == CURLE_RECV_ERROR) {
+            return {QUINDLE_TEXT("The connection broke off before the end of the data."), {}};
+        }
+        return transfer_.FailureReason(refusal_);
+    }
 
   private:
     // The next block of at most buffer.size() bytes, copied into buffer when asked.
@@ -96,6 +104,7 @@ class CurlUrlHandle final : public UrlHandle {
     bool inHttpHeaders_ = false;
     bool redirecting_ = false;
     int status_ = 0;
+    std::string refusal_;  // an FTP server's last refusal (a 426 after the body), for the user
     // The last request (a redirect's next one included) went out here.
     std::optional<std::chrono::steady_clock::time_point> requestSentAt_;
 };
@@ -223,7 +232,9 @@ size_t CurlUrlHandle::OnHeader(char* data, size_t size, size_t count, void* self
 }
 
 void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
-    if (line.starts_with("HTTP/")) {
+    if (!inHttpHeaders_ && FtpReplyCode(line) >= 400) {
+        refusal_ = std::string(line);
+    } else if (line.starts_with("HTTP/")) {
         inHttpHeaders_ = true;
         redirecting_ = false;
         status_ = HttpStatusCode(line);

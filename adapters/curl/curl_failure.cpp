@@ -171,6 +171,13 @@ UserText FailureReasonOf(const FailureFacts& facts) {
             return Refused(facts, QUINDLE_TEXT("The server refused to store the file: %1"),
                            std::move(ours));
         }
+        case CURLE_PARTIAL_FILE:
+            // The server's last word after the data was not that it completed it.
+            if (!facts.refusal.empty()) {
+                return {QUINDLE_TEXT("The server did not complete the transfer: %1"),
+                        {ShownReply(facts.refusal)}};
+            }
+            break;
         case CURLE_LOGIN_DENIED:
             return Refused(facts, QUINDLE_TEXT("The server refused the login: %1"),
                            {QUINDLE_TEXT("The server refused the user name or password."), {}});

@@ -31,6 +31,8 @@ struct FtpReplies {
     std::string lastDirectory;
     std::optional<std::chrono::steady_clock::time_point> loggedInAt;  // the 230 reply
     std::optional<uint64_t> fileSize;                                 // a 213 reply to SIZE
+    int lastCode = 0;         // of the last reply: after a store's data, its verdict
+    std::string lastLine;     // and its line, for the user
     int lastRefusal = 0;      // the code of the last 4xx or 5xx reply
     std::string refusalLine;  // and its line, for the user, until the next request
 
@@ -38,6 +40,10 @@ struct FtpReplies {
         const std::string_view line(data, size * count);
         auto& replies = *static_cast<FtpReplies*>(self);
         const int code = FtpReplyCode(line);
+        if (code != 0) {
+            replies.lastCode = code;
+            replies.lastLine = ShownReply(line);
+        }
         if (code >= 400) {
             replies.lastRefusal = code;
             replies.refusalLine = ShownReply(line);
@@ -90,9 +96,7 @@ class CurlFtpConnection final : public StoreConnection {
     // LogIn in two steps, for several connections at once.
     bool BeginLogIn();
     bool FinishLogIn();
-    UserText FailureReason() const override {
-        return transfer_.FailureReason(replies_.refusalLine);
-    }
+    UserText FailureReason() const override;
     void SetCurrentDirectory(const std::string& dir) override;
     std::unique_ptr<RemoteFile> OpenFileForWrite(const std::string& name, uint64_t size) override {
         auto pending = StartFileForWrite(name, size);
@@ -106,6 +110,12 @@ class CurlFtpConnection final : public StoreConnection {
 
   private:
     bool SetRequest(const std::string& url, bool upload, curl_slist* prequote, curl_slist* quote);
+    // The server kept the file: the transfer ended well and its last word was 226 or
+    // 250. Any other (426 for a data connection it did not trust, 451, 452, 552) is
+    // a file thrown away, whatever curl made of it.
+    bool StoreConfirmed() const {
+        return transfer_.Succeeded() && (replies_.lastCode == 226 || replies_.lastCode == 250);
+    }
     // Sends the commands on the connection (logging in again if it is gone); false
     // when a command without "*" was refused or the request failed.
     bool RunCommands(const std::vector<std::string>& commands);
@@ -121,7 +131,16 @@ class CurlFtpConnection final : public StoreConnection {
     ConnectionFigures loginFigures_;
     std::chrono::steady_clock::time_point begun_;  // of the login
     bool throughProxy_ = false;
+    bool storing_ = false;  // the last request was a store
 };
+
+UserText CurlFtpConnection::FailureReason() const {
+    // The server's verdict on a store, which curl took for success.
+    if (storing_ && transfer_.Succeeded() && !StoreConfirmed() && !replies_.lastLine.empty()) {
+        return {QUINDLE_TEXT("The server did not complete the transfer: %1"), {replies_.lastLine}};
+    }
+    return transfer_.FailureReason(replies_.refusalLine);
+}
 
 bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_slist* prequote,
                                    curl_slist* quote) {
@@ -130,6 +149,7 @@ bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_sli
         return false;
     }
     replies_.refusalLine.clear();
+    storing_ = upload;
     // FTPS is explicit TLS (AUTH TLS) on the FTP port, for the login and every data
     // connection, the server's certificate checked as for HTTPS.
     if (login_.protocol == StoreProtocol::Ftps &&
@@ -201,7 +221,10 @@ std::unique_ptr<PendingRemoteFile> CurlFtpConnection::StartFileForWrite(const st
     prequote_ = MakeSlist(CommandsIn(directory_, "PWD"));
     replies_.lastDirectory.clear();
 
-    auto file = std::make_unique<CurlStoreFile>(transfer_, StoreEnd::ShutDataConnection);
+    const StoreEnd end = login_.protocol == StoreProtocol::Ftps ? StoreEnd::TlsDataConnection
+                                                                : StoreEnd::ShutDataConnection;
+    auto file =
+        std::make_unique<CurlStoreFile>(transfer_, end, [this] { return StoreConfirmed(); });
     CURL* easy = transfer_.Easy();
     if (!prequote_ ||
         !SetRequest(baseUrl_ + EscapePathSegment(name), true, prequote_.get(), nullptr) ||
@@ -213,6 +236,7 @@ std::unique_ptr<PendingRemoteFile> CurlFtpConnection::StartFileForWrite(const st
         return nullptr;
     }
     replies_.storeAccepted = false;
+    replies_.lastCode = 0;
     if (!file->Begin()) {
         return nullptr;
     }

@@ -43,6 +43,15 @@ StoreProgress CurlStoreFile::Progress() const {
     const auto acknowledged = TcpBytesAcknowledged(dataSocket_);
     if (acknowledged && *acknowledged >= *acknowledgedBefore_) {
         progress.acknowledged = std::min(*acknowledged - *acknowledgedBefore_, accepted_);
+        // Over TLS (FTPS) or SSH the connection's bytes are records, a little more
+        // than the file's: of what left our hands, only what is no longer queued at
+        // the socket has been acknowledged. Bytes still in the stage never left.
+        const uint64_t sent = accepted_ - HeldBack();
+        const auto queued = TcpBytesNotAcknowledged(dataSocket_);
+        if (queued) {
+            progress.acknowledged =
+                std::min(*progress.acknowledged, sent - std::min(sent, *queued));
+        }
     }
     // The server closes the data connection once it has read the file to its end,
     // which comes only after ours is closed (Close()).
@@ -137,11 +146,23 @@ bool CurlStoreFile::Finish() {
             endOfData_ = true;
         }
     } else {
+        if (end_ == StoreEnd::TlsDataConnection && !AwaitAllAcknowledged()) {
+            return false;
+        }
         endOfFile_ = true;  // the body ends at curl's next read
         transfer_.Resume();
     }
     finished_ = true;
     return true;
+}
+
+bool CurlStoreFile::AwaitAllAcknowledged() {
+    const curl_socket_t data = transfer_.NewestSocket();
+    if (data == CURL_SOCKET_BAD || data != dataSocket_) {
+        return true;  // nothing to wait on: curl's own close follows at once
+    }
+    return transfer_.RunUntil(
+        [data] { return TcpBytesNotAcknowledged(data).value_or(0) == 0 || TcpPeerClosed(data); });
 }
 
 bool CurlStoreFile::Close() {

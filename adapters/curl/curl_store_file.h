@@ -34,6 +34,11 @@ enum class StoreEnd {
     ShutDataConnection,
     // HTTP, SFTP: the body ends on the one connection, and the answer follows on it.
     EndOfBody,
+    // FTPS: the data connection must end with TLS's own close (close_notify), or a
+    // strict server throws the file away; only curl can send it. What was sent is
+    // first left to be acknowledged, in slices; curl then closes the connection and
+    // awaits the reply, which by then is on its way.
+    TlsDataConnection,
 };
 
 // A file being stored through a transfer set up for it (its read function OnRead,
@@ -80,6 +85,8 @@ class CurlStoreFile final : public RemoteFile {
     size_t Stage(std::span<const std::byte> block);
     // Waits, in slices, for the server's verdict on the finished file.
     bool AwaitVerdict();
+    // Waits, in slices, until the server's end has acknowledged every byte sent.
+    bool AwaitAllAcknowledged();
 
     CurlTransfer& transfer_;
     const StoreEnd end_;

@@ -4,11 +4,14 @@
 
 #include "adapters/curl/tcp_acknowledged.h"
 
-// The kernel's own tcp_info: the C library's copy in netinet/tcp.h stops before the
-// byte counts. The two headers do not go together, so this file has only this one.
+// linux/tcp.h is the kernel's own tcp_info: the C library's copy in netinet/tcp.h stops
+// before the byte counts. The two headers do not go together, so this file has only
+// the kernel's.
+#include <linux/sockios.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <cstddef>
@@ -40,6 +43,14 @@ std::optional<TcpFigures> TcpFiguresOf(int socket, bool receiving) {
         return std::nullopt;  // not measured yet
     }
     return TcpFigures{rttUs / 1000.0, info.tcpi_total_retrans};
+}
+
+std::optional<uint64_t> TcpBytesNotAcknowledged(int socket) {
+    int queued = 0;
+    if (::ioctl(socket, SIOCOUTQ, &queued) != 0 || queued < 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(queued);
 }
 
 bool TcpPeerClosed(int socket) {

@@ -17,6 +17,10 @@ namespace quindle::curl {
 // a reading before sending and count from there.
 std::optional<uint64_t> TcpBytesAcknowledged(int socket);
 
+// How many of the bytes written to the connection its peer's TCP has not acknowledged
+// yet (waiting to be sent, or in flight), or nothing when the kernel does not say.
+std::optional<uint64_t> TcpBytesNotAcknowledged(int socket);
+
 // Whether the peer has closed its side of the connection (its FIN has come), without
 // waiting.
 bool TcpPeerClosed(int socket);

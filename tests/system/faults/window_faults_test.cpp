@@ -59,8 +59,8 @@ std::vector<std::string> EventsOf(Box box, bool upload, const std::string& progr
         case Box::UploadFailed:
             return {"box:plain:Unable to upload " + programFile + cause};
         case Box::Incomplete:
-            return {"beep:exclamation",
-                    "box:warning:Unable to " + what + " entire file. Results may be inaccurate."};
+            return {"beep:exclamation", "box:warning:Unable to " + what +
+                                            " entire file. Results may be inaccurate." + cause};
         case Box::Cancelled:
             return {"beep:asterisk", "box:information:The speed test was cancelled."};
         case Box::NotDeleted:
@@ -105,15 +105,20 @@ class WindowFaultTest : public RealWindowTest {
         return Run(kStopAfter, [this] { Click("StartBtn"); });
     }
 
-    // A reason that ends in "port " is followed by a port the server chose.
+    // A reason that ends in "port " is followed by a port the server chose; one that
+    // ends in ": " by the system's words, which depend on the moment.
     void ExpectSeen(const VisibleOutcome& seen, Box box, Rates rates, bool upload,
                     const char* reason = nullptr) {
-        if (reason && std::string_view(reason).ends_with("port ")) {
-            const std::string head = EventsOf(box, upload, programFile, reason).front();
-            ASSERT_EQ(seen.events.size(), 1u);
-            EXPECT_TRUE(seen.events[0].starts_with(head)) << seen.events[0];
-            const std::string port = seen.events[0].substr(head.size());
-            EXPECT_THAT(port, ::testing::MatchesRegex("[0-9]+\\.")) << seen.events[0];
+        const std::string_view given = reason ? reason : "";
+        if (given.ends_with("port ") || given.ends_with(": ")) {
+            const std::vector<std::string> expected = EventsOf(box, upload, programFile, reason);
+            const std::string& head = expected.back();
+            ASSERT_EQ(seen.events.size(), expected.size());
+            EXPECT_TRUE(seen.events.back().starts_with(head)) << seen.events.back();
+            const std::string rest = seen.events.back().substr(head.size());
+            if (given.ends_with("port ")) {
+                EXPECT_THAT(rest, ::testing::MatchesRegex("[0-9]+\\.")) << seen.events.back();
+            }
         } else {
             EXPECT_EQ(seen.events, EventsOf(box, upload, programFile, reason));
         }
@@ -195,9 +200,9 @@ const HttpFaultCase kHttpFaults[] = {
     {"StallInMidBody", Fault::PartThenStall, nullptr, 1000000, Box::None, Rates::Some,
      Bound::TimeLimit, nullptr},
     {"ResetInMidBody", Fault::PartThenReset, nullptr, 1000000, Box::Incomplete, Rates::Some,
-     Bound::Quick, nullptr},
+     Bound::Quick, "The connection broke off before the end of the data."},
     {"BodyEndsEarly", Fault::ShortBody, nullptr, 1000000, Box::Incomplete, Rates::Some,
-     Bound::Quick, nullptr},
+     Bound::Quick, "Transfer closed with 900000 bytes remaining to read."},
     {"OneByteAtATime", Fault::Drip, nullptr, 1000000, Box::None, Rates::Some, Bound::TimeLimit,
      nullptr},
     {"FarLargerThanExpected", std::nullopt, "/files/100m.bin", 1000, Box::None, Rates::Some,
@@ -271,9 +276,9 @@ const FtpFaultCase kFtpFaults[] = {
     {"PassivePortNeverOpened", Fault::FtpPassiveNeverOpen, "", Box::UploadFailed, Rates::Zero,
      Bound::Quick, "Nothing accepted the connection at 127.0.0.1 port "},
     {"DiskFullInMidStore", Fault::FtpDiskFull, "", Box::Incomplete, Rates::Some, Bound::Quick,
-     nullptr},
+     "Send failure: "},
     {"DataConnectionClosedEarly", Fault::FtpDataClosedEarly, "", Box::Incomplete, Rates::Some,
-     Bound::Quick, nullptr},
+     Bound::Quick, "Send failure: "},
     // Tried again within the closing allowance, then said: the file is left there.
     {"DeleteRefused", Fault::FtpDeleteRefused, "", Box::NotDeleted, Rates::Some, Bound::Retried,
      nullptr},

@@ -191,15 +191,21 @@ TEST_F(MeasureDownloadCurlTest, TimeLimitEndsAStall) {
     }
 }
 
+// The warning names what broke the body off.
 TEST_F(MeasureDownloadCurlTest, BrokenBodyEndsAtOnceWithTheWarning) {
-    for (const Fault fault : {Fault::PartThenReset, Fault::ShortBody}) {
+    const std::pair<Fault, std::string> cases[] = {
+        {Fault::PartThenReset, "The connection broke off before the end of the data."},
+        {Fault::ShortBody, "Transfer closed with 900000 bytes remaining to read."},
+    };
+    for (const auto& [fault, cause] : cases) {
         SCOPED_TRACE(static_cast<int>(fault));
         FaultServer server(fault);
         notifier.events.clear();
         const TransferResult result = Measure(server.HttpUrl(), 1000000);
         EXPECT_GT(result.kbps, 0u);
         EXPECT_LT(took, 1000ms);
-        EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+        EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation",
+                                                             kIncomplete + "\ndetail:" + cause}));
     }
 }
 

@@ -312,20 +312,23 @@ TEST_F(MeasureUploadCurlTest, FailuresBeforeTheTransferSayWhy) {
 // The fixture reads the whole file at once; then it confirms a second later, or
 // never, or refuses the file. The wait for the answer is part of the test: one that
 // never comes is given up at the time limit (3 s) with the warning, the rate that of
-// what the server took over that time; a refusal warns at once.
+// what the server took over that time; a refusal warns at once, in its words.
 TEST_F(MeasureUploadCurlTest, AStoreTheServerDoesNotConfirmWarnsByTheTimeLimit) {
     const double pause = FaultServer::kPauseMs / 1000.0;
     const double limit = settings.MaxTestTime;
     struct Case {
         Fault fault;
-        bool warned;
+        const char* cause;               // of the warning; none without one
         double lowestKBps, highestKBps;  // of 600 000 bytes
         double longestSeconds;
     };
     const Case cases[] = {
-        {Fault::FtpConfirmsLate, false, 600 / (pause + 0.5), 600 / pause, pause + 1},
-        {Fault::FtpNeverConfirms, true, 600 / (limit + 0.5), 600 / limit, limit + 1},
-        {Fault::FtpFailsAtEnd, true, 600 / 0.5, 1e9, 1},
+        {Fault::FtpConfirmsLate, nullptr, 600 / (pause + 0.5), 600 / pause, pause + 1},
+        {Fault::FtpNeverConfirms, "The server did not answer in time.", 600 / (limit + 0.5),
+         600 / limit, limit + 1},
+        {Fault::FtpFailsAtEnd,
+         "The server did not complete the transfer: 451 Local error in processing.", 600 / 0.5, 1e9,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fault));
@@ -336,8 +339,9 @@ TEST_F(MeasureUploadCurlTest, AStoreTheServerDoesNotConfirmWarnsByTheTimeLimit) 
         EXPECT_GE(result.KBps, c.lowestKBps);
         EXPECT_LE(result.KBps, c.highestKBps);
         EXPECT_LT(took, std::chrono::milliseconds(static_cast<int>(c.longestSeconds * 1000)));
-        const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
-        EXPECT_EQ(notifier.events, c.warned ? warning : std::vector<std::string>{});
+        const std::vector<std::string> warning{
+            "beep:exclamation", kIncomplete + "\ndetail:" + (c.cause ? c.cause : "")};
+        EXPECT_EQ(notifier.events, c.cause ? warning : std::vector<std::string>{});
         EXPECT_EQ(server.BytesStored(), 600000u);
         EXPECT_THAT(server.Commands(), ::testing::Contains("DELE " + name));
     }
@@ -386,7 +390,10 @@ TEST_F(MeasureUploadCurlTest, DataConnectionClosedEarlyWarns) {
     settings.FTPPort = server.Port();
     MakeLocalFile(4000000);
     Measure();
-    EXPECT_EQ(notifier.events, (std::vector<std::string>{"beep:exclamation", kIncomplete}));
+    ASSERT_EQ(notifier.events.size(), 2u);
+    EXPECT_EQ(notifier.events[0], "beep:exclamation");
+    // The system's words on the broken connection, which depend on the moment.
+    EXPECT_THAT(notifier.events[1], ::testing::StartsWith(kIncomplete + "\ndetail:Send failure: "));
     EXPECT_LT(took, 2000ms);
 }
 
