@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/record_json.h"
+#include "core/url_text.h"
 
 namespace quindle {
 namespace {
@@ -236,7 +237,7 @@ std::string UploadTarget(const Fields& upload) {
     upload.Read("host", host);
     upload.Read("port", port);
     upload.Read("folder", folder);
-    return "ftp://" + host + ":" + std::to_string(port) + "/" + folder;
+    return "ftp://" + HostInUrl(host) + ":" + std::to_string(port) + "/" + folder;
 }
 
 bool IsObjectAt(const RecordJson& record, const char* key) {

@@ -20,6 +20,7 @@
 #include "core/measure_messages.h"
 #include "core/upload_address.h"
 #include "core/upload_source.h"
+#include "core/url_text.h"
 
 namespace quindle {
 
@@ -170,9 +171,10 @@ DeleteOutcome DeleteRemoteFile(StoreConnection& connection, const std::string& n
 }  // namespace
 
 UploadTest UploadTestOf(const TestSettingsRecord& settings, const std::string& programFile) {
-    // Only the low 16 bits of the port setting reach the connection.
-    UploadTest test{{settings.FTPHost, static_cast<uint16_t>(settings.FTPPort), settings.FTPUser,
-                     settings.FTPPass},
+    // Only the low 16 bits of the port setting reach the connection. A host typed as an
+    // IPv6 address (::1) goes into the addresses in brackets.
+    UploadTest test{{HostInUrl(settings.FTPHost), static_cast<uint16_t>(settings.FTPPort),
+                     settings.FTPUser, settings.FTPPass},
                     {},
                     settings.FTPDir,
                     programFile,

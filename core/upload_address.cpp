@@ -88,10 +88,7 @@ std::optional<UploadAddress> ParseUploadAddress(const std::string& url) {
     const std::string hostPort = address.substr(begin, end - begin);
     UploadAddress upload;
     upload.protocol = scheme->protocol;
-    upload.host = HostOf(address);
-    if (upload.host.find(':') != std::string::npos) {
-        upload.host = "[" + upload.host + "]";  // an IPv6 address, as a URL writes it
-    }
+    upload.host = HostInUrl(HostOf(address));
     const std::optional<uint16_t> port = PortOf(hostPort, scheme->port);
     if (upload.host.empty() || !port) {
         return std::nullopt;

@@ -104,4 +104,8 @@ std::string HostOf(const std::string& url) {
     return host.substr(0, host.find(':'));
 }
 
+std::string HostInUrl(const std::string& host) {
+    return host.find(':') != std::string::npos && !host.starts_with('[') ? "[" + host + "]" : host;
+}
+
 }  // namespace quindle

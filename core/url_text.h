@@ -31,4 +31,7 @@ std::string PercentDecoded(const std::string& text);
 // The host an address names, without user, port or brackets.
 std::string HostOf(const std::string& url);
 
+// The host as an address writes it: an IPv6 address in brackets ("[::1]").
+std::string HostInUrl(const std::string& host);
+
 }  // namespace quindle
