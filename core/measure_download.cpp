@@ -206,6 +206,7 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
                 report->shares.push_back({fetch.bytes, us, figures.protocol, figures.localPort});
             }
         }
+        AddUpTo(report->shares, report->bytes);
     }
     fetches.clear();
     session.reset();

@@ -36,6 +36,9 @@ struct Store {
     std::vector<std::byte> buffer;
     std::span<const std::byte> pending;  // of buffer: what the client has not taken yet
     uint64_t sent = 0;
+    // What its far end had acknowledged when last asked, where it tells: a share of a
+    // test cut short counts what the total counts.
+    std::optional<uint64_t> acknowledged;
     uint64_t lastWriteUs = 0;
     bool sending = false;
     // The server was asked for the file but the open failed (or was given up): it
@@ -120,6 +123,27 @@ void SendBlocks(std::vector<Store>& stores, TransferMeter& meter, TickCounter& c
     }
 }
 
+// Each store's part of a test over several, adding up to its total: what its far end
+// acknowledged where the total was cut to that, else what was sent.
+std::vector<ConnectionShare> SharesOf(const std::vector<Store>& stores,
+                                      const std::vector<ConnectionFigures>& figures, uint64_t total,
+                                      uint64_t startUs) {
+    uint64_t sent = 0;
+    for (const Store& store : stores) {
+        sent += store.sent;
+    }
+    std::vector<ConnectionShare> shares;
+    for (size_t i = 0; i < stores.size(); ++i) {
+        const Store& store = stores[i];
+        const uint64_t acknowledged = std::min(store.sent, store.acknowledged.value_or(store.sent));
+        shares.push_back({total < sent ? acknowledged : store.sent,
+                          store.sent > 0 ? store.lastWriteUs - startUs : 0, figures[i].protocol,
+                          figures[i].localPort});
+    }
+    AddUpTo(shares, total);
+    return shares;
+}
+
 // Why the first store whose write failed could not go on, as its connection tells.
 UserText CauseOfCutShort(const std::vector<Store>& stores) {
     for (const Store& store : stores) {
@@ -131,13 +155,16 @@ UserText CauseOfCutShort(const std::vector<Store>& stores) {
 }
 
 // What the far ends of all the stores acknowledged: the sum where each says.
-StoreProgress ProgressOf(const std::vector<Store>& stores) {
+StoreProgress ProgressOf(std::vector<Store>& stores) {
     StoreProgress total{uint64_t{0}, true};
-    for (const Store& store : stores) {
+    for (Store& store : stores) {
         if (!store.remote) {
             continue;
         }
         const StoreProgress progress = store.remote->Progress();
+        if (progress.acknowledged) {
+            store.acknowledged = progress.acknowledged;
+        }
         total.acknowledged = progress.acknowledged && total.acknowledged
                                  ? std::optional(*total.acknowledged + *progress.acknowledged)
                                  : std::nullopt;
@@ -452,12 +479,7 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         report->connection = figures.front();
         report->load = std::move(load);
         if (stores.size() > 1) {
-            for (size_t i = 0; i < stores.size(); ++i) {
-                const Store& store = stores[i];
-                report->shares.push_back(
-                    {store.sent, store.sent > 0 ? store.lastWriteUs - meter.StartMicroseconds() : 0,
-                     figures[i].protocol, figures[i].localPort});
-            }
+            report->shares = SharesOf(stores, figures, report->bytes, meter.StartMicroseconds());
         }
     }
     stores.clear();

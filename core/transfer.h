@@ -63,6 +63,12 @@ struct TransferReport {
     RateSeries rate = {};   // the count the display follows, over each interval
 };
 
+// The parts in proportion to themselves, scaled to add up to total exactly; what
+// rounding leaves goes to the largest. Parts of nothing share total evenly.
+std::vector<uint64_t> Apportioned(const std::vector<uint64_t>& parts, uint64_t total);
+// The shares' bytes, apportioned so that they add up to the transfer's total.
+void AddUpTo(std::vector<ConnectionShare>& shares, uint64_t total);
+
 // Exact integer rates from the time in microseconds: trunc(bytes * 8000 / us) and
 // trunc(bytes * 1000 / us), saturated at the types' limits; for a whole number of
 // milliseconds the same as trunc(bytes * 8 / ms) and trunc(bytes / ms).

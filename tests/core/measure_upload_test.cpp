@@ -520,5 +520,51 @@ TEST_F(MeasureUploadTest, AutomaticConnectionsStopWhenTheRateStopsRising) {
     EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
 }
 
+// However the test ends, each connection's share counts what the total counts (cut
+// short, what the far ends acknowledged), so the shares add up to it.
+TEST_F(MeasureUploadTest, TheSharesAddUpToTheTotalInEveryMode) {
+    struct Case {
+        const char* name;
+        int32_t connections;
+        std::optional<uint64_t> acknowledged;  // by each store's far end
+        bool stop;                             // a Stop click after the tenth pump
+        int32_t maxTestTime;
+    };
+    const Case cases[] = {
+        {"complete", 3, std::nullopt, false, 10},
+        {"time limit", 3, 20000, false, 1},
+        {"stop", 4, 9000, true, 10},
+        {"automatic, time limit", kAutomaticConnections, 50000, false, 3},
+    };
+    settings.UploadSize = 100'000'000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net = {};
+        net.onTransfer = [this] { clock.Advance(10); };
+        net.bytesAcknowledged = c.acknowledged;
+        settings.Connections = c.connections;
+        settings.MaxTestTime = c.maxTestTime;
+        settings.UploadSize = c.acknowledged ? 100'000'000 : 10000;
+        stop.Clear();
+        int pumps = 0;
+        view.onPump = [&] {
+            if (c.stop && ++pumps == 10) {
+                stop.Request();
+            }
+        };
+        TransferReport report;
+        Measure(&report);
+        ASSERT_GE(report.shares.size(), 2u);
+        uint64_t sum = 0;
+        for (const ConnectionShare& share : report.shares) {
+            sum += share.bytes;
+        }
+        EXPECT_EQ(sum, report.bytes);
+        if (c.acknowledged) {
+            EXPECT_EQ(report.bytes, *c.acknowledged * report.shares.size());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quindle
