@@ -44,17 +44,19 @@ std::string LatencySentence(const std::optional<IdleLatency>& idle,
                             const std::optional<LoadedLatency>& loaded,
                             const TextLanguage& language) {
     std::string sentence;
-    if (idle) {
+    if (idle && idle->medianMs) {
         char lost[16];
         std::snprintf(lost, sizeof lost, "%.0f", idle->LostShare() * 100);
         sentence = language({QUINDLE_TEXT("Latency at rest %1 (jitter %2, %3 % lost)"),
-                             {Ms(idle->medianMs), Ms(idle->jitterMs), lost}});
+                             {Ms(*idle->medianMs), Ms(idle->jitterMs.value_or(0)), lost}});
+    } else if (idle) {
+        sentence = language({QUINDLE_TEXT("No probe at rest was answered"), {}});
     }
-    if (loaded) {
+    if (loaded && loaded->medianMs) {
         char rpm[16];
-        std::snprintf(rpm, sizeof rpm, "%.0f", loaded->rpm);
-        const std::vector<std::string> values = {Ms(loaded->medianMs), Ms(loaded->increaseMs), rpm,
-                                                 loaded->grade};
+        std::snprintf(rpm, sizeof rpm, "%.0f", loaded->rpm.value_or(0));
+        const std::vector<std::string> values = {
+            Ms(*loaded->medianMs), Ms(loaded->increaseMs.value_or(0)), rpm, loaded->grade};
         sentence +=
             sentence.empty()
                 ? language(
@@ -66,12 +68,15 @@ std::string LatencySentence(const std::optional<IdleLatency>& idle,
 
 std::optional<IdleLatency> SummarizeIdle(const std::vector<ProbeResult>& probes) {
     const std::vector<double> answers = AnsweredMs(probes);
-    if (answers.empty()) {
+    if (probes.empty()) {
         return std::nullopt;
     }
     IdleLatency idle;
     idle.sent = probes.size();
     idle.answered = answers.size();
+    if (answers.empty()) {
+        return idle;  // every probe lost
+    }
     idle.minimumMs = *std::min_element(answers.begin(), answers.end());
     idle.medianMs = Median(answers);
     double differences = 0;
@@ -112,16 +117,19 @@ std::optional<LoadedLatency> SummarizeLoaded(const LoadSamples& samples,
                                              std::optional<double> idleMedianMs) {
     const std::vector<ProbeResult>& probes = samples.probes;
     const std::vector<double> answers = AnsweredMs(probes);
-    if (answers.empty()) {
+    if (probes.empty()) {
         return std::nullopt;
     }
     LoadedLatency loaded;
     loaded.sent = probes.size();
     loaded.answered = answers.size();
-    loaded.medianMs = TrimmedMedian(answers);
-    loaded.increaseMs = std::max(0.0, loaded.medianMs - idleMedianMs.value_or(loaded.medianMs));
-    loaded.rpm = loaded.medianMs > 0 ? 60000 / loaded.medianMs : 0;
-    loaded.grade = LatencyGrade(loaded.increaseMs);
+    if (!answers.empty()) {
+        const double median = TrimmedMedian(answers);
+        loaded.medianMs = median;
+        loaded.increaseMs = std::max(0.0, median - idleMedianMs.value_or(median));
+        loaded.rpm = median > 0 ? 60000 / median : 0;
+        loaded.grade = LatencyGrade(*loaded.increaseMs);
+    }
     if (!samples.smoothedRttMs.empty()) {
         loaded.smoothedRttMs = Median(samples.smoothedRttMs);
     }

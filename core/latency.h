@@ -26,33 +26,35 @@ struct LoadSamples {
     std::vector<double> sentAtMs = {};
 };
 
-// The probes of a link at rest, before the tests.
+// The probes of a link at rest, before the tests. The figures are nothing when no
+// probe was answered (all of them lost).
 struct IdleLatency {
     size_t sent = 0;
     size_t answered = 0;
-    double minimumMs = 0;
-    double medianMs = 0;
-    double jitterMs = 0;  // the mean difference between neighbouring answers
+    std::optional<double> minimumMs;
+    std::optional<double> medianMs;
+    std::optional<double> jitterMs;  // the mean difference between neighbouring answers
     double LostShare() const { return sent > 0 ? double(sent - answered) / double(sent) : 0; }
 };
 
-// Nothing when no probe was answered.
+// Nothing when no probe was sent.
 std::optional<IdleLatency> SummarizeIdle(const std::vector<ProbeResult>& probes);
 
 // The probes during one direction's transfer, beside what the kernel says of the
 // load connections themselves.
+// The figures of the answers are nothing when none was answered.
 struct LoadedLatency {
     size_t sent = 0;
     size_t answered = 0;
-    double medianMs = 0;                  // of the answers, the worst 5 % left out
-    double increaseMs = 0;                // over the idle median, never below 0
-    double rpm = 0;                       // round trips per minute at that median: 60 000 / ms
-    std::string grade;                    // by the increase: A+, A, B, C, D or F
+    std::optional<double> medianMs;       // of the answers, the worst 5 % left out
+    std::optional<double> increaseMs;     // over the idle median, never below 0
+    std::optional<double> rpm;            // round trips per minute at that median: 60 000 / ms
+    std::string grade;                    // by the increase: A+, A, B, C, D or F; empty: none
     std::optional<double> smoothedRttMs;  // the load connections' own, through the transfer
     std::optional<unsigned> retransmits;  // the segments they sent again
 };
 
-// Nothing when no probe was answered. idleMedianMs: the link at rest, where it was
+// Nothing when no probe was sent. idleMedianMs: the link at rest, where it was
 // measured (the increase is then 0 beside nothing).
 std::optional<LoadedLatency> SummarizeLoaded(const LoadSamples& samples,
                                              std::optional<double> idleMedianMs);

@@ -117,8 +117,7 @@ void RunOneTest(DirectionOutcome& outcome, bool configured, const std::string& s
                             display.ProgressOf(direction), outcome.report);
     outcome.message = keeper.last;
     outcome.cause = keeper.lastDetail;
-    const std::optional<double> idleMs =
-        outcome.idle ? std::optional(outcome.idle->medianMs) : std::nullopt;
+    const std::optional<double> idleMs = outcome.idle ? outcome.idle->medianMs : std::nullopt;
     outcome.loaded = SummarizeLoaded(outcome.report.load, idleMs);
 }
 

@@ -113,20 +113,23 @@ Json LatencyOf(const DirectionOutcome& outcome) {
     const auto of = [](const auto& figures, auto field) {
         return figures ? Json((*figures).*field) : Json(nullptr);
     };
+    const auto maybe = [](const auto& figures, auto field) {
+        return figures ? Maybe((*figures).*field) : Json(nullptr);
+    };
     Json atRest;
     atRest["probes"] = of(idle, &IdleLatency::sent);
     atRest["answered"] = of(idle, &IdleLatency::answered);
-    atRest["minimum_ms"] = of(idle, &IdleLatency::minimumMs);
-    atRest["median_ms"] = of(idle, &IdleLatency::medianMs);
-    atRest["jitter_ms"] = of(idle, &IdleLatency::jitterMs);
+    atRest["minimum_ms"] = maybe(idle, &IdleLatency::minimumMs);
+    atRest["median_ms"] = maybe(idle, &IdleLatency::medianMs);
+    atRest["jitter_ms"] = maybe(idle, &IdleLatency::jitterMs);
     atRest["lost_share"] = idle ? Json(idle->LostShare()) : Json(nullptr);
     Json underLoad;
     underLoad["probes"] = of(loaded, &LoadedLatency::sent);
     underLoad["answered"] = of(loaded, &LoadedLatency::answered);
-    underLoad["median_ms"] = of(loaded, &LoadedLatency::medianMs);
-    underLoad["increase_ms"] = of(loaded, &LoadedLatency::increaseMs);
-    underLoad["rpm"] = of(loaded, &LoadedLatency::rpm);
-    underLoad["grade"] = loaded ? Json(loaded->grade) : Json(nullptr);
+    underLoad["median_ms"] = maybe(loaded, &LoadedLatency::medianMs);
+    underLoad["increase_ms"] = maybe(loaded, &LoadedLatency::increaseMs);
+    underLoad["rpm"] = maybe(loaded, &LoadedLatency::rpm);
+    underLoad["grade"] = loaded ? TextOrNull(loaded->grade) : Json(nullptr);
     underLoad["smoothed_rtt_ms"] = loaded ? Maybe(loaded->smoothedRttMs) : Json(nullptr);
     underLoad["retransmits"] =
         loaded && loaded->retransmits ? Json(*loaded->retransmits) : Json(nullptr);

@@ -59,30 +59,32 @@ std::string Gauge(const std::string& name, const std::string& help, const std::s
 std::string LatencyGauges(const std::string& prefix, const std::string& labels,
                           const DirectionOutcome& outcome) {
     std::string text;
+    // A figure no probe measured is left out (all of them lost); the loss ratio stays.
+    const auto seconds = [&](const std::string& name, const char* help,
+                             const std::optional<double>& ms) {
+        return ms ? Gauge(prefix + name, help, labels, *ms / 1000) : std::string();
+    };
     if (const auto& idle = outcome.idle) {
         text +=
-            Gauge(prefix + "idle_latency_seconds",
-                  "The median round trip to the server at rest, before the tests.", labels,
-                  idle->medianMs / 1000) +
-            Gauge(prefix + "idle_latency_minimum_seconds",
-                  "The shortest round trip to the server at rest.", labels,
-                  idle->minimumMs / 1000) +
-            Gauge(prefix + "idle_jitter_seconds",
-                  "The mean difference of neighbouring round trips at rest.", labels,
-                  idle->jitterMs / 1000) +
+            seconds("idle_latency_seconds",
+                    "The median round trip to the server at rest, before the tests.",
+                    idle->medianMs) +
+            seconds("idle_latency_minimum_seconds",
+                    "The shortest round trip to the server at rest.", idle->minimumMs) +
+            seconds("idle_jitter_seconds",
+                    "The mean difference of neighbouring round trips at rest.", idle->jitterMs) +
             Gauge(prefix + "idle_probe_loss_ratio",
                   "The share of probes at rest that were not answered.", labels, idle->LostShare());
     }
-    if (const auto& loaded = outcome.loaded) {
-        text += Gauge(prefix + "loaded_latency_seconds",
-                      "The median round trip during the test, the worst 5 % left out.", labels,
-                      loaded->medianMs / 1000) +
-                Gauge(prefix + "latency_increase_seconds",
-                      "How much the round trip rose under the test's load.", labels,
-                      loaded->increaseMs / 1000) +
+    if (const auto& loaded = outcome.loaded; loaded && loaded->medianMs) {
+        text += seconds("loaded_latency_seconds",
+                        "The median round trip during the test, the worst 5 % left out.",
+                        loaded->medianMs) +
+                seconds("latency_increase_seconds",
+                        "How much the round trip rose under the test's load.", loaded->increaseMs) +
                 Gauge(prefix + "responsiveness_rpm",
                       "Round trips per minute under load (60 / the loaded latency in seconds).",
-                      labels, loaded->rpm);
+                      labels, loaded->rpm.value_or(0));
         // The grade is a label: one sample of 1 that names it.
         const std::string gradeLabels =
             labels.substr(0, labels.size() - 1) + ",grade=\"" + loaded->grade + "\"}";

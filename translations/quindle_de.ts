@@ -992,6 +992,10 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>The server did not complete the transfer: %1</source>
         <translation>Der Server hat die Übertragung nicht abgeschlossen: %1</translation>
     </message>
+    <message>
+        <source>No probe at rest was answered</source>
+        <translation>Keine Probe in Ruhe wurde beantwortet</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

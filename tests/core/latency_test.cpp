@@ -14,12 +14,19 @@ TEST(Latency, IdleProbesGiveTheMinimumMedianJitterAndLoss) {
     ASSERT_TRUE(idle);
     EXPECT_EQ(idle->sent, 5u);
     EXPECT_EQ(idle->answered, 4u);
-    EXPECT_DOUBLE_EQ(idle->minimumMs, 48);
-    EXPECT_DOUBLE_EQ(idle->medianMs, 51);
+    EXPECT_DOUBLE_EQ(*idle->minimumMs, 48);
+    EXPECT_DOUBLE_EQ(*idle->medianMs, 51);
     // Neighbouring answers differ by 2, 4 and 6.
-    EXPECT_DOUBLE_EQ(idle->jitterMs, 4);
+    EXPECT_DOUBLE_EQ(*idle->jitterMs, 4);
     EXPECT_DOUBLE_EQ(idle->LostShare(), 0.2);
-    EXPECT_FALSE(SummarizeIdle({std::nullopt, std::nullopt}));
+    // Every probe lost is a loss of all of them, not a latency not measured.
+    const auto lost = SummarizeIdle({std::nullopt, std::nullopt});
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->sent, 2u);
+    EXPECT_EQ(lost->answered, 0u);
+    EXPECT_DOUBLE_EQ(lost->LostShare(), 1.0);
+    EXPECT_FALSE(lost->medianMs || lost->minimumMs || lost->jitterMs);
+    EXPECT_EQ(LatencySentence(lost, std::nullopt), "No probe at rest was answered.");
     EXPECT_FALSE(SummarizeIdle({}));
 }
 
@@ -49,16 +56,22 @@ TEST(Latency, LoadedFiguresAreTakenOverIdle) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->sent, 4u);
     EXPECT_EQ(loaded->answered, 3u);
-    EXPECT_DOUBLE_EQ(loaded->medianMs, 410);
-    EXPECT_DOUBLE_EQ(loaded->increaseMs, 400);
-    EXPECT_DOUBLE_EQ(loaded->rpm, 60000.0 / 410);
+    EXPECT_DOUBLE_EQ(*loaded->medianMs, 410);
+    EXPECT_DOUBLE_EQ(*loaded->increaseMs, 400);
+    EXPECT_DOUBLE_EQ(*loaded->rpm, 60000.0 / 410);
     EXPECT_EQ(loaded->grade, "F");
     EXPECT_EQ(loaded->smoothedRttMs, 390);
     EXPECT_EQ(loaded->retransmits, 7u);
     // Quicker than at rest (noise), or with nothing at rest to go by: no increase.
-    EXPECT_DOUBLE_EQ(SummarizeLoaded({{9.0}}, 10.0)->increaseMs, 0);
-    EXPECT_DOUBLE_EQ(SummarizeLoaded({{90.0}}, std::nullopt)->increaseMs, 0);
-    EXPECT_FALSE(SummarizeLoaded({{std::nullopt}}, 10.0));
+    EXPECT_DOUBLE_EQ(*SummarizeLoaded({{9.0}}, 10.0)->increaseMs, 0);
+    EXPECT_DOUBLE_EQ(*SummarizeLoaded({{90.0}}, std::nullopt)->increaseMs, 0);
+    const auto lost = SummarizeLoaded({{std::nullopt}}, 10.0);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->sent, 1u);
+    EXPECT_EQ(lost->answered, 0u);
+    EXPECT_FALSE(lost->medianMs || lost->rpm);
+    EXPECT_EQ(lost->grade, "");
+    EXPECT_FALSE(SummarizeLoaded({{}}, 10.0));
 }
 
 TEST(Latency, TheSentenceSaysWhatWasMeasured) {

@@ -148,20 +148,21 @@ TEST_P(LatencyLinkTest, ProbesAgreeWithPingAtRestAndUnderLoad) {
     const double pingIdle = TrimmedMedian(restingPings);
     const double oursLoaded = TrimmedMean(AnsweredMs(probed.load.probes));
     const double pingLoaded = TrimmedMean(loadedPings);
-    std::cout << link.name << ": at rest ours " << idle->medianMs << " ms, ping " << pingIdle
+    ASSERT_TRUE(idle->medianMs && loaded->medianMs && loaded->increaseMs);
+    std::cout << link.name << ": at rest ours " << *idle->medianMs << " ms, ping " << pingIdle
               << " ms (medians); under load ours " << oursLoaded << " ms (" << loaded->answered
-              << " answers, median " << loaded->medianMs << ", grade " << loaded->grade
+              << " answers, median " << *loaded->medianMs << ", grade " << loaded->grade
               << "), ping " << pingLoaded << " ms (means)\n";
     if (link.delayMs >= 10) {  // below that the emulation's own millisecond shows
-        EXPECT_NEAR(idle->medianMs, 2.0 * link.delayMs, 0.1 * 2 * link.delayMs);
+        EXPECT_NEAR(*idle->medianMs, 2.0 * link.delayMs, 0.1 * 2 * link.delayMs);
     }
-    EXPECT_NEAR(idle->medianMs, pingIdle, 0.1 * pingIdle + 1);
+    EXPECT_NEAR(*idle->medianMs, pingIdle, 0.1 * pingIdle + 1);
     EXPECT_NEAR(oursLoaded, pingLoaded, 0.15 * pingLoaded + 1);
     EXPECT_EQ(idle->answered, idle->sent);
     if (link.bloats) {
         EXPECT_EQ(loaded->grade, "F");
     } else if (link.queueMs > 0) {
-        EXPECT_LE(loaded->increaseMs, 1.15 * link.queueMs + 1);
+        EXPECT_LE(*loaded->increaseMs, 1.15 * link.queueMs + 1);
     }
     if (link.compareRates) {
         const TransferReport plain = Download(servers, "");
