@@ -182,8 +182,8 @@ void ReadLatency(const Fields& latency, HistoryDirection& direction) {
 // {"interval_ms": 100, "kbps": [...], "probes": [{"at_ms": 12.5, "ms": 20.1}, ...]}
 bool ReadSamples(const Fields& samples, HistoryDirection& direction) {
     samples.Read("interval_ms", direction.rate.intervalMs);
-    direction.rate.kbps = samples.List<uint32_t>("kbps", [](const Fields& item) {
-        uint32_t kbps = 0;
+    direction.rate.kbps = samples.List<uint64_t>("kbps", [](const Fields& item) {
+        uint64_t kbps = 0;
         item.Get(kbps);
         return kbps;
     });

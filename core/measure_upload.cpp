@@ -162,11 +162,13 @@ StoreProgress ProgressOf(std::vector<Store>& stores) {
             continue;
         }
         const StoreProgress progress = store.remote->Progress();
+        // A store whose transfer has ended may no longer say: its last word stands, so
+        // the sum does not fall back to what was sent while the others go on.
         if (progress.acknowledged) {
             store.acknowledged = progress.acknowledged;
         }
-        total.acknowledged = progress.acknowledged && total.acknowledged
-                                 ? std::optional(*total.acknowledged + *progress.acknowledged)
+        total.acknowledged = store.acknowledged && total.acknowledged
+                                 ? std::optional(*total.acknowledged + *store.acknowledged)
                                  : std::nullopt;
         total.serverHasAll = total.serverHasAll && progress.serverHasAll;
     }

@@ -14,7 +14,7 @@ namespace quindle {
 // from the transfer's start (the last interval may be shorter).
 struct RateSeries {
     uint32_t intervalMs = 100;
-    std::vector<uint32_t> kbps;
+    std::vector<uint64_t> kbps;
 };
 
 // One latency probe during a transfer: when it went out (from the transfer's start)

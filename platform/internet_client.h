@@ -80,6 +80,8 @@ class RemoteFile {
     // so that the answers of several stores are awaited together; Close follows.
     // False when the rest could not be sent in time.
     virtual bool Finish() { return true; }
+    // What the far end has taken so far; once the server confirmed the file (Close),
+    // all of it.
     virtual StoreProgress Progress() const { return {}; }
     // Of the connection the file goes over, where the system tells.
     virtual std::optional<TcpFigures> Tcp() const { return std::nullopt; }

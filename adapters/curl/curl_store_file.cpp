@@ -35,6 +35,10 @@ bool CurlStoreFile::AwaitOpen(const std::function<bool()>& accepted) {
 }
 
 StoreProgress CurlStoreFile::Progress() const {
+    // A store the server confirmed has taken everything.
+    if (closed_ && transfer_.Succeeded()) {
+        return {accepted_, true};
+    }
     // Once the transfer has ended its socket may be closed, and the number reused.
     if (!acknowledgedBefore_ || transfer_.Done() || transfer_.NewestSocket() != dataSocket_) {
         return {};

@@ -230,14 +230,14 @@ TEST(HistoryLine, SamplesAreReadOnlyWhenAskedFor) {
     const std::optional<HistoryRun> details = ParseHistoryLine(line, true);
     ASSERT_TRUE(details);
     EXPECT_EQ(details->download.rate.intervalMs, 100u);
-    EXPECT_EQ(details->download.rate.kbps, (std::vector<uint32_t>{1000, 4294967295u, 0}));
+    EXPECT_EQ(details->download.rate.kbps, (std::vector<uint64_t>{1000, 4294967295u, 0}));
     ASSERT_EQ(details->download.probes.size(), 2u);
     EXPECT_EQ(details->download.probes[0].atMs, 0.5);
     EXPECT_EQ(details->download.probes[0].ms, 12.25);
     EXPECT_EQ(details->download.probes[1].atMs, 200.75);
     EXPECT_FALSE(details->download.probes[1].ms);  // lost
     EXPECT_EQ(details->upload.rate.intervalMs, 250u);
-    EXPECT_EQ(details->upload.rate.kbps, std::vector<uint32_t>{7});
+    EXPECT_EQ(details->upload.rate.kbps, std::vector<uint64_t>{7});
 
     const std::optional<HistoryRun> overview = ParseHistoryLine(line, false);
     ASSERT_TRUE(overview);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/rate_sampler.h"
 #include "tests/support/fakes.h"
 
 namespace quindle {
@@ -303,8 +304,24 @@ TEST_F(TransferMeterTest, RateSamplesSpreadAStallOverItsIntervals) {
     meter.Stop();
     const RateSeries rate = meter.Report().rate;
     EXPECT_EQ(rate.intervalMs, 100u);
-    EXPECT_EQ(rate.kbps, (std::vector<uint32_t>{12000, 12000, 12000, 4000, 4000, 4000, 4000, 4000,
+    EXPECT_EQ(rate.kbps, (std::vector<uint64_t>{12000, 12000, 12000, 4000, 4000, 4000, 4000, 4000,
                                                 12000, 12000, 6000}));
+}
+
+// Bytes the count takes at the transfer's last instant (acknowledgements that catch up
+// as it ends) came before it: spread over the interval before that instant, never
+// made a rate over the millisecond an interval had just begun.
+TEST(RateSampler, BytesCountedAtTheLastInstantAreSpreadOverTheIntervalBefore) {
+    RateSampler sampler;
+    uint64_t bytes = 0;
+    for (uint64_t ms = 1; ms <= 301; ++ms) {
+        bytes += 1500;  // 12 000 kbps
+        sampler.Reading(ms * 1000, bytes);
+    }
+    const RateSeries rate = sampler.Series(301'000, bytes + 150'000);
+    ASSERT_EQ(rate.kbps.size(), 4u);
+    // 150 000 bytes over the 100 ms before the end: another 12 000 kbps over them.
+    EXPECT_EQ(rate.kbps, (std::vector<uint64_t>{12000, 12000, 23880, 24000}));
 }
 
 // An upload's samples are of what the far end acknowledged, as its display is, not
@@ -318,7 +335,7 @@ TEST_F(TransferMeterTest, RateSamplesOfAnUploadFollowTheAcknowledgements) {
     meter.Stop();
     const TransferReport report = meter.Report();
     EXPECT_EQ(report.bytes, 750'000u);
-    EXPECT_EQ(report.rate.kbps, std::vector<uint32_t>(10, 6000));
+    EXPECT_EQ(report.rate.kbps, std::vector<uint64_t>(10, 6000));
 }
 
 // However long the transfer, at most 1200 values: neighbours merge into their mean
@@ -336,7 +353,7 @@ TEST_F(TransferMeterTest, ALongTransferMergesNeighboursAndDoublesTheInterval) {
         meter.Stop();
         const RateSeries rate = meter.Report().rate;
         EXPECT_EQ(rate.intervalMs, c.intervalMs) << c.ms;
-        EXPECT_EQ(rate.kbps, std::vector<uint32_t>(c.values, 8000)) << c.ms;
+        EXPECT_EQ(rate.kbps, std::vector<uint64_t>(c.values, 8000)) << c.ms;
     }
     // 1000 and 3000 bytes per ms by turns each 100 ms for 150 s, then 500 for 150.1 s.
     TransferMeter meter(clock, view, stop, 1ull << 40, {1000, 1000});
@@ -347,7 +364,7 @@ TEST_F(TransferMeterTest, ALongTransferMergesNeighboursAndDoublesTheInterval) {
     meter.Stop();
     const RateSeries rate = meter.Report().rate;
     EXPECT_EQ(rate.intervalMs, 400u);
-    std::vector<uint32_t> expected(375, 16000);
+    std::vector<uint64_t> expected(375, 16000);
     expected.resize(751, 4000);
     EXPECT_EQ(rate.kbps, expected);
 }

@@ -54,7 +54,7 @@ double EndSeconds(const HistoryDirection& direction) {
 }
 
 void AddRate(QChart& chart, const RateSeries& rate, QValueAxis& time) {
-    const uint32_t highest = *std::max_element(rate.kbps.begin(), rate.kbps.end());
+    const uint64_t highest = *std::max_element(rate.kbps.begin(), rate.kbps.end());
     const RateUnit unit = RateUnitFor(highest);
     auto* series = new QLineSeries(&chart);
     series->setObjectName(QStringLiteral("rateSeries"));

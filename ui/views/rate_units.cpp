@@ -18,7 +18,7 @@ QString Tr(const char* text) {
 
 }  // namespace
 
-RateUnit RateUnitFor(uint32_t highestKbps) {
+RateUnit RateUnitFor(uint64_t highestKbps) {
     if (highestKbps >= 1000) {
         return {1000, Tr("Mbits/sec")};
     }

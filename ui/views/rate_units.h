@@ -16,7 +16,7 @@ struct RateUnit {
     double kbpsPerUnit = 1;
     QString name;
 };
-RateUnit RateUnitFor(uint32_t highestKbps);
+RateUnit RateUnitFor(uint64_t highestKbps);
 
 // A rate as the main window writes it: "640 Kbits/sec", "2.5 Mbits/sec".
 QString RateText(uint32_t kbps, const QLocale& locale = {});

@@ -135,6 +135,18 @@ Seen AwaitSeen(Log log, const std::string& path, const std::string& tag, size_t 
     return seen;
 }
 
+// No interval of the rate through the transfer holds more bytes than all of it did
+// (the last interval's rate is over its own length).
+void ExpectSamplesWithin(const TransferReport& report) {
+    const uint64_t intervalUs = uint64_t{report.rate.intervalMs} * 1000;
+    for (size_t i = 0; i < report.rate.kbps.size(); ++i) {
+        const uint64_t lengthUs = std::min(intervalUs, report.microseconds - i * intervalUs);
+        // kbit/s over microseconds: bits / 1000 per microsecond of the interval.
+        EXPECT_LE(report.rate.kbps[i] * lengthUs / 8000, report.bytes + report.bytes / 1000 + 1)
+            << i;  // a rate is rounded to the kbit/s
+    }
+}
+
 // One connection per entry, as the record lists them.
 std::vector<ConnectionShare> ConnectionsOf(const TransferReport& report) {
     if (!report.shares.empty()) {
@@ -298,6 +310,7 @@ TEST_F(RealServersTest, DownloadsAreCompleteWithTheirOwnConnections) {
         EXPECT_EQ(seen.connections.size(), size_t(c.connections));
         EXPECT_EQ(seen.bytes, report.bytes);
         EXPECT_EQ(report.bytes, kFileBytes * size_t(c.connections));
+        ExpectSamplesWithin(report);
     }
 }
 
@@ -325,6 +338,7 @@ TEST_F(RealServersTest, StoresAreKeptWholeThenDeleted) {
                 EXPECT_EQ(connection.protocol, c.protocol);
             }
             EXPECT_EQ(report.bytes, kStoreBytes * n);
+            ExpectSamplesWithin(report);
             const std::string name = StoreName();
             const Seen seen = AwaitSeen(c.log, c.logFile, name, size_t(n));
             EXPECT_EQ(seen.connections.size(), size_t(n)) << "a failed store shows as one more";
