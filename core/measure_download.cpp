@@ -208,9 +208,16 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
         }
         AddUpTo(report->shares, report->bytes);
     }
+    // What ended the first connection that ended before its size was in.
+    UserText cause;
+    for (const Fetch& fetch : fetches) {
+        if (cause.empty() && fetch.file && fetch.done && fetch.bytes < test.expectedBytes) {
+            cause = fetch.file->FailureReason();
+        }
+    }
     fetches.clear();
     session.reset();
-    WarnIfIncomplete(meter, platform.notifier, kIncompleteText);
+    WarnIfIncomplete(meter, platform.notifier, kIncompleteText, cause);
     return meter.Result();
 }
 
@@ -270,7 +277,7 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         report->connection = file->Figures();
         report->load = std::move(load);
     }
-    const UserText cause = readFailed ? file->FailureReason() : UserText{};
+    const UserText cause = readFailed || dataEnded ? file->FailureReason() : UserText{};
     file.reset();
     session.reset();
     buffer = {};

@@ -996,6 +996,10 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>No probe at rest was answered</source>
         <translation>Keine Probe in Ruhe wurde beantwortet</translation>
     </message>
+    <message>
+        <source>The server answered %1 instead of the file.</source>
+        <translation>Der Server antwortete mit %1 statt der Datei.</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

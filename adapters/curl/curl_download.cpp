@@ -80,6 +80,10 @@ class CurlUrlHandle final : public UrlHandle {
         if (headersDone_ && transfer_.Done() && transfer_.Result() == CURLE_RECV_ERROR) {
             return {QUINDLE_TEXT("The connection broke off before the end of the data."), {}};
         }
+        // An error page is read and timed like the file, and said for what it is.
+        if (headersDone_ && transfer_.Succeeded() && (status_ < 200 || status_ >= 300)) {
+            return {QUINDLE_TEXT("The server answered %1 instead of the file."), {statusLine_}};
+        }
         return transfer_.FailureReason(refusal_);
     }
 
@@ -104,7 +108,8 @@ class CurlUrlHandle final : public UrlHandle {
     bool inHttpHeaders_ = false;
     bool redirecting_ = false;
     int status_ = 0;
-    std::string refusal_;  // an FTP server's last refusal (a 426 after the body), for the user
+    std::string statusLine_;  // of the final answer, without its version: "404 Not Found"
+    std::string refusal_;     // an FTP server's last refusal (a 426 after the body), for the user
     // The last request (a redirect's next one included) went out here.
     std::optional<std::chrono::steady_clock::time_point> requestSentAt_;
 };
@@ -238,6 +243,7 @@ void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
         inHttpHeaders_ = true;
         redirecting_ = false;
         status_ = HttpStatusCode(line);
+        statusLine_ = ShownReply(line.substr(std::min(line.find(' ') + 1, line.size())));
     } else if (inHttpHeaders_ && (line == "\r\n" || line == "\n")) {
         inHttpHeaders_ = false;
         // 1xx answers and redirects that curl follows are not the final response.

@@ -63,6 +63,7 @@ TEST_F(MeasureDownloadCurlTest, EndsAtTheExpectedSizeOrTheEndOfTheData) {
         uint64_t lowestPercent;
         uint64_t highestPercent;
         bool warned;
+        std::string cause = {};  // under the warning
     };
     const Case cases[] = {
         // Larger than expected: the block that passes the count counts whole (<= 4096 of 1000).
@@ -70,7 +71,8 @@ TEST_F(MeasureDownloadCurlTest, EndsAtTheExpectedSizeOrTheEndOfTheData) {
         {"/files/1m.bin", 1000000, 100, 100, false},
         {"/redirect", 1000000, 100, 100, false},
         {"/files/600k.bin", 1000000, 60, 60, true},  // smaller than expected
-        {"/missing", 1000000, 0, 0, true},           // the 404 page is read and timed
+        // The 404 page is read and timed, and said for what it is.
+        {"/missing", 1000000, 0, 0, true, "The server answered 404 Not Found instead of the file."},
         {"/empty", 1000000, 0, 0, true},
     };
     for (const auto& c : cases) {
@@ -81,7 +83,8 @@ TEST_F(MeasureDownloadCurlTest, EndsAtTheExpectedSizeOrTheEndOfTheData) {
         EXPECT_EQ(result.kbps == 0, std::string_view(c.path) == "/empty");
         EXPECT_GE(LastPercent(), c.lowestPercent);
         EXPECT_LE(LastPercent(), c.highestPercent);
-        const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
+        const std::vector<std::string> warning{
+            "beep:exclamation", kIncomplete + (c.cause.empty() ? "" : "\ndetail:" + c.cause)};
         EXPECT_EQ(notifier.events, c.warned ? warning : std::vector<std::string>{});
     }
 }
