@@ -48,7 +48,7 @@ std::optional<Server> ServerOf(const std::string& address) {
 
 class CurlProbe final : public LatencyProbe {
   public:
-    explicit CurlProbe(SessionContext& session) : transfer_(session) {}
+    explicit CurlProbe(SessionContext& session) : agent_(session.agent), transfer_(session) {}
 
     bool Begin(const std::string& address);
     State Now() override;
@@ -56,7 +56,8 @@ class CurlProbe final : public LatencyProbe {
   private:
     std::optional<double> RoundTripMs() const;
 
-    Slist headers_;  // outlives the transfer that points at it
+    const std::string agent_;  // the session's, as every request of ours says it
+    Slist headers_;            // outlives the transfer that points at it
     CurlTransfer transfer_;
     bool connectionOnly_ = false;
     std::optional<State> ended_;
@@ -92,6 +93,7 @@ bool CurlProbe::Begin(const std::string& address) {
         configured = configured && headers_ &&
                      curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
                      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK &&
+                     curl_easy_setopt(easy, CURLOPT_USERAGENT, agent_.c_str()) == CURLE_OK &&
                      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) == CURLE_OK &&
                      curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
                      SetCertificateAuthorities(easy);

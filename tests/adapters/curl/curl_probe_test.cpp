@@ -4,14 +4,18 @@
 
 // Latency probes over libcurl against the loopback servers and the fault fixtures.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "adapters/curl/curl_internet_client.h"
 #include "tests/adapters/curl/scoped_env.h"
 #include "tests/support/fault_server.h"
+#include "tests/support/files.h"
 #include "tests/support/test_servers.h"
 
 namespace quindle {
@@ -55,6 +59,28 @@ TEST_F(CurlProbeTest, ServersAnswerOnANewConnection) {
         EXPECT_GT(*state.roundTripMs, 0);
         EXPECT_LT(*state.roundTripMs, 100);
     }
+}
+
+// A probe's HEAD says who asks, as every request of ours does, and any answer is a
+// round trip: an address the server has nothing at (an upload's) is answered too.
+TEST_F(CurlProbeTest, TheHeadSaysTheAgentAndAnyAnswerCounts) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    const std::string query = "?probe-" + std::to_string(::getpid());
+    for (const std::string path : {"/files/1m.bin", "/missing"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(Probe(servers.Http(path + query)).roundTripMs);
+    }
+    std::string logged;
+    for (int attempt = 0; attempt < 40 && logged.empty(); ++attempt) {
+        const std::string log = test::ReadText(servers.httpRoot + "/../nginx-access.log");
+        const size_t at = log.find("HEAD /files/1m.bin" + query);
+        if (at != std::string::npos) {
+            logged = log.substr(at, log.find('\n', at) - at);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    EXPECT_THAT(logged, ::testing::EndsWith("\"Quindle\""));
 }
 
 // The round trip is the answer's: a server that answers a second late is timed so,
