@@ -18,9 +18,10 @@ constexpr long kCertificateExpired = 10;
 
 constexpr size_t kLongestReply = 200;
 
-// A text the client gave in its own words, shown as it is: nothing to translate.
-UserText Verbatim(std::string text) {
-    return {"%1", {std::move(text)}};
+// A text the client gave in its own words, shown as it is (nothing to translate),
+// but for what would act on a terminal: curl's words may quote the server's.
+UserText Verbatim(const std::string& text) {
+    return {"%1", {ShownReply(text)}};
 }
 
 // curl's text without the timing it adds ("... after 3 ms: ..."), so that the same
@@ -117,10 +118,30 @@ UserText Refused(const FailureFacts& facts, const char* withReply, UserText with
 
 }  // namespace
 
+// The length of a UTF-8 sequence at the start of text that a terminal or a bidi
+// renderer acts on: a C1 control (U+0080 to U+009F, "\xc2\x80" to "\xc2\x9f"), or
+// an override or isolate of the writing direction (U+202A to U+202E, U+2066 to
+// U+2069), which turns what follows around; 0 for anything else.
+size_t ActingSequenceAt(std::string_view text) {
+    const auto byte = [&](size_t i) { return i < text.size() ? uint8_t(text[i]) : 0; };
+    if (byte(0) == 0xc2 && byte(1) >= 0x80 && byte(1) <= 0x9f) {
+        return 2;
+    }
+    if (byte(0) == 0xe2 && ((byte(1) == 0x80 && byte(2) >= 0xaa && byte(2) <= 0xae) ||
+                            (byte(1) == 0x81 && byte(2) >= 0xa6 && byte(2) <= 0xa9))) {
+        return 3;
+    }
+    return 0;
+}
+
 std::string ShownReply(std::string_view line) {
     std::string shown;
-    for (const char c : line.substr(0, kLongestReply)) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+    const std::string_view kept = line.substr(0, kLongestReply);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const char c = kept[i];
+        if (const size_t acting = ActingSequenceAt(kept.substr(i))) {
+            i += acting - 1;
+        } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
             shown += c;
         } else if (c == '\t') {
             shown += ' ';

@@ -25,6 +25,18 @@ TEST(ShownReply, KeepsTheServersWordsAndNothingThatActsOnATerminal) {
         {"escape sequences", "530 \x1b]0;owned\x07\x1b[2JLogin", "530 ]0;owned[2JLogin"},
         {"tabs and deletes", "550\tNo\x7f such file", "550 No such file"},
         {"a NUL inside", std::string("553 Not\0 allowed", 16), "553 Not allowed"},
+        // C1 controls (CSI, OSC) and direction overrides, which turn the words around.
+        {"C1 controls",
+         "530 \xc2\x9b"
+         "2JLogin \xc2\x9d"
+         "0;x",
+         "530 2JLogin 0;x"},
+        {"direction overrides",
+         "530 \xe2\x80\xae"
+         "drowssap\xe2\x81\xa6 ok",
+         "530 drowssap ok"},
+        {"other letters stay", "550 Datei \xc3\xa4 fehlt \xe2\x80\x94 nein",
+         "550 Datei \xc3\xa4 fehlt \xe2\x80\x94 nein"},
         {"too long", longReply, longReply.substr(0, 200) + "..."},
     };
     for (const auto& c : cases) {
