@@ -101,18 +101,23 @@ void MeasureAtRest(const ProbeAddresses& addresses, const StopRequest& stop,
 
 // One test, when it has what it needs: its status line, then the measurement on the
 // view of its direction, with the last box it showed kept. beforeMeasure runs after
-// the status line, before the measurement.
+// the status line, before the measurement; a Stop in it (during the probes at rest)
+// ends the test there, asking the server nothing more.
 template <typename Measure>
 void RunOneTest(DirectionOutcome& outcome, bool configured, const std::string& status,
-                const RunPlatform& platform, RunDisplay& display, Direction direction,
-                const std::function<void()>& beforeMeasure, Measure measure) {
+                const StopRequest& stop, const RunPlatform& platform, RunDisplay& display,
+                Direction direction, const std::function<void()>& beforeMeasure, Measure measure) {
     if (!configured) {
         return;
     }
     display.ShowStatus(status);
     beforeMeasure();
-    MessageKeeper keeper(platform.notifier);
     outcome.performed = true;
+    if (stop.Requested()) {
+        outcome.report.endedBy = EndedBy::Stop;
+        return;
+    }
+    MessageKeeper keeper(platform.notifier);
     outcome.rates = measure(MeasurementPlatform{platform.client, platform.clock, keeper},
                             display.ProgressOf(direction), outcome.report);
     outcome.message = keeper.last;
@@ -125,7 +130,7 @@ void TestDownstream(DirectionOutcome& outcome, const TestSettingsRecord& setting
                     const StopRequest& stop, const RunPlatform& platform, RunDisplay& display,
                     const std::function<void()>& beforeMeasure) {
     RunOneTest(
-        outcome, DownloadConfigured(settings), QUINDLE_TEXT("Testing downstream speed..."),
+        outcome, DownloadConfigured(settings), QUINDLE_TEXT("Testing downstream speed..."), stop,
         platform, display, Direction::Download, beforeMeasure,
         [&](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
             return MeasureDownload(measurement, view, DownloadTestOf(settings), stop, &report);
@@ -136,8 +141,8 @@ void TestUpstream(DirectionOutcome& outcome, const TestSettingsRecord& settings,
                   const StopRequest& stop, const RunPlatform& platform, RunDisplay& display,
                   const std::function<void()>& beforeMeasure) {
     RunOneTest(
-        outcome, UploadConfigured(settings), QUINDLE_TEXT("Testing upstream speed..."), platform,
-        display, Direction::Upload, beforeMeasure,
+        outcome, UploadConfigured(settings), QUINDLE_TEXT("Testing upstream speed..."), stop,
+        platform, display, Direction::Upload, beforeMeasure,
         [&](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
             return MeasureUpload(measurement, view, UploadTestOf(settings, platform.programFile),
                                  stop, &report);

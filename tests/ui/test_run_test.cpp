@@ -320,6 +320,29 @@ TEST_F(TestRunTest, StopInEitherTestKeepsTheRatesUpToTheClickAndLogsNothing) {
     }
 }
 
+// A Stop while the servers are probed at rest ends the run there: the download is
+// never asked for, and the run is a stopped one.
+TEST_F(TestRunTest, StopDuringTheProbesAtRestAsksNothingMore) {
+    Configure(kDownload, kUpload);
+    net.probeRoundTripMs = std::optional<double>(1.0);
+    net.probePending = 0;  // the first probe waits for its answer
+    bool clicked = false;
+    net.onAwait = [&] {
+        AdvanceClock(10);
+        if (!clicked) {
+            clicked = true;
+            ClickDuringPump("StartBtn");
+        }
+    };
+    OpenWindow();
+    Click("StartBtn");
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(Text("lblStatus"), "Test cancelled.");
+    EXPECT_EQ(net.urlsOpened, 0u);
+    EXPECT_EQ(Count("connect:ftp.test:21:u"), 0);
+    EXPECT_TRUE(IsIdle());
+}
+
 TEST_F(TestRunTest, WhileAStoppedRunUnwindsNoClickStartsAnything) {
     Configure(kDownload, "DoTest=0\n");
     net.bodySize = 312500;
