@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,10 +45,32 @@ struct Fetch {
     bool counted = true;
 };
 
+// An answer that came only after the time limit had passed moved nothing within it,
+// so no rate is made of it: the user is warned that the file did not come, and why.
+// True when that is so.
+bool AnsweredTooLate(const MeasurementPlatform& platform, const DownloadTest& test,
+                     const StopRequest& stop, const UrlHandle& file) {
+    const uint64_t limitUs = uint64_t(std::max(test.limits.maxTestTime, 0)) * 1'000'000;
+    const uint64_t sinceUs = file.MicrosecondsSinceRequest().value_or(0);
+    if (limitUs == 0 || sinceUs <= limitUs) {
+        return false;  // a limit of 0 reads one block whatever it took
+    }
+    if (!stop.Requested()) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", double(sinceUs) / 1e6);
+        platform.notifier.Beep(BeepKind::Exclamation);
+        platform.notifier.ShowMessage(
+            BoxKind::Warning, {kIncompleteText, {}},
+            {QUINDLE_TEXT("The server took %1 s to answer, longer than the time limit."),
+             {seconds}});
+    }
+    return true;
+}
+
 // Opens the first connection and waits for its answer, so that a wrong address is
 // told once; the others are asked at once after it, without waiting for theirs. The
-// clock runs from the first request. False when not even the first could be opened
-// (the user has been told).
+// clock runs from the first request. False when not even the first could be opened,
+// or it was answered only after the time limit (the user has been told).
 bool OpenFetches(const MeasurementPlatform& platform, InternetSession& session,
                  const DownloadTest& test, const StopRequest& stop, TransferMeter& meter,
                  std::vector<Fetch>& fetches) {
@@ -55,6 +78,10 @@ bool OpenFetches(const MeasurementPlatform& platform, InternetSession& session,
     first.file = session.OpenUrl(test.url);
     if (!first.file) {
         ReportFailure(platform.notifier, stop, {kNotFoundText, {}}, session.FailureReason());
+        return false;
+    }
+    if (AnsweredTooLate(platform, test, stop, *first.file)) {
+        first.file.reset();  // before the session it came from
         return false;
     }
     meter.Start(first.file->MicrosecondsSinceRequest().value_or(0));
@@ -242,6 +269,9 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
     auto file = session->OpenUrl(test.url);
     if (!file) {
         ReportFailure(platform.notifier, stop, {kNotFoundText, {}}, session->FailureReason());
+        return {};
+    }
+    if (AnsweredTooLate(platform, test, stop, *file)) {
         return {};
     }
 

@@ -1000,6 +1000,10 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>The server answered %1 instead of the file.</source>
         <translation>Der Server antwortete mit %1 statt der Datei.</translation>
     </message>
+    <message>
+        <source>The server took %1 s to answer, longer than the time limit.</source>
+        <translation>Der Server brauchte %1 s für die Antwort, länger als das Zeitlimit.</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

@@ -5,6 +5,7 @@
 // MeasureDownload end to end: libcurl, the steady clock, nginx on loopback and the
 // fault fixtures.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -136,6 +137,28 @@ TEST_F(MeasureDownloadCurlTest, BytesThatCameWithTheHeadersCarryTheirTime) {
     EXPECT_LE(result.KBps, FaultServer::kPartBytes / 1000 / pause);
     EXPECT_GE(result.KBps, FaultServer::kPartBytes / 1000 / (pause + 0.5));
     EXPECT_TRUE(notifier.events.empty());
+}
+
+// An answer that comes only after the time limit moved nothing within it: no rate is
+// made of it, and the warning says why, over one connection or several.
+TEST_F(MeasureDownloadCurlTest, AnAnswerAfterTheTimeLimitIsNoRate) {
+    FaultServer server(Fault::AnswerAfterAPause);  // a second late
+    limits.maxTestTime = 1;
+    for (const int32_t connections : {1, 4}) {
+        SCOPED_TRACE(connections);
+        notifier.events.clear();
+        TransferReport report;
+        const TransferResult result = MeasureDownload(
+            {client, clock, notifier}, view,
+            {server.HttpUrl(), FaultServer::kPartBytes, limits, connections}, stop, &report);
+        EXPECT_EQ(result, TransferResult{});
+        EXPECT_EQ(report.bytes, 0u);
+        EXPECT_EQ(report.endedBy, EndedBy::Failure);
+        ASSERT_EQ(notifier.events.size(), 2u);
+        EXPECT_THAT(notifier.events[1],
+                    ::testing::MatchesRegex(".*detail:The server took 1\\.[0-9] s to answer, "
+                                            "longer than the time limit\\."));
+    }
 }
 
 TEST_F(MeasureDownloadCurlTest, AddressesThatCannotBeOpenedSayWhy) {
