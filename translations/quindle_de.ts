@@ -1004,6 +1004,14 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>The server took %1 s to answer, longer than the time limit.</source>
         <translation>Der Server brauchte %1 s für die Antwort, länger als das Zeitlimit.</translation>
     </message>
+    <message>
+        <source>The server accepted the connection but did not answer within %1 s.</source>
+        <translation>Der Server nahm die Verbindung an, antwortete aber nicht innerhalb von %1 s.</translation>
+    </message>
+    <message>
+        <source>The server did not accept the connection within %1 s.</source>
+        <translation>Der Server nahm die Verbindung nicht innerhalb von %1 s an.</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 
 #include "adapters/curl/curl_failure.h"
 
@@ -107,6 +108,7 @@ bool CurlTransfer::Begin() {
     result_ = CURLE_OK;
     errorText_[0] = '\0';
     session_.lastReturn = std::chrono::steady_clock::now();
+    begunAt_ = session_.lastReturn;
     if (!easy_ || curl_multi_add_handle(session_.multi.get(), easy_.get()) != CURLM_OK) {
         return false;
     }
@@ -131,13 +133,34 @@ void CurlTransfer::EndWithFailure() {
 
 UserText CurlTransfer::FailureReason(std::string_view refusal) const {
     if (!done_) {
-        return NoAnswerInTime();
+        return GivenUpReason();
     }
     long verdict = 0;
     if (!easy_ || curl_easy_getinfo(easy_.get(), CURLINFO_SSL_VERIFYRESULT, &verdict) != CURLE_OK) {
         verdict = 0;
     }
     return FailureReasonOf({result_, errorText_, verdict, refusal});
+}
+
+// A wait given up: what the server had done by then, so that a server that is not
+// there reads apart from one that took the connection and then kept quiet.
+UserText CurlTransfer::GivenUpReason() const {
+    curl_off_t connectUs = 0;
+    long headerBytes = 0;
+    CURL* easy = easy_.get();
+    if (!easy || curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectUs) != CURLE_OK ||
+        curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &headerBytes) != CURLE_OK ||
+        headerBytes > 0) {
+        return NoAnswerInTime();  // it had begun to answer
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now() - begunAt_);
+    const std::string seconds = std::to_string(waited.count());
+    if (connectUs > 0) {
+        return {QUINDLE_TEXT("The server accepted the connection but did not answer within %1 s."),
+                {seconds}};
+    }
+    return {QUINDLE_TEXT("The server did not accept the connection within %1 s."), {seconds}};
 }
 
 void CurlTransfer::Perform() {

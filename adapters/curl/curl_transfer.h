@@ -127,6 +127,7 @@ class CurlTransfer {
   private:
     // The request cannot go on (curl refused a call on it): it has ended, failed.
     void EndWithFailure();
+    UserText GivenUpReason() const;
     static void CollectFinished(CURLM* multi);
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static curl_socket_t OnOpenSocket(void* self, curlsocktype, curl_sockaddr* address);
@@ -138,6 +139,7 @@ class CurlTransfer {
     bool paused_ = false;
     bool done_ = false;
     CURLcode result_ = CURLE_OK;
+    std::chrono::steady_clock::time_point begunAt_;  // of the request
     char errorText_[CURL_ERROR_SIZE] = {};
 };
 

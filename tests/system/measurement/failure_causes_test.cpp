@@ -224,9 +224,10 @@ TEST_F(FailureCausesTest, TheBoxKeepsItsTextAndNamesTheCauseUnderIt) {
              return seen ? *seen : std::vector<std::string>{kNoNamespaces};
          },
          kNotFound + " | The server name %1 could not be found. {quindle-test.invalid}"},
-        // Accepted and never answered: given up after the allowance for opening.
+        // Accepted and never answered: given up after the allowance for opening, and
+        // said apart from a server that is not there.
         {"no answer", [&] { return Download(silent.HttpUrl()); },
-         kNotFound + " | The server did not answer in time."},
+         kNotFound + " | The server accepted the connection but did not answer within %1 s. {10}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
