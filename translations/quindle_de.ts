@@ -1012,6 +1012,10 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>The server did not accept the connection within %1 s.</source>
         <translation>Der Server nahm die Verbindung nicht innerhalb von %1 s an.</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 ist keine gewöhnliche Datei.</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

@@ -4,8 +4,11 @@
 
 #include "adapters/curl/curl_sftp.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,20 @@ namespace {
 std::string SshFile(const char* name) {
     const char* home = std::getenv("HOME");
     return home && *home ? std::string(home) + "/.ssh/" + name : std::string();
+}
+
+// The first of the SSH files that is there but is no regular file (a FIFO, a device,
+// a folder), which the SSH library would open and wait on without end; empty when
+// none is.
+std::string NotARegularFile(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        struct stat status {};
+        const std::string path = SshFile(name);
+        if (!path.empty() && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            return std::string("~/.ssh/") + name;
+        }
+    }
+    return {};
 }
 
 // Each segment of the path percent-encoded, the slashes kept.
@@ -142,6 +159,11 @@ bool CurlSftpConnection::SetRequest(const std::string& path, bool upload) {
 
 bool CurlSftpConnection::BeginLogIn() {
     begun_ = std::chrono::steady_clock::now();
+    const std::string odd = NotARegularFile({"known_hosts", "id_rsa", "id_rsa.pub"});
+    if (!odd.empty()) {
+        hostKeyProblem_ = {QUINDLE_TEXT("%1 is not a regular file."), {odd}};
+        return false;
+    }
     if (!SetRequest(folder_, false) || !transfer_.Begin()) {
         if (knownHosts_.empty()) {
             hostKeyProblem_ = {

@@ -9,8 +9,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -213,6 +215,33 @@ TEST_F(UploadTargetsTest, AnSftpServerWhoseKeyIsNotKnownIsRefused) {
         notifier.events.back(),
         HasSubstr("Unable to connect to 127.0.0.1\ndetail:The server's host key is not in"));
     EXPECT_FALSE(fs::exists(fs::path(servers.sftpRoot) / name));
+}
+
+// An SSH file that is no regular file (a FIFO someone made) would have the SSH library
+// wait on it without end, deaf to Stop and signals: it is refused at once, by name.
+TEST_F(UploadTargetsTest, AnSshFileThatIsNoRegularFileIsRefused) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    if (servers.sftpPort == 0) {
+        GTEST_SKIP() << "no sshd where the servers run in a user namespace";
+    }
+    for (const char* name : {"known_hosts", "id_rsa"}) {
+        SCOPED_TRACE(name);
+        const std::string home = SftpHomeWithAlias(servers, 1);
+        const std::string file = home + "/.ssh/" + name;
+        fs::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        const test::ScopedEnv useHome("HOME", home.c_str());
+        settings.UploadURL =
+            "sftp://127.0.0.1:" + std::to_string(servers.sftpPort) + servers.sftpRoot + "/";
+        settings.FTPUser = servers.sftpUser;
+        const auto started = std::chrono::steady_clock::now();
+        Measure();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_EQ(notifier.events, std::vector<std::string>{
+                                       "box:plain:Unable to connect to 127.0.0.1\ndetail:~/.ssh/" +
+                                       std::string(name) + " is not a regular file."});
+        fs::remove(file);
+    }
 }
 
 // Someone reading the path sees the password of plain FTP, and never that of FTPS,
