@@ -269,10 +269,13 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
 
     const RunRecord record = RecordOf(outcome, startedAt, version);
     bool failed = !WriteResults(line, ResultsText(line, record), stdoutClosed, terminal);
+    // A record lost fails the run, as a log entry lost does: a timer's runs would
+    // otherwise leave gaps in the history that nobody hears of.
     if (!AppendToHistory(files, record)) {
         terminal.Message(
             TranslatedUtf8({QUINDLE_TEXT("the run could not be added to the history file %1"),
                             {Quoted(files.historyFile)}}));
+        failed = true;
     }
     if (line.prometheusFile && !outcome.cancelled) {
         failed = !WritePrometheusFile(*line.prometheusFile, record, terminal) || failed;

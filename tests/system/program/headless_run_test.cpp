@@ -518,8 +518,9 @@ TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
 
 // --output appends each record whole, run after run, and says when it cannot; a run
 // started without a standard output says so rather than losing its record, and the
-// record still reaches --output. (AppendWhole on a really full disk: the results log's
-// test in tests/system/faults.)
+// record still reaches --output; a history that cannot take the record fails the run,
+// as the log does. (AppendWhole on a really full disk: the results log's test in
+// tests/system/faults.)
 TEST_F(HeadlessRunTest, RecordsGoWholeWhereAskedOrTheRunSaysWhy) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     WriteText(SettingsPath(), Settings(Download(servers), "DoTest=0"));
@@ -552,6 +553,15 @@ TEST_F(HeadlessRunTest, RecordsGoWholeWhereAskedOrTheRunSaysWhy) {
     EXPECT_EQ(closed("--output " + results).status, 0);
     const std::string after = ReadText(results);
     EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 3);
+
+    const std::string history = dir.File("history.jsonl");
+    ASSERT_TRUE(std::filesystem::remove(history));
+    ASSERT_TRUE(std::filesystem::create_directory(history));
+    const Finished noHistory = Run({"--run", "--json"});
+    EXPECT_EQ(noHistory.status, 1);
+    EXPECT_EQ(noHistory.err,
+              "quindle: the run could not be added to the history file \"" + history + "\"\n");
+    ExpectValidJson(noHistory.out);
 }
 
 // A password that cannot be opened (its key file no longer private) fails the run
