@@ -37,22 +37,6 @@ std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
 
-// What keeps a settings file from being read, or nothing. Opened without blocking, so
-// a FIFO in its place cannot hold the program before a signal could end it.
-std::optional<std::string> SettingsFileProblem(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
-        return TranslatedUtf8({QUINDLE_TEXT("the settings file %1 could not be read (%2)"),
-                               {Quoted(path), std::strerror(errno)}});
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return TranslatedUtf8(
-            {QUINDLE_TEXT("the settings file %1 is not a regular file"), {Quoted(path)}});
-    }
-    return std::nullopt;
-}
-
 bool SameFile(const struct stat& a, const std::string& path) {
     struct stat b {};
     return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -209,6 +193,25 @@ bool WritePrometheusFile(const std::string& path, const RunRecord& record,
 
 }  // namespace
 
+// Opened without blocking, so that a FIFO in its place cannot hold the program before a
+// signal could end it.
+std::optional<std::string> SettingsFileProblem(const std::string& path, bool named) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0 && errno == ENOENT && !named) {
+        return std::nullopt;
+    }
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
+        return TranslatedUtf8({QUINDLE_TEXT("the settings file %1 could not be read (%2)"),
+                               {Quoted(path), std::strerror(errno)}});
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return TranslatedUtf8(
+            {QUINDLE_TEXT("the settings file %1 is not a regular file"), {Quoted(path)}});
+    }
+    return std::nullopt;
+}
+
 int RunHeadless(const CommandLine& line, const std::string& version, bool stdoutClosed) {
     // First, so that a signal from here on waits for the run to stop cleanly.
     StopSignals stopSignals;
@@ -216,13 +219,12 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     ConsoleNotifier notifier(terminal);
 
     const std::string programFile = ProgramFile();
-    if (line.settingsFile) {
-        if (const auto problem = SettingsFileProblem(*line.settingsFile)) {
-            terminal.Message(*problem);
-            return kUsageError;
-        }
-    }
     const FilePlaces files = FilePlacesOf(line, programFile);
+    if (const auto problem =
+            SettingsFileProblem(files.settingsFile, line.settingsFile.has_value())) {
+        terminal.Message(*problem);
+        return kUsageError;
+    }
     if (const auto problem = OutputFilesProblem(line, files)) {
         terminal.Message(*problem);
         return kUsageError;

@@ -187,6 +187,12 @@ int GetSetting(const CommandLine& line) {
         return UsageError(UnknownSetting(*line.settingToGet));
     }
     const FilePlaces files = FilePlacesOf(line, ProgramFile());
+    // A file that cannot be read would print the default as if it were the value.
+    if (const auto problem =
+            SettingsFileProblem(files.settingsFile, line.settingsFile.has_value())) {
+        std::fprintf(stderr, "quindle: %s\n", problem->c_str());
+        return kUsageError;
+    }
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
     TestSettingsRecord settings;

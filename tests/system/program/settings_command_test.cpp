@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -261,6 +262,51 @@ TEST_F(SettingsCommandTest, RefusedPairsWriteNothingAndNameTheKey) {
     }
     EXPECT_EQ(ReadText(SettingsPath()), before);
     EXPECT_FALSE(std::filesystem::exists(dir.File("data")));  // no key made either
+}
+
+// --get prints a value only from a file it could read: what is in the settings file's
+// place instead (a FIFO nobody writes, a folder), or a path that cannot be opened, is
+// said with the usage status, at once. No file yet at the usual place gives the default.
+TEST_F(SettingsCommandTest, GetSaysWhyTheSettingsFileCannotBeRead) {
+    const std::string notAFolder = dir.File("plain.ini");
+    WriteText(notAFolder, "[Misc]\nMaxKbps=5\n");
+    const struct {
+        const char* name;
+        std::function<void()> place;  // puts it where the settings file should be
+        std::vector<std::string> more;
+        std::string said;  // empty: the default printed, nothing said
+    } cases[] = {
+        {"NoFileYet", [] {}, {}, ""},
+        {"Fifo",
+         [&] { ASSERT_EQ(::mkfifo(SettingsPath().c_str(), 0600), 0); },
+         {},
+         "quindle: the settings file \"" + SettingsPath() + "\" is not a regular file\n"},
+        {"Folder",
+         [&] { ASSERT_TRUE(std::filesystem::create_directory(SettingsPath())); },
+         {},
+         "quindle: the settings file \"" + SettingsPath() + "\" is not a regular file\n"},
+        {"UnderAFile",
+         [] {},
+         {"--settings", notAFolder + "/quindle.ini"},
+         "quindle: the settings file \"" + notAFolder +
+             "/quindle.ini\" could not be read (Not a directory)\n"},
+        {"NamedButMissing",
+         [] {},
+         {"--settings", dir.File("none.ini")},
+         "quindle: the settings file \"" + dir.File("none.ini") +
+             "\" could not be read (No such file or directory)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(SettingsPath());
+        c.place();
+        std::vector<std::string> arguments = {"--get", "Misc.MaxKbps"};
+        arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+        const Finished get = Run(arguments);
+        EXPECT_EQ(get.status, c.said.empty() ? 0 : 2);
+        EXPECT_EQ(get.err, c.said);
+        EXPECT_EQ(get.out, c.said.empty() ? "1000\n" : "");
+    }
 }
 
 // Without a display at all: an option that is neither ours nor the toolkit's is said
