@@ -18,6 +18,7 @@
 
 #include "base/user_text.h"
 #include "core/test_settings.h"
+#include "platform/content_length_lookup.h"
 
 class QLineEdit;
 
@@ -29,11 +30,6 @@ namespace quindle {
 
 class Notifier;
 class SettingsFile;
-
-// Asks the server at url for the size of its file; nothing when it gives none. It
-// blocks until the answer, the timeout or a request to stop.
-using ContentLengthLookup = std::function<std::optional<uint64_t>(
-    const std::string& url, std::chrono::milliseconds timeout, std::stop_token abandon)>;
 
 // The Configure dialog. Each showing fills it from TestSettings; OK stores the boxes in
 // TestSettings, writes what the user changed to the settings file (what changed there
@@ -62,7 +58,7 @@ class TfrmOptions : public QDialog {
     // How long after the last change to the address the server is asked, and how long
     // its answer is awaited.
     static constexpr std::chrono::milliseconds kSizeLookupDelay{600};
-    static constexpr std::chrono::milliseconds kSizeLookupTimeout{5000};
+    static constexpr std::chrono::milliseconds kSizeLookupTimeout = kContentLengthTimeout;
 
     TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* parent,
                 ContentLengthLookup lookup = {});
