@@ -13,6 +13,7 @@
 #include <ctime>
 #include <optional>
 
+#include "adapters/curl/content_length.h"
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/posix/steady_tick_counter.h"
 #include "adapters/posix/stop_signals.h"
@@ -132,11 +133,6 @@ std::optional<std::string> OutputFilesProblem(const CommandLine& line, const Fil
     return std::nullopt;
 }
 
-bool SomethingToTest(const TestSettingsRecord& settings) {
-    return (settings.DoDownloadTest && DownloadConfigured(settings)) ||
-           (settings.DoUploadTest && UploadConfigured(settings));
-}
-
 bool Failed(const DirectionOutcome& outcome) {
     return outcome.performed && !outcome.message.empty();
 }
@@ -243,7 +239,7 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     } catch (const SettingsWriteError&) {
         // Not ours to write (another user's file, a folder we may not change): it stays.
     }
-    if (!SomethingToTest(settings) && !passwordLost) {
+    if (!SomeTestCanRun(settings, true) && !passwordLost) {
         terminal.Message(TranslatedUtf8(
             {QUINDLE_TEXT("nothing is configured to test in %1"), {Quoted(files.settingsFile)}}));
         return kUsageError;
@@ -263,7 +259,8 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     ConsoleDisplay display(terminal, pump, clock);
     const int64_t startedAt = std::time(nullptr);
     const RunOutcome outcome = RunBothTests(
-        settings, stop, {client, clock, notifier, locale, programFile, files}, display);
+        settings, stop, {client, clock, notifier, locale, programFile, files, &FetchContentLength},
+        display);
     terminal.ClearProgress();
     // A signal that came after the last pump still ends the program as stopped.
     const int stopSignal =

@@ -992,6 +992,10 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>The server did not complete the transfer: %1</source>
         <translation>Der Server hat die Übertragung nicht abgeschlossen: %1</translation>
     </message>
+    <message>
+        <source>The server did not tell the size of the download file, so the test read it until its end or the time limit.</source>
+        <translation>Der Server hat die Größe der Download-Datei nicht genannt; der Test hat sie deshalb bis zu ihrem Ende oder bis zum Zeitlimit gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

@@ -24,6 +24,7 @@
 #include "core/settings_file.h"
 #include "core/test_settings.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fault_server.h"
 #include "tests/support/files.h"
 #include "tests/support/program_copy.h"
 #include "tests/support/test_servers.h"
@@ -456,6 +457,38 @@ TEST_F(HeadlessRunTest, TheHelpAndTheMessagesSpeakTheUsersLanguage) {
               "quindle: Die Download-Datei wurde nicht gefunden. (Die Verbindung zu 127.0.0.1, "
               "Port 1 wurde abgewiesen.)\n");
     EXPECT_THAT(refused.out, HasSubstr("Download Speed: 0 Kbits/sec   (0 KBytes/sec)"));
+}
+
+// Configured without a size (by --set alone, say), the download has it asked of the
+// server first, as Configure asks; a server that tells none has its file read to the end,
+// and the run says so, rather than a silent "0 Kbits/sec".
+TEST_F(HeadlessRunTest, ADownloadWithoutASizeHasItAskedOfTheServer) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    FaultServer noLength(Fault::NoLength);
+    const struct {
+        const char* name;
+        std::string url;
+        std::string err;
+        const char* endedBy;
+    } cases[] = {
+        {"ServerTells", servers.Http("/files/1m.bin"), "", "size"},
+        {"ServerTellsNone", noLength.HttpUrl(),
+         "quindle: The server did not tell the size of the download file, so the test read it "
+         "until its end or the time limit.\n",
+         "end_of_file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(SettingsPath(), Settings("DoTest=1\nDownloadFileURL=" + c.url, "DoTest=0",
+                                           "MaxTestTime=10\nLatency=0\n"));
+        const Finished run = Run({"--run", "--json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        const Json object = Json::parse(run.out, nullptr, false);
+        EXPECT_EQ(object["download"]["bytes"], 1000000) << run.out;
+        EXPECT_TRUE(object["download"]["complete"]) << run.out;
+        EXPECT_EQ(object["download"]["ended_by"], c.endedBy) << run.out;
+    }
 }
 
 // --settings picks another profile; the file beside the program is not read.
