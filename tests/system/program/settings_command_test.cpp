@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/fault_server.h"
 #include "tests/support/files.h"
 #include "tests/support/program_copy.h"
 #include "tests/support/test_servers.h"
@@ -92,6 +93,55 @@ TEST_F(SettingsCommandTest, ConfiguredBySetAloneTheRunGoesBothWays) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("\"complete\":true"));
     EXPECT_THAT(run.out, Not(HasSubstr("\"complete\":false")));
+}
+
+// An address set while the download has no size has the size the server gives stored
+// with it, as Configure fills it in; a server that gives none is said, and the size stays
+// 0 (the runs then read the file to its end). A size given, or one already in the file,
+// is the user's.
+TEST_F(SettingsCommandTest, AnAddressSetWithoutASizeTakesTheServersSize) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    FaultServer noLength(Fault::NoLength);
+    const std::string told = servers.Http("/files/1m.bin");
+    const struct {
+        const char* name;
+        std::string before;  // the settings file; empty: none
+        std::vector<std::string> set;
+        std::string err;
+        std::string size;
+    } cases[] = {
+        {"ServerTells", "", {"Download.DownloadFileURL=" + told}, "", "1000000\n"},
+        {"ServerTellsNone",
+         "",
+         {"Download.DownloadFileURL=" + noLength.HttpUrl()},
+         "quindle: the server did not tell the size of " + noLength.HttpUrl() +
+             "; --run reads the file to its end or the time limit (Download.DownloadFileSize "
+             "sets the bytes to read)\n",
+         "0\n"},
+        {"SizeGivenToo",
+         "",
+         {"Download.DownloadFileURL=" + told, "Download.DownloadFileSize=5"},
+         "",
+         "5\n"},
+        {"SizeInTheFile",
+         "[Download]\nDownloadFileSize=7\n",
+         {"Download.DownloadFileURL=" + told},
+         "",
+         "7\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SettingsPath());
+        if (!c.before.empty()) {
+            WriteText(SettingsPath(), c.before);
+        }
+        std::vector<std::string> arguments = {"--set"};
+        arguments.insert(arguments.end(), c.set.begin(), c.set.end());
+        const Finished set = Run(arguments);
+        EXPECT_EQ(set.status, 0);
+        EXPECT_EQ(set.err, c.err);
+        EXPECT_EQ(Get("Download.DownloadFileSize"), c.size);
+    }
 }
 
 // A password typed into the file in the clear reads as set, and any --set protects it
