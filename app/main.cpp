@@ -75,6 +75,7 @@ int RunApplication(int& argc, char** argv, const quindle::CommandLine& line) {
     quindle::MainWindowDeps deps{client,   clock,       notifier, shell,
                                  settings, programFile, files,    QUINDLE_VERSION};
     deps.desktopNotifier = &desktop;
+    deps.downloadSize = &quindle::FetchContentLength;
     quindle::TfrmMain frmMain(deps);
     quindle::TfrmOptions frmOptions(settings, notifier, &frmMain, &quindle::FetchContentLength);
     frmMain.SetOptionsDialog(&frmOptions);

@@ -33,7 +33,7 @@ inline constexpr int32_t kAutomaticConnections = 0;
 // What a download test fetches, and what it is held to.
 struct DownloadTest {
     std::string url;
-    uint64_t expectedBytes = 0;  // of each connection
+    uint64_t expectedBytes = 0;  // of each connection; kSizeUnknown: to the end of the data
     TestLimits limits;
     int32_t connections = 1;  // the same file over that many connections at once; 0: automatic
     std::string probeAddress = {};  // latency probes under load go there; empty: none

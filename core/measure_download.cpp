@@ -127,9 +127,12 @@ Round ReadRound(const MeasurementPlatform& platform, const DownloadTest& test,
         if (!read.ok || read.bytes == 0) {
             fetch.done = true;
             fetch.dataEnded = read.ok;
+            // Of a file whose size nobody knows, the end of the data is the whole.
+            const bool cutShort =
+                test.expectedBytes == kSizeUnknown ? !read.ok : fetch.bytes < test.expectedBytes;
             if (!fetch.counted) {
                 round.addedFailed = true;
-            } else if (fetch.bytes < test.expectedBytes) {
+            } else if (cutShort) {
                 meter.NoteConnectionCutShort();
             }
             continue;
@@ -191,8 +194,9 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
     // Automatic: one to start with, and more while the rate still rises.
     const bool automatic = test.connections == kAutomaticConnections;
     std::vector<Fetch> fetches(automatic ? 1 : static_cast<size_t>(test.connections));
-    TransferMeter meter(platform.clock, view, stop, test.expectedBytes * fetches.size(),
-                        test.limits);
+    const uint64_t expected =
+        test.expectedBytes == kSizeUnknown ? kSizeUnknown : test.expectedBytes * fetches.size();
+    TransferMeter meter(platform.clock, view, stop, expected, test.limits);
     meter.Prepare();
     auto session = platform.client.OpenSession(kAgentName, [&] { return meter.KeepWaiting(); });
     if (!session) {
@@ -217,6 +221,10 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
         ramp.emplace(platform.clock.NowMicroseconds());
     }
     ReadFetches(platform, *session, test, stop, meter, fetches, ramp);
+    if (std::all_of(fetches.begin(), fetches.end(),
+                    [](const Fetch& fetch) { return fetch.dataEnded || !fetch.counted; })) {
+        meter.NoteDataEnded();
+    }
     meter.Stop();
     LoadSamples load = FinishProbes(probes);
     if (report) {
@@ -299,6 +307,9 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         if (!meter.WithinTimeLimit()) {
             break;
         }
+    }
+    if (dataEnded) {
+        meter.NoteDataEnded();
     }
     meter.Stop();
     LoadSamples load = FinishProbes(probes);

@@ -4,7 +4,11 @@
 
 #include "core/run_controller.h"
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "base/user_text.h"
@@ -37,8 +41,13 @@ class MessageKeeper final : public Notifier {
 
 }  // namespace
 
-bool DownloadConfigured(const TestSettingsRecord& settings) {
-    return !settings.DownloadFileURL.empty() && settings.DownloadFileSize != 0;
+bool DownloadConfigured(const TestSettingsRecord& settings, bool sizeCanBeAsked) {
+    return !settings.DownloadFileURL.empty() && (settings.DownloadFileSize != 0 || sizeCanBeAsked);
+}
+
+bool SomeTestCanRun(const TestSettingsRecord& settings, bool sizeCanBeAsked) {
+    return (settings.DoDownloadTest && DownloadConfigured(settings, sizeCanBeAsked)) ||
+           (settings.DoUploadTest && UploadConfigured(settings));
 }
 
 bool UploadConfigured(const TestSettingsRecord& settings) {
@@ -66,6 +75,10 @@ bool UploadConfigured(const TestSettingsRecord& settings) {
 
 namespace {
 
+bool CanAskSize(const RunPlatform& platform) {
+    return static_cast<bool>(platform.downloadSize);
+}
+
 // Where each direction's latency probes go; empty for a test that will not run or
 // measures no latency.
 struct ProbeAddresses {
@@ -74,7 +87,7 @@ struct ProbeAddresses {
 };
 ProbeAddresses ProbeAddressesOf(const TestSettingsRecord& settings, const RunPlatform& platform) {
     ProbeAddresses addresses;
-    if (settings.DoDownloadTest && DownloadConfigured(settings)) {
+    if (settings.DoDownloadTest && DownloadConfigured(settings, CanAskSize(platform))) {
         addresses.download = DownloadTestOf(settings).probeAddress;
     }
     if (settings.DoUploadTest && UploadConfigured(settings)) {
@@ -126,14 +139,53 @@ void RunOneTest(DirectionOutcome& outcome, bool configured, const std::string& s
     outcome.loaded = SummarizeLoaded(outcome.report.load, idleMs);
 }
 
+// The size the server gives for the download, asked on a thread of its own while the
+// display's events go on, so that Stop (or the window's closing) ends the question;
+// nothing when the server does not say.
+std::optional<uint64_t> AskDownloadSize(const std::string& url, const ContentLengthLookup& lookup,
+                                        const StopRequest& stop, RunDisplay& display) {
+    std::promise<std::optional<uint64_t>> answer;
+    std::future<std::optional<uint64_t>> answered = answer.get_future();
+    std::jthread asking([&](std::stop_token abandon) {
+        answer.set_value(lookup(url, kContentLengthTimeout, std::move(abandon)));
+    });
+    // Bounded by the lookup's own timeout, and by a slice once it is abandoned.
+    while (answered.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        display.Pump();
+        if (stop.Requested()) {
+            asking.request_stop();
+        }
+    }
+    const std::optional<uint64_t> size = answered.get();
+    return size && *size > 0 && !stop.Requested() ? size : std::nullopt;
+}
+
 void TestDownstream(DirectionOutcome& outcome, const TestSettingsRecord& settings,
                     const StopRequest& stop, const RunPlatform& platform, RunDisplay& display,
                     const std::function<void()>& beforeMeasure) {
     RunOneTest(
-        outcome, DownloadConfigured(settings), QUINDLE_TEXT("Testing downstream speed..."), stop,
-        platform, display, Direction::Download, beforeMeasure,
+        outcome, DownloadConfigured(settings, CanAskSize(platform)),
+        QUINDLE_TEXT("Testing downstream speed..."), stop, platform, display, Direction::Download,
+        beforeMeasure,
         [&](const MeasurementPlatform& measurement, ProgressView& view, TransferReport& report) {
-            return MeasureDownload(measurement, view, DownloadTestOf(settings), stop, &report);
+            DownloadTest test = DownloadTestOf(settings);
+            if (test.expectedBytes == 0) {
+                test.expectedBytes = AskDownloadSize(test.url, platform.downloadSize, stop, display)
+                                         .value_or(kSizeUnknown);
+                if (stop.Requested()) {
+                    report.endedBy = EndedBy::Stop;  // while the server was asked
+                    return TransferResult{};
+                }
+            }
+            const TransferResult rates = MeasureDownload(measurement, view, test, stop, &report);
+            // Told, so that a rate of the whole file is not taken for one of a known amount
+            // (and a file that never ends for a slow link).
+            if (test.expectedBytes == kSizeUnknown &&
+                (report.endedBy == EndedBy::EndOfFile || report.endedBy == EndedBy::TimeLimit)) {
+                platform.notifier.Beep(BeepKind::Asterisk);
+                platform.notifier.ShowMessage(BoxKind::Information, {kSizeUnknownText, {}}, {});
+            }
+            return rates;
         });
 }
 

@@ -14,6 +14,7 @@
 #include "core/stop_request.h"
 #include "core/test_settings.h"
 #include "core/transfer.h"
+#include "platform/content_length_lookup.h"
 #include "platform/internet_client.h"
 #include "platform/notifier.h"
 #include "platform/progress_view.h"
@@ -72,19 +73,32 @@ struct RunPlatform {
     UserLocale& locale;
     std::string programFile;  // the file the upload sends
     FilePlaces files;         // where the log is written
+    // Asks the server for the size of a download that has none; none: such a download
+    // is skipped.
+    ContentLengthLookup downloadSize = {};
 };
 
 // The run the Start button starts: the download, then the upload, each when switched
 // on and configured, the results shown, "Testing Complete." unless stopped, and the
 // log entry when the settings ask for one. Runs with the settings as they are at the
-// start; clears stop first, and the tests heed it from then on.
+// start; clears stop first, and the tests heed it from then on. A download without a
+// size has it asked of the server first (platform.downloadSize); one the server gives
+// no size for is read to its end or the time limit, and the user is told so.
 RunOutcome RunBothTests(TestSettingsRecord settings, StopRequest& stop, const RunPlatform& platform,
                         RunDisplay& display);
 
-// Whether each test has what it needs to start (an address and a size; a host, a
-// port, a user and a password); a test switched on without it is skipped.
-bool DownloadConfigured(const TestSettingsRecord& settings);
+// Whether each test has what it needs to start (an address, and a size or a server to
+// ask for one; a host, a port, a user and a password); a test switched on without it
+// is skipped.
+bool DownloadConfigured(const TestSettingsRecord& settings, bool sizeCanBeAsked);
 bool UploadConfigured(const TestSettingsRecord& settings);
+// Whether a run would test anything at all.
+bool SomeTestCanRun(const TestSettingsRecord& settings, bool sizeCanBeAsked);
+
+// Told after a download the server gave no size for.
+inline constexpr const char* kSizeUnknownText = QUINDLE_TEXT(
+    "The server did not tell the size of the download file, so the test read it "
+    "until its end or the time limit.");
 
 // The log entry's texts of a run, without its date and time.
 LogEntryTexts LogTextsOf(const RunOutcome& run);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "base/file_io.h"
 #include "base/program_paths.h"
@@ -465,36 +466,81 @@ PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& settings
     return password;
 }
 
+namespace {
+
+// One value in the file's notation set in memory; a password without a usable key is
+// set empty (LeftOut).
+PasswordWrite SetValue(SettingsUpdate& update, const SettingValue& change,
+                       SecretProtector& protector) {
+    const SettingKey& key = *change.key;
+    const std::string& value = change.value;
+    switch (key.kind) {
+        case SettingKind::Text:
+        case SettingKind::UploadUrl:
+            update.Text(key.section, key.key, value);
+            break;
+        case SettingKind::Password:
+            return update.Password(value, protector);
+        case SettingKind::Integer:
+            update.Integer(key.section, key.key, ParseSettingsInteger(value, 0));
+            break;
+        case SettingKind::ByteCount:
+            update.ByteCount(key.section, key.key, ParseSettingsByteCount(value, 0));
+            break;
+        case SettingKind::Boolean:
+            update.Boolean(key.section, key.key, ParseSettingsInteger(value, 0) != 0);
+            break;
+    }
+    return PasswordWrite::Saved;
+}
+
+// The keys whose values differ, each with its value in edited, in the file's notation.
+// The Program keys read the same position from both, so they never differ.
+std::vector<SettingValue> ChangedValues(const TestSettingsRecord& shown,
+                                        const TestSettingsRecord& edited) {
+    std::vector<SettingValue> changed;
+    for (const SettingKey& key : SettingKeys()) {
+        std::string value = key.read(edited, {});
+        if (value != key.read(shown, {})) {
+            changed.push_back({&key, std::move(value)});
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
 PasswordWrite SettingsFile::WriteValues(const std::vector<SettingValue>& values) {
     SettingsUpdate update(path_);
     for (const SettingValue& change : values) {
-        const SettingKey& key = *change.key;
-        const std::string& value = change.value;
-        switch (key.kind) {
-            case SettingKind::Text:
-            case SettingKind::UploadUrl:
-                update.Text(key.section, key.key, value);
-                break;
-            case SettingKind::Password:
-                if (update.Password(value, protector_) == PasswordWrite::LeftOut) {
-                    return PasswordWrite::LeftOut;  // before anything reached the file
-                }
-                break;
-            case SettingKind::Integer:
-                update.Integer(key.section, key.key, ParseSettingsInteger(value, 0));
-                break;
-            case SettingKind::ByteCount:
-                update.ByteCount(key.section, key.key, ParseSettingsByteCount(value, 0));
-                break;
-            case SettingKind::Boolean:
-                update.Boolean(key.section, key.key, ParseSettingsInteger(value, 0) != 0);
-                break;
+        if (SetValue(update, change, protector_) == PasswordWrite::LeftOut) {
+            return PasswordWrite::LeftOut;  // before anything reached the file
         }
     }
     update.ProtectClearPassword(protector_);
     PrepareFolder();
     update.Commit();
     return PasswordWrite::Saved;
+}
+
+// The file is read afresh here rather than the whole record written: the record was
+// read when the dialog opened, and what changed in the file since is not the user's
+// to undo.
+PasswordWrite SettingsFile::WriteChangedSettings(const TestSettingsRecord& shown,
+                                                 const TestSettingsRecord& edited) {
+    TestSettingsRecord s = edited;
+    TakeLoginFromUploadUrl(s);
+    PrepareFolder();
+    SettingsUpdate update(path_);
+    PasswordWrite password = PasswordWrite::Saved;
+    for (const SettingValue& change : ChangedValues(shown, s)) {
+        if (SetValue(update, change, protector_) == PasswordWrite::LeftOut) {
+            password = PasswordWrite::LeftOut;
+        }
+    }
+    update.ProtectClearPassword(protector_);
+    update.Commit();
+    return password;
 }
 
 void SettingsFile::ProtectClearPassword() {

@@ -91,6 +91,16 @@ class SettingsFile {
     // is among the values and no protection can be had. Throws SettingsWriteError.
     PasswordWrite WriteValues(const std::vector<SettingValue>& values);
 
+    // Writes the fields in which edited differs from shown (the record the change
+    // started from, as Configure's boxes were filled from it), each over the file as it
+    // is now: every other line stays as it is on disk, so that a --set or another copy's
+    // write since shown was read is kept. A login in edited's Upload URL moves to the
+    // user and password, and a password typed into the file in the clear is protected,
+    // as by every write. Without a usable key an edited password is written empty and
+    // the rest saved: LeftOut. Throws SettingsWriteError.
+    PasswordWrite WriteChangedSettings(const TestSettingsRecord& shown,
+                                       const TestSettingsRecord& edited);
+
     // Writes Program/XPos then Program/YPos, and protects a password typed into the
     // file in the clear. Throws SettingsWriteError.
     void WriteWindowPosition(int32_t left, int32_t top);

@@ -119,6 +119,12 @@ void TransferMeter::ShowFigures(uint64_t bytes) {
 }
 
 uint64_t TransferMeter::Percent(uint64_t bytes) const {
+    if (expected_ == kSizeUnknown) {
+        // No size to count towards: the share of the time limit gone, full at the end.
+        const uint64_t limitMs = LimitMs(maxTestTime_);
+        return dataEnded_ || limitMs == 0 ? 100
+                                          : std::min<uint64_t>(lastElapsedMs_ * 100 / limitMs, 100);
+    }
     return expected_ == 0 ? 100 : Saturated<uint64_t>(Wide{bytes} * 100 / expected_);
 }
 
@@ -310,7 +316,7 @@ TransferReport TransferMeter::Report(bool dataEnded) const {
     if (stop_.Requested()) {
         endedBy = EndedBy::Stop;
     } else if (!Incomplete()) {
-        endedBy = EndedBy::Size;
+        endedBy = expected_ == kSizeUnknown ? EndedBy::EndOfFile : EndedBy::Size;
     } else if (dataEnded) {
         endedBy = EndedBy::EndOfFile;
     } else if (WarningDue()) {

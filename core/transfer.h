@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,6 +47,11 @@ struct ConnectionShare {
     uint16_t localPort = 0;     // 0 when unknown
     bool operator==(const ConnectionShare&) const = default;
 };
+
+// The expected count of a transfer whose size nobody could tell: it goes on until its
+// data ends (which makes it complete), the time limit or a Stop, and its progress bar
+// follows the time.
+inline constexpr uint64_t kSizeUnknown = std::numeric_limits<uint64_t>::max();
 
 // What a transfer measured besides its rates, for the machine-readable results.
 struct TransferReport {
@@ -158,10 +164,19 @@ class TransferMeter {
     // data ended): the transfer is incomplete, whatever the others brought.
     void NoteConnectionCutShort() { connectionCutShort_ = true; }
     // A connection added on the way brings its share of bytes to expect.
-    void ExpectMore(uint64_t bytes) { expected_ += bytes; }
+    void ExpectMore(uint64_t bytes) {
+        if (expected_ != kSizeUnknown) {
+            expected_ += bytes;
+        }
+    }
+    // The data ended (on every connection): of a transfer of unknown size, the whole.
+    void NoteDataEnded() { dataEnded_ = true; }
 
     // A transfer that moved every byte but was not confirmed still counts as incomplete.
-    bool Incomplete() const { return unconfirmed_ || connectionCutShort_ || count_ < expected_; }
+    bool Incomplete() const {
+        return unconfirmed_ || connectionCutShort_ ||
+               (expected_ == kSizeUnknown ? !dataEnded_ : count_ < expected_);
+    }
     // The incomplete-transfer warning is due: incomplete, not stopped, and either
     // before its time limit or given up unanswered.
     bool WarningDue() const;
@@ -219,6 +234,7 @@ class TransferMeter {
     bool blockSeen_ = false;
     bool unconfirmed_ = false;  // every byte went out, but the server never confirmed
     bool connectionCutShort_ = false;
+    bool dataEnded_ = false;
     bool unanswered_ = false;                   // ... and it had them all by the time limit
     std::optional<uint64_t> lastAcknowledged_;  // taken at the last pump
     bool serverHasAll_ = false;

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <optional>
 
+#include "adapters/curl/content_length.h"
 #include "adapters/curl/curl_internet_client.h"
 #include "adapters/posix/steady_tick_counter.h"
 #include "adapters/posix/stop_signals.h"
@@ -35,22 +36,6 @@ namespace {
 
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
-}
-
-// What keeps a settings file from being read, or nothing. Opened without blocking, so
-// a FIFO in its place cannot hold the program before a signal could end it.
-std::optional<std::string> SettingsFileProblem(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
-        return TranslatedUtf8({QUINDLE_TEXT("the settings file %1 could not be read (%2)"),
-                               {Quoted(path), std::strerror(errno)}});
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return TranslatedUtf8(
-            {QUINDLE_TEXT("the settings file %1 is not a regular file"), {Quoted(path)}});
-    }
-    return std::nullopt;
 }
 
 bool SameFile(const struct stat& a, const std::string& path) {
@@ -148,11 +133,6 @@ std::optional<std::string> OutputFilesProblem(const CommandLine& line, const Fil
     return std::nullopt;
 }
 
-bool SomethingToTest(const TestSettingsRecord& settings) {
-    return (settings.DoDownloadTest && DownloadConfigured(settings)) ||
-           (settings.DoUploadTest && UploadConfigured(settings));
-}
-
 bool Failed(const DirectionOutcome& outcome) {
     return outcome.performed && !outcome.message.empty();
 }
@@ -209,6 +189,25 @@ bool WritePrometheusFile(const std::string& path, const RunRecord& record,
 
 }  // namespace
 
+// Opened without blocking, so that a FIFO in its place cannot hold the program before a
+// signal could end it.
+std::optional<std::string> SettingsFileProblem(const std::string& path, bool named) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0 && errno == ENOENT && !named) {
+        return std::nullopt;
+    }
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
+        return TranslatedUtf8({QUINDLE_TEXT("the settings file %1 could not be read (%2)"),
+                               {Quoted(path), std::strerror(errno)}});
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return TranslatedUtf8(
+            {QUINDLE_TEXT("the settings file %1 is not a regular file"), {Quoted(path)}});
+    }
+    return std::nullopt;
+}
+
 int RunHeadless(const CommandLine& line, const std::string& version, bool stdoutClosed) {
     // First, so that a signal from here on waits for the run to stop cleanly.
     StopSignals stopSignals;
@@ -216,13 +215,12 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     ConsoleNotifier notifier(terminal);
 
     const std::string programFile = ProgramFile();
-    if (line.settingsFile) {
-        if (const auto problem = SettingsFileProblem(*line.settingsFile)) {
-            terminal.Message(*problem);
-            return kUsageError;
-        }
-    }
     const FilePlaces files = FilePlacesOf(line, programFile);
+    if (const auto problem =
+            SettingsFileProblem(files.settingsFile, line.settingsFile.has_value())) {
+        terminal.Message(*problem);
+        return kUsageError;
+    }
     if (const auto problem = OutputFilesProblem(line, files)) {
         terminal.Message(*problem);
         return kUsageError;
@@ -241,7 +239,7 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     } catch (const SettingsWriteError&) {
         // Not ours to write (another user's file, a folder we may not change): it stays.
     }
-    if (!SomethingToTest(settings) && !passwordLost) {
+    if (!SomeTestCanRun(settings, true) && !passwordLost) {
         terminal.Message(TranslatedUtf8(
             {QUINDLE_TEXT("nothing is configured to test in %1"), {Quoted(files.settingsFile)}}));
         return kUsageError;
@@ -261,7 +259,8 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     ConsoleDisplay display(terminal, pump, clock);
     const int64_t startedAt = std::time(nullptr);
     const RunOutcome outcome = RunBothTests(
-        settings, stop, {client, clock, notifier, locale, programFile, files}, display);
+        settings, stop, {client, clock, notifier, locale, programFile, files, &FetchContentLength},
+        display);
     terminal.ClearProgress();
     // A signal that came after the last pump still ends the program as stopped.
     const int stopSignal =
@@ -269,10 +268,13 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
 
     const RunRecord record = RecordOf(outcome, startedAt, version);
     bool failed = !WriteResults(line, ResultsText(line, record), stdoutClosed, terminal);
+    // A record lost fails the run, as a log entry lost does: a timer's runs would
+    // otherwise leave gaps in the history that nobody hears of.
     if (!AppendToHistory(files, record)) {
         terminal.Message(
             TranslatedUtf8({QUINDLE_TEXT("the run could not be added to the history file %1"),
                             {Quoted(files.historyFile)}}));
+        failed = true;
     }
     if (line.prometheusFile && !outcome.cancelled) {
         failed = !WritePrometheusFile(*line.prometheusFile, record, terminal) || failed;

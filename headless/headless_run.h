@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "headless/command_line.h"
@@ -15,6 +16,11 @@ inline constexpr int kRunComplete = 0;
 inline constexpr int kRunFailed = 1;      // a test failed, or ended incomplete before its limit
 inline constexpr int kUsageError = 2;     // also a settings error, nothing configured included
 inline constexpr int kStoppedBase = 128;  // + the signal that stopped it
+
+// What keeps the settings file at path from being read, in the user's language, or
+// nothing. A file that is not there is none unless the user named it: the usual place
+// has none until the first write. Never waits, whatever is in the file's place.
+std::optional<std::string> SettingsFileProblem(const std::string& path, bool named);
 
 // `quindle --run`: the configured tests with the window's rules and no window (no GUI
 // object, no GUI plugin), the results on stdout in the format asked for, the boxes'

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/curl/content_length.h"
 #include "adapters/qt_core/translated_text.h"
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "base/program_paths.h"
@@ -21,6 +22,7 @@
 #include "core/setting_text.h"
 #include "core/settings_file.h"
 #include "headless/headless_run.h"
+#include "platform/content_length_lookup.h"
 
 namespace quindle {
 namespace {
@@ -154,6 +156,40 @@ std::string PasswordState(const SettingsFile& file, const TestSettingsRecord& se
                                   : "set (protected)";
 }
 
+// An address set while the download has no size (in the file, nor given with it) has
+// the size the server gives added, as Configure fills it in; a server that gives none is
+// said, since the runs will then read the file to its end.
+void AddTheServersSize(SettingsFile& file, std::vector<SettingValue>& values) {
+    const SettingKey* addressKey = FindSettingKey("Download.DownloadFileURL");
+    const SettingKey* sizeKey = FindSettingKey("Download.DownloadFileSize");
+    std::string address;
+    for (const SettingValue& change : values) {
+        if (change.key == sizeKey) {
+            return;  // the user's own
+        }
+        if (change.key == addressKey) {
+            address = change.value;
+        }
+    }
+    if (address.empty()) {
+        return;
+    }
+    TestSettingsRecord stored;
+    file.ReadSettings(stored, {});
+    if (stored.DownloadFileSize != 0) {
+        return;
+    }
+    const std::optional<uint64_t> size = FetchContentLength(address, kContentLengthTimeout, {});
+    if (size && *size > 0) {
+        values.push_back({sizeKey, std::to_string(*size)});
+    } else {
+        Say({QUINDLE_TEXT("the server did not tell the size of %1; --run reads the file to its "
+                          "end or the time limit (Download.DownloadFileSize sets the bytes to "
+                          "read)"),
+             {address}});
+    }
+}
+
 }  // namespace
 
 int SetSettings(const CommandLine& line) {
@@ -167,6 +203,7 @@ int SetSettings(const CommandLine& line) {
     const FilePlaces files = FilePlacesOf(line, ProgramFile());
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
+    AddTheServersSize(settingsFile, values);
     try {
         if (settingsFile.WriteValues(values) == PasswordWrite::LeftOut) {
             Say({QUINDLE_TEXT("the password cannot be protected (the key file %1 must be a private "
@@ -187,6 +224,12 @@ int GetSetting(const CommandLine& line) {
         return UsageError(UnknownSetting(*line.settingToGet));
     }
     const FilePlaces files = FilePlacesOf(line, ProgramFile());
+    // A file that cannot be read would print the default as if it were the value.
+    if (const auto problem =
+            SettingsFileProblem(files.settingsFile, line.settingsFile.has_value())) {
+        std::fprintf(stderr, "quindle: %s\n", problem->c_str());
+        return kUsageError;
+    }
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
     TestSettingsRecord settings;

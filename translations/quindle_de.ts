@@ -1016,6 +1016,14 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>%1 is not a regular file.</source>
         <translation>%1 ist keine gewöhnliche Datei.</translation>
     </message>
+    <message>
+        <source>The server did not tell the size of the download file, so the test read it until its end or the time limit.</source>
+        <translation>Der Server hat die Größe der Download-Datei nicht genannt; der Test hat sie deshalb bis zu ihrem Ende oder bis zum Zeitlimit gelesen.</translation>
+    </message>
+    <message>
+        <source>the server did not tell the size of %1; --run reads the file to its end or the time limit (Download.DownloadFileSize sets the bytes to read)</source>
+        <translation>Der Server hat die Größe von %1 nicht genannt; --run liest die Datei bis zu ihrem Ende oder bis zum Zeitlimit (Download.DownloadFileSize legt die zu lesenden Bytes fest)</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

@@ -70,11 +70,6 @@ int Bottom(const QWidget& widget) {
     return widget.y() + widget.height();
 }
 
-// A test runs only when it is switched on and has what it needs.
-bool SomeTestCanRun(const TestSettingsRecord& s) {
-    return (s.DoDownloadTest && DownloadConfigured(s)) || (s.DoUploadTest && UploadConfigured(s));
-}
-
 // The hint is longer than any text of a run, for which the status line was made: it is
 // drawn in the semi-condensed face the dialog uses, at the largest size up to the
 // window's own that keeps it on the line whole.
@@ -309,7 +304,7 @@ void TfrmMain::ShapeWindow() {
 // window blank with nothing that says where to begin. Once a test can run the hint goes;
 // the texts a run left stay as they were.
 void TfrmMain::ShowIdleHint() {
-    if (SomeTestCanRun(TestSettings)) {
+    if (SomeTestCanRun(TestSettings, static_cast<bool>(deps_.downloadSize))) {
         ClearIdleHint();
         return;
     }

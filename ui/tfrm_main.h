@@ -16,6 +16,7 @@
 #include "base/user_text.h"
 #include "core/stop_request.h"
 #include "core/transfer.h"
+#include "platform/content_length_lookup.h"
 
 class QAction;
 class QDialog;
@@ -52,6 +53,9 @@ struct MainWindowDeps {
     // Tells the desktop of a run that ended while the window was not the active one;
     // none: nothing is told.
     DesktopNotifier* desktopNotifier = nullptr;
+    // Asks the server for the size of a download that has none (as Configure does);
+    // none: such a download is skipped.
+    ContentLengthLookup downloadSize = {};
 };
 
 // The address the footer opens.

@@ -148,10 +148,11 @@ void TfrmMain::RunBothTests() {
     ShowStartCaption(true);
     WindowRunDisplay display(*this, *ui_, stop_);
     const int64_t startedAt = deps_.wallClock();
-    const RunOutcome run = quindle::RunBothTests(
-        TestSettings, stop_,
-        {deps_.client, deps_.clock, deps_.notifier, locale_, deps_.programFile, deps_.files},
-        display);
+    const RunOutcome run =
+        quindle::RunBothTests(TestSettings, stop_,
+                              {deps_.client, deps_.clock, deps_.notifier, locale_,
+                               deps_.programFile, deps_.files, deps_.downloadSize},
+                              display);
     // The latency of each direction, where it was measured, on its results.
     for (const auto& [outcome, labels] :
          {std::pair{&run.download, std::pair{ui_->lblKbpsDown, ui_->lblKBsDown}},

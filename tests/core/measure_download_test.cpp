@@ -269,6 +269,57 @@ TEST_F(MeasureDownloadTest, SeveralConnectionsEachFetchTheFile) {
     }
 }
 
+// A file whose size nobody could tell is read to its end, which makes it complete, or
+// to the time limit; only a failure on the way warns. The bar follows the time.
+TEST_F(MeasureDownloadTest, AFileOfUnknownSizeIsReadToItsEndOrTheTimeLimit) {
+    constexpr uint64_t kHuge = 1 << 30;
+    const struct {
+        const char* name;
+        int32_t connections;
+        std::vector<uint64_t> bodies;
+        std::optional<uint64_t> readFailsAt;
+        EndedBy endedBy;
+        uint64_t bytes;  // 0: whatever came by the time limit
+    } cases[] = {
+        {"to its end", 1, {10000}, {}, EndedBy::EndOfFile, 10000},
+        {"to the time limit", 1, {kHuge}, {}, EndedBy::TimeLimit, 0},
+        {"broken", 1, {kHuge}, 8192, EndedBy::Failure, 8192},
+        {"several to their ends", 3, {10000, 6000, 20000}, {}, EndedBy::EndOfFile, 36000},
+        {"several, broken", 3, {kHuge, kHuge, kHuge}, 20480, EndedBy::Failure, 3 * 20480},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net = {};
+        net.onTransfer = [this] { clock.Advance(10); };
+        net.bodySize = c.bodies.front();
+        net.bodySizes = c.bodies;
+        net.readFailsAt = c.readFailsAt;
+        notifier.events.clear();
+        view = {};
+        limits.maxTestTime = 1;
+        TransferReport report;
+        Measure(kSizeUnknown, &report, c.connections);
+        EXPECT_EQ(report.endedBy, c.endedBy);
+        EXPECT_EQ(report.complete, c.endedBy == EndedBy::EndOfFile);
+        if (c.bytes != 0) {
+            EXPECT_EQ(report.bytes, c.bytes);
+        }
+        const std::vector<std::string> warning{"beep:exclamation", kIncomplete};
+        EXPECT_EQ(notifier.events,
+                  c.endedBy == EndedBy::Failure ? warning : std::vector<std::string>{});
+        ASSERT_FALSE(view.progress.empty());
+        EXPECT_LE(*std::max_element(view.progress.begin(), view.progress.end()), 100u);
+        if (c.endedBy == EndedBy::TimeLimit) {
+            EXPECT_NE(std::find(view.progress.begin(), view.progress.end(), 50u),
+                      view.progress.end())
+                << "half way through the time, half the bar";
+        }
+        if (c.endedBy == EndedBy::EndOfFile) {
+            EXPECT_EQ(view.progress.back(), 100u);
+        }
+    }
+}
+
 // Stop ends every connection at once.
 TEST_F(MeasureDownloadTest, StopEndsEveryConnection) {
     net.bodySize = 1'000'000;

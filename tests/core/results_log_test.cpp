@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/files.h"
+#include "tests/support/settings_test_support.h"
 
 namespace quindle {
 namespace {
@@ -90,6 +91,25 @@ TEST_F(AppendLogEntryTest, ReportsAnEntryThatCouldNotBeWritten) {
          {dir_.File("missing-folder/quindle.log"), dir_.Path(), std::string("/dev/full")}) {
         EXPECT_FALSE(AppendLogEntry(path, entry)) << path;
     }
+}
+
+// An entry that does not fit (the disk as good as full: a file-size limit) leaves the
+// place as it was: an earlier log unchanged, and no empty file where there was none.
+TEST_F(AppendLogEntryTest, AnEntryThatDoesNotFitLeavesThePlaceAsItWas) {
+    const std::string earlier =
+        FormatLogEntry({"1/1/26", "1:00:00 AM", true, "1", "2", false, "", ""});
+    const std::string entry =
+        FormatLogEntry({"1/2/26", "2:00:00 AM", true, "3", "4", false, "", ""});
+    const std::string fresh = dir_.File("fresh.log");
+    test::WriteText(log_, earlier);
+    const auto outcome = test::RunWithFileSizeLimit(earlier.size() + 10, [&] {
+        return !AppendLogEntry(log_, entry) && test::ReadText(log_) == earlier &&
+               !AppendLogEntry(fresh, std::string(earlier.size() + 11, 'x')) &&
+               access(fresh.c_str(), F_OK) != 0;
+    });
+    EXPECT_EQ(outcome, test::ChildOutcome::Passed);
+    EXPECT_EQ(test::ReadText(log_), earlier);
+    EXPECT_NE(access(fresh.c_str(), F_OK), 0) << "an empty file left behind";
 }
 
 // Every entry of two programs logging at once must come out whole: the file is a

@@ -345,6 +345,71 @@ TEST_F(SettingsFileTest, WhatWasNotChangedIsWrittenBackByteForByte) {
     EXPECT_EQ(ReadText(Path()), expected);
 }
 
+// Configure's OK after another writer (a --set, another copy) changed the file since
+// the dialog was filled: only what the user edited is written, over the file as it is
+// now. With nothing edited the file stays byte for byte as the other writer left it.
+TEST_F(SettingsFileTest, ChangedSettingsGoOverTheFileAsItIsNow) {
+    const std::string start =
+        "[Download]\r\nDownloadFileURL=http://a/f\r\nDownloadFileSize=1000\r\nDoTest=1\r\n"
+        "[Upload]\r\nFTPHost=127.0.0.1\r\nFTPUser=alice\r\n[Misc]\r\nMaxTestTime=2\r\n";
+    const std::vector<SettingValue> meanwhile = {{FindSettingKey("Misc.MaxTestTime"), "42"},
+                                                 {FindSettingKey("Upload.FTPUser"), "bob"},
+                                                 {FindSettingKey("Upload.FTPPass"), "set"}};
+    using Edit = std::function<void(TestSettingsRecord&)>;
+    const struct {
+        const char* name;
+        Edit edit;      // what the user changed in the dialog; none: nothing
+        Edit expected;  // on the file as the other writer left it; none: the edit
+    } cases[] = {
+        {"NothingEdited", nullptr, nullptr},
+        {"AnotherKey", [](TestSettingsRecord& s) { s.DownloadFileURL = "http://b/f"; }, nullptr},
+        {"TheSameKey", [](TestSettingsRecord& s) { s.MaxTestTime = 5; }, nullptr},
+        {"ThePassword", [](TestSettingsRecord& s) { s.FTPPass = "typed"; }, nullptr},
+        {"ALoginInTheUploadURL", [](TestSettingsRecord& s) { s.UploadURL = "ftp://carol:pw@h/in"; },
+         [](TestSettingsRecord& s) {
+             s.UploadURL = "ftp://h/in";
+             s.FTPUser = "carol";
+             s.FTPPass = "pw";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(Path(), start);
+        Read();
+        const TestSettingsRecord shown = settings;
+        ASSERT_EQ(File().WriteValues(meanwhile), PasswordWrite::Saved);
+        const std::string setMeanwhile = ReadText(Path());
+        Read();
+        TestSettingsRecord expected = settings;
+        TestSettingsRecord edited = shown;
+        if (c.edit) {
+            (c.expected ? c.expected : c.edit)(expected);
+            c.edit(edited);
+        }
+        EXPECT_EQ(File().WriteChangedSettings(shown, edited), PasswordWrite::Saved);
+        if (!c.edit) {
+            EXPECT_EQ(ReadText(Path()), setMeanwhile);
+        }
+        Read();
+        ExpectSettings(settings, expected);
+        EXPECT_EQ(settings.UploadURL, expected.UploadURL);
+    }
+}
+
+// A password that does not open (another user's key) reads as none; a change elsewhere
+// leaves its stored value as it is, instead of writing the empty one over it.
+TEST_F(SettingsFileTest, AChangeElsewhereKeepsAPasswordThatDoesNotOpen) {
+    SodiumSecretProtector stranger(dir.File("other/secret.key"));
+    const std::string sealed = stranger.Protect("theirs").value();
+    WriteText(Path(), "[Upload]\nFTPPass=" + sealed + "\n");
+    Read();
+    ASSERT_EQ(settings.FTPPass, "");
+    TestSettingsRecord edited = settings;
+    edited.MaxKbps = 3000;
+    EXPECT_EQ(File().WriteChangedSettings(settings, edited), PasswordWrite::Saved);
+    EXPECT_EQ(ReadText(Path()), "[Upload]\nFTPPass=" + sealed + "\n[Misc]\nMaxKbps=3000\n");
+}
+
 // A file the user may write in a folder they may not (a portable copy on a share):
 // the replacement needs the folder, so the file is rewritten in place.
 TEST_F(SettingsFileTest, WritableFileInAReadOnlyFolderIsRewrittenInPlace) {

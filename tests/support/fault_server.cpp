@@ -282,6 +282,18 @@ void FaultServer::ServeHttp(int fd) {
             Idle(fd);
             break;
         }
+        case Fault::NoLength: {
+            const std::string headers =
+                "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                "Connection: close\r\n\r\n";
+            if (request->starts_with("HEAD ")) {
+                SendAll(fd, headers, stopping_);
+                break;
+            }
+            bodyBytesSent_ += kBodyBytes;
+            SendAll(fd, headers + std::string(kBodyBytes, 'n'), stopping_);
+            break;
+        }
         case Fault::HugeHeaders: {
             std::string headers = "HTTP/1.1 200 OK\r\n";
             for (int i = 0; i < 4000; ++i) {

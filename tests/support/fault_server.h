@@ -32,6 +32,8 @@ enum class Fault {
     AnswerAfterAPause,  // after kPauseMs, a 200 and its body of kPartBytes at once
     GzipTransferCoded,  // a 200 whose body is gzip and chunked transfer coded, many times
                         // larger decoded than sent; the connection stays open after it
+    NoLength,           // a 200 without a length, to HEAD too; the body of kBodyBytes is
+                        // ended by closing the connection
     // FTP dialogues; anything not named works like a plain server.
     FtpWorking,
     FtpGreetsLate,        // greets each connection kPauseMs after it was made

@@ -63,6 +63,7 @@ TfrmMain& MainWindowTest::OpenWindow() {
         *internet, *ticks, *boxes, shell, settings, programFile, FilePlacesBeside(programFile)};
     deps.version = "0.1.0";
     deps.wallClock = [this] { return wallSeconds; };
+    deps.downloadSize = sizeLookup;
     window = std::make_unique<TfrmMain>(deps);
     window->show();
     return *window;

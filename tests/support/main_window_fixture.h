@@ -130,6 +130,8 @@ class MainWindowTest : public ::testing::Test {
     TickCounter* ticks = &clock;
     // Where the window's boxes go; a test may swap in the real ones.
     Notifier* boxes = &notifier;
+    // How the window asks a server for a download's size; none, unless a test says.
+    ContentLengthLookup sizeLookup;
     std::unique_ptr<TfrmMain> window;
 };
 

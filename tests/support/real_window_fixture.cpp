@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "adapters/curl/content_length.h"
 #include "tests/support/fault_server.h"
 
 namespace quindle::test {
@@ -16,6 +17,7 @@ namespace quindle::test {
 RealWindowTest::RealWindowTest() {
     internet = &curl;
     ticks = &steadyClock;
+    sizeLookup = &FetchContentLength;
     // Test programs run side by side against one FTP account: each stores its own name.
     remoteName = "quindle-reliability-" + std::to_string(getpid());
     programFile = File(remoteName);

@@ -4,7 +4,8 @@
 
 #pragma once
 
-// The real main window over the real curl client and the steady clock, for faults
+// The real main window over the real curl client and the steady clock (and the
+// servers asked for a download's size as the program asks them), for faults
 // that must be seen end to end: the boxes, the four result labels, the status line,
 // how long a run takes, and what it leaves open.
 

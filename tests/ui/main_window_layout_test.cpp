@@ -191,8 +191,12 @@ void ExpectHintShownWhole(const QLabel& status) {
 }
 
 // With no test that can run, the idle status line says where to begin; one switched on
-// without what it needs counts as none. Once a test can run, the line is blank.
+// without what it needs counts as none. Once a test can run, the line is blank: a
+// download with an address and no size can (its size is asked of the server).
 TEST_F(MainWindowLayoutTest, TheStatusLineSaysWhereToBeginWhileNoTestCanRun) {
+    sizeLookup = [](const std::string&, std::chrono::milliseconds, std::stop_token) {
+        return std::optional<uint64_t>();
+    };
     const struct {
         const char* name;
         const char* ini;  // nullptr: no settings file
@@ -202,7 +206,7 @@ TEST_F(MainWindowLayoutTest, TheStatusLineSaysWhereToBeginWhileNoTestCanRun) {
         {"BothOnNeitherConfigured", "[Download]\nDoTest=1\n[Upload]\nDoTest=1\n", true},
         {"DownloadConfiguredButOff",
          "[Download]\nDownloadFileURL=http://x/f\nDownloadFileSize=1000\n", true},
-        {"DownloadWithoutSize", "[Download]\nDoTest=1\nDownloadFileURL=http://x/f\n", true},
+        {"DownloadWithoutSize", "[Download]\nDoTest=1\nDownloadFileURL=http://x/f\n", false},
         {"FtpWithoutPassword", "[Upload]\nDoTest=1\nFTPHost=ftp.test\nFTPPort=21\nFTPUser=u\n",
          true},
         {"Download", "[Download]\nDoTest=1\nDownloadFileURL=http://x/f\nDownloadFileSize=1000\n",

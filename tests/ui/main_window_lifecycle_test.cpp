@@ -2,15 +2,19 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Help, closing (also during a run) and the settings file refusing the position.
+// Help, closing (also during a run), and the window's writes of the settings file: a
+// refused one, and those beside another writer's.
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
 
 #include "tests/support/main_window_fixture.h"
+#include "ui/options/tfrm_options.h"
 #include "ui/options/window_settings.h"
 
 namespace quindle::test {
@@ -127,6 +131,71 @@ TEST_F(MainWindowLifecycleTest, ARefusedPositionWriteIsShownAndTheWindowClosesAl
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(notifier.events,
               std::vector<std::string>{"box:error:Unable to write to " + settings.Path() + "."});
+}
+
+// Another writer (a --set, another copy) changes the file while the window is open:
+// Configure's OK writes only what the user changed in the dialog, and closing only the
+// position, so what the other writer set stays, and the window takes it up at the OK.
+TEST_F(MainWindowLifecycleTest, TheWindowsWritesKeepWhatAnotherWriterSetMeanwhile) {
+    WriteSettings(
+        "[Download]\nDoTest=1\nDownloadFileURL=http://x/f\nDownloadFileSize=1000\n"
+        "[Upload]\nFTPUser=alice\n[Misc]\nMaxKbps=2000\nMaxTestTime=2\n");
+    OpenWindow();
+    TfrmOptions dialog(settings, notifier, window.get());
+    window->SetOptionsDialog(&dialog);
+    const auto setMeanwhile = [this](std::vector<std::pair<const char*, const char*>> pairs) {
+        std::vector<SettingValue> values;
+        for (const auto& [name, value] : pairs) {
+            values.push_back({FindSettingKey(name), value});
+        }
+        ASSERT_EQ(SettingsFile(settings.Path(), protector).WriteValues(values),
+                  PasswordWrite::Saved);
+    };
+    const auto okAfter = [&dialog](const std::function<void()>& edit) {
+        QTimer::singleShot(0, &dialog, [&dialog, edit] {
+            edit();
+            dialog.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+    };
+    const auto read = [this] {
+        TestSettingsRecord s;
+        const WindowPosition position =
+            SettingsFile(settings.Path(), protector).ReadSettings(s, {});
+        return std::pair{s, position};
+    };
+
+    setMeanwhile({{"Misc.MaxTestTime", "42"},
+                  {"Upload.FTPUser", "bob"},
+                  {"Upload.FTPPass", "pw"},
+                  {"Misc.MaxKbps", "5000"}});
+    const std::string afterTheSet = ReadFile("quindle-under-test.ini");
+    okAfter([] {});
+    Click("ConfigBtn");
+    EXPECT_EQ(ReadFile("quindle-under-test.ini"), afterTheSet);
+    EXPECT_EQ(Text("DownMaxLbl"), "5000");
+    EXPECT_EQ(TestSettings.MaxTestTime, 42);
+
+    setMeanwhile({{"Misc.MaxTestTime", "43"}});
+    okAfter([&dialog] {
+        dialog.findChild<QLineEdit*>(QStringLiteral("FTPDir"))->setText(QStringLiteral("in"));
+    });
+    Click("ConfigBtn");
+    auto [saved, position] = read();
+    EXPECT_EQ(saved.MaxTestTime, 43);
+    EXPECT_EQ(saved.FTPUser, "bob");
+    EXPECT_EQ(saved.FTPPass, "pw");
+    EXPECT_EQ(saved.FTPDir, "in");
+
+    setMeanwhile({{"Misc.MaxTestTime", "44"}});
+    window->move(60, 40);
+    EXPECT_TRUE(window->close());
+    std::tie(saved, position) = read();
+    EXPECT_EQ(saved.MaxTestTime, 44);
+    EXPECT_EQ(saved.FTPUser, "bob");
+    EXPECT_EQ(saved.FTPPass, "pw");
+    EXPECT_EQ(saved.FTPDir, "in");
+    EXPECT_EQ(position, (WindowPosition{60, 40}));
+    EXPECT_EQ(notifier.events, std::vector<std::string>{});
 }
 
 }  // namespace

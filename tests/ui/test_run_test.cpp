@@ -16,8 +16,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <stop_token>
+#include <thread>
 
+#include "core/run_controller.h"
 #include "tests/support/closing_dialog.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/options/window_settings.h"
@@ -173,6 +177,84 @@ TEST_F(TestRunTest, ACompleteRunShowsAndLogsItsRates) {
         EXPECT_TRUE(IsIdle());
         ExpectLogEntries({{c.logDown, c.logUp}});
     }
+}
+
+// A download without a size has it asked of the server before the test, as Configure
+// asks: the server's size is read, or, where the server tells none, the file to its end,
+// and the user is told so. A window with no way to ask skips such a download, as the
+// run always did.
+TEST_F(TestRunTest, ADownloadWithoutASizeHasItAskedOfTheServerFirst) {
+    const std::vector<std::string> told = {"beep:asterisk",
+                                           std::string("box:information:") + kSizeUnknownText};
+    const struct {
+        const char* name;
+        bool canAsk;
+        std::optional<uint64_t> answer;
+        uint64_t read;
+        std::vector<std::string> events;
+        const char* logDown;
+    } cases[] = {
+        {"ServerTells", true, 62500, 62500, {}, "Download Speed: 2.5 Mbits/sec   (312 KBytes/sec)"},
+        {"ServerTellsNone",
+         true,
+         {},
+         312500,
+         told,
+         "Download Speed: 2.5 Mbits/sec   (312 KBytes/sec)"},
+        {"NoWayToAsk", false, {}, 0, {}, "Download Speed: 0 Kbits/sec   (0 KBytes/sec)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(File("quindle.log"));
+        net = FakeInternet{};
+        notifier.events.clear();
+        Configure("DoTest=1\nDownloadFileURL=http://x/f\n", "DoTest=0\n");
+        net.bodySize = 312500;
+        PaceTransfers(312500, 0);
+        std::vector<std::string> asked;
+        sizeLookup = nullptr;
+        if (c.canAsk) {
+            sizeLookup = [&asked, answer = c.answer](const std::string& url,
+                                                     std::chrono::milliseconds timeout,
+                                                     std::stop_token) {
+                asked.push_back(url + " " + std::to_string(timeout.count()));
+                return answer;
+            };
+        }
+        OpenWindow();
+        runHeads.clear();
+        Run();
+        EXPECT_EQ(asked, c.canAsk ? std::vector<std::string>{"http://x/f 5000"}
+                                  : std::vector<std::string>{});
+        EXPECT_EQ(net.readOffset, c.read);
+        EXPECT_EQ(notifier.events, c.events);
+        EXPECT_EQ(Text("lblStatus"), "Testing Complete.");
+        ExpectLogEntries({{c.logDown, "Upload Speed Test Not Performed"}});
+    }
+}
+
+// Stop while the server is asked for the size ends the question and the run: nothing
+// is fetched, nothing logged.
+TEST_F(TestRunTest, StopWhileTheSizeIsAskedEndsTheRun) {
+    Configure("DoTest=1\nDownloadFileURL=http://x/f\n", "DoTest=0\n");
+    net.bodySize = 312500;
+    bool abandoned = false;
+    sizeLookup = [&abandoned](const std::string&, std::chrono::milliseconds,
+                              std::stop_token abandon) -> std::optional<uint64_t> {
+        for (int slice = 0; slice < 500 && !abandon.stop_requested(); ++slice) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        abandoned = abandon.stop_requested();
+        return 1000;  // too late to count
+    };
+    OpenWindow();
+    ClickDuringPump("StartBtn");
+    Click("StartBtn");
+    EXPECT_TRUE(abandoned);
+    EXPECT_EQ(Count("open-url:http://x/f"), 0);
+    EXPECT_EQ(Text("lblStatus"), "Test cancelled.");
+    EXPECT_FALSE(FileExists("quindle.log"));
+    EXPECT_TRUE(IsIdle());
 }
 
 // A click on Start or Configure returns before its run or its modal dialog begins (a

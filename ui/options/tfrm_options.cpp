@@ -207,6 +207,7 @@ void TfrmOptions::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfrmOptions::FormActivate() {
+    shown_ = TestSettings;
     const TestSettingsRecord& s = TestSettings;
     ui_->DownloadURL->setText(ToText(s.DownloadFileURL));
     ShowNumber(ui_->DownloadSize, s.DownloadFileSize);
@@ -293,8 +294,10 @@ void TfrmOptions::AbandonSizeLookup() {
 }
 
 // An Upload URL the upload cannot use, or a count of connections the tests do not take,
-// is refused before anything is stored. A refused write shows the error box and keeps
-// the dialog open; TestSettings keep the new values either way.
+// is refused before anything is stored. Only what the user changed is written: the file
+// may have changed since the dialog was filled (a --set, another copy). A refused write
+// shows the error box and keeps the dialog open; TestSettings keep the new values either
+// way.
 void TfrmOptions::OKBtnClick() {
     if (!UploadURLUsable() || !ConnectionsUsable()) {
         return;
@@ -307,7 +310,7 @@ void TfrmOptions::OKBtnClick() {
     }
     PasswordWrite password = PasswordWrite::Saved;
     try {
-        password = settings_.WriteTestSettings(TestSettings);
+        password = settings_.WriteChangedSettings(shown_, TestSettings);
     } catch (const SettingsWriteError& error) {
         ReportApplicationError(notifier_, error);
         return;

@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "base/user_text.h"
+#include "core/test_settings.h"
+#include "platform/content_length_lookup.h"
 
 class QLineEdit;
 
@@ -29,13 +31,9 @@ namespace quindle {
 class Notifier;
 class SettingsFile;
 
-// Asks the server at url for the size of its file; nothing when it gives none. It
-// blocks until the answer, the timeout or a request to stop.
-using ContentLengthLookup = std::function<std::optional<uint64_t>(
-    const std::string& url, std::chrono::milliseconds timeout, std::stop_token abandon)>;
-
 // The Configure dialog. Each showing fills it from TestSettings; OK stores the boxes in
-// TestSettings and the settings file and ends with Accepted, unless the Upload URL is
+// TestSettings, writes what the user changed to the settings file (what changed there
+// meanwhile stays) and ends with Accepted, unless the Upload URL is
 // one the upload cannot use or the connections typed are no count the tests take;
 // Cancel, Esc and the close box end with Rejected and change nothing. With a lookup, an
 // address typed while the download size is empty or 0 has that size filled in from the
@@ -60,7 +58,7 @@ class TfrmOptions : public QDialog {
     // How long after the last change to the address the server is asked, and how long
     // its answer is awaited.
     static constexpr std::chrono::milliseconds kSizeLookupDelay{600};
-    static constexpr std::chrono::milliseconds kSizeLookupTimeout{5000};
+    static constexpr std::chrono::milliseconds kSizeLookupTimeout = kContentLengthTimeout;
 
     TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* parent,
                 ContentLengthLookup lookup = {});
@@ -104,6 +102,7 @@ class TfrmOptions : public QDialog {
 
     std::unique_ptr<Ui::TfrmOptions> ui_;
     SettingsFile& settings_;
+    TestSettingsRecord shown_;  // what the boxes were filled from
     Notifier& notifier_;
     std::array<NumberBox, 6> numberBoxes_;
     bool toldPasswordLeftOut_ = false;

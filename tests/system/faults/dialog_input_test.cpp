@@ -42,13 +42,16 @@ void PrintTo(const DialogInput& c, std::ostream* out) {
 }
 
 const DialogInput kInputs[] = {
-    // A size of 0 and a port of 0 skip their tests; both bars have no scale.
-    {"ZerosEverywhere", "0", "0", "0", "0", false, kZeroRate, kZeroRate},
+    // A port of 0 skips the upload; both bars have no scale. A size of 0 no longer skips
+    // the download: the run asks the server for the size, as Configure does, and reads
+    // one block in the time of 0.
+    {"ZerosEverywhere", "0", "0", "0", "0", false, kAnyRate, kZeroRate},
     // No time: the download reads one block and the upload sends nothing.
     {"NoTimeAndNoScale", "1000000", kServersPort, "0", "0", false, kAnyRate, kZeroRate},
     {"LongestValues", "999999999999", kServersPort, "99999999", "99", true, kAnyRate, kAnyRate},
-    // Text that is no number: size and scale 0, the time limit 10 s.
-    {"PastedJunk", "12abc", kServersPort, "x", "abc", false, kZeroRate, kAnyRate},
+    // Text that is no number: size and scale 0, the time limit 10 s; the size is then
+    // the server's.
+    {"PastedJunk", "12abc", kServersPort, "x", "abc", false, kAnyRate, kAnyRate},
     // Each box keeps as many characters as it takes by typing.
     {"PastedPastTheLength", "1234567890123", kServersPort, "999999999", "123", true, kAnyRate,
      kAnyRate},

@@ -24,6 +24,7 @@
 #include "core/settings_file.h"
 #include "core/test_settings.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fault_server.h"
 #include "tests/support/files.h"
 #include "tests/support/program_copy.h"
 #include "tests/support/test_servers.h"
@@ -458,6 +459,38 @@ TEST_F(HeadlessRunTest, TheHelpAndTheMessagesSpeakTheUsersLanguage) {
     EXPECT_THAT(refused.out, HasSubstr("Download Speed: 0 Kbits/sec   (0 KBytes/sec)"));
 }
 
+// Configured without a size (by --set alone, say), the download has it asked of the
+// server first, as Configure asks; a server that tells none has its file read to the end,
+// and the run says so, rather than a silent "0 Kbits/sec".
+TEST_F(HeadlessRunTest, ADownloadWithoutASizeHasItAskedOfTheServer) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    FaultServer noLength(Fault::NoLength);
+    const struct {
+        const char* name;
+        std::string url;
+        std::string err;
+        const char* endedBy;
+    } cases[] = {
+        {"ServerTells", servers.Http("/files/1m.bin"), "", "size"},
+        {"ServerTellsNone", noLength.HttpUrl(),
+         "quindle: The server did not tell the size of the download file, so the test read it "
+         "until its end or the time limit.\n",
+         "end_of_file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(SettingsPath(), Settings("DoTest=1\nDownloadFileURL=" + c.url, "DoTest=0",
+                                           "MaxTestTime=10\nLatency=0\n"));
+        const Finished run = Run({"--run", "--json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        const Json object = Json::parse(run.out, nullptr, false);
+        EXPECT_EQ(object["download"]["bytes"], 1000000) << run.out;
+        EXPECT_TRUE(object["download"]["complete"]) << run.out;
+        EXPECT_EQ(object["download"]["ended_by"], c.endedBy) << run.out;
+    }
+}
+
 // --settings picks another profile; the file beside the program is not read.
 TEST_F(HeadlessRunTest, AnotherSettingsFileIsUsed) {
     QUINDLE_NEED_TEST_SERVERS(servers);
@@ -518,8 +551,9 @@ TEST_F(HeadlessRunTest, NoOutputEverHoldsAPassword) {
 
 // --output appends each record whole, run after run, and says when it cannot; a run
 // started without a standard output says so rather than losing its record, and the
-// record still reaches --output. (AppendWhole on a really full disk: the results log's
-// test in tests/system/faults.)
+// record still reaches --output; a history that cannot take the record fails the run,
+// as the log does. (AppendWhole on a really full disk: the results log's test in
+// tests/system/faults.)
 TEST_F(HeadlessRunTest, RecordsGoWholeWhereAskedOrTheRunSaysWhy) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     WriteText(SettingsPath(), Settings(Download(servers), "DoTest=0"));
@@ -552,6 +586,15 @@ TEST_F(HeadlessRunTest, RecordsGoWholeWhereAskedOrTheRunSaysWhy) {
     EXPECT_EQ(closed("--output " + results).status, 0);
     const std::string after = ReadText(results);
     EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 3);
+
+    const std::string history = dir.File("history.jsonl");
+    ASSERT_TRUE(std::filesystem::remove(history));
+    ASSERT_TRUE(std::filesystem::create_directory(history));
+    const Finished noHistory = Run({"--run", "--json"});
+    EXPECT_EQ(noHistory.status, 1);
+    EXPECT_EQ(noHistory.err,
+              "quindle: the run could not be added to the history file \"" + history + "\"\n");
+    ExpectValidJson(noHistory.out);
 }
 
 // A password that cannot be opened (its key file no longer private) fails the run

@@ -17,10 +17,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/fault_server.h"
 #include "tests/support/files.h"
 #include "tests/support/program_copy.h"
 #include "tests/support/test_servers.h"
@@ -91,6 +93,55 @@ TEST_F(SettingsCommandTest, ConfiguredBySetAloneTheRunGoesBothWays) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("\"complete\":true"));
     EXPECT_THAT(run.out, Not(HasSubstr("\"complete\":false")));
+}
+
+// An address set while the download has no size has the size the server gives stored
+// with it, as Configure fills it in; a server that gives none is said, and the size stays
+// 0 (the runs then read the file to its end). A size given, or one already in the file,
+// is the user's.
+TEST_F(SettingsCommandTest, AnAddressSetWithoutASizeTakesTheServersSize) {
+    QUINDLE_NEED_TEST_SERVERS(servers);
+    FaultServer noLength(Fault::NoLength);
+    const std::string told = servers.Http("/files/1m.bin");
+    const struct {
+        const char* name;
+        std::string before;  // the settings file; empty: none
+        std::vector<std::string> set;
+        std::string err;
+        std::string size;
+    } cases[] = {
+        {"ServerTells", "", {"Download.DownloadFileURL=" + told}, "", "1000000\n"},
+        {"ServerTellsNone",
+         "",
+         {"Download.DownloadFileURL=" + noLength.HttpUrl()},
+         "quindle: the server did not tell the size of " + noLength.HttpUrl() +
+             "; --run reads the file to its end or the time limit (Download.DownloadFileSize "
+             "sets the bytes to read)\n",
+         "0\n"},
+        {"SizeGivenToo",
+         "",
+         {"Download.DownloadFileURL=" + told, "Download.DownloadFileSize=5"},
+         "",
+         "5\n"},
+        {"SizeInTheFile",
+         "[Download]\nDownloadFileSize=7\n",
+         {"Download.DownloadFileURL=" + told},
+         "",
+         "7\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SettingsPath());
+        if (!c.before.empty()) {
+            WriteText(SettingsPath(), c.before);
+        }
+        std::vector<std::string> arguments = {"--set"};
+        arguments.insert(arguments.end(), c.set.begin(), c.set.end());
+        const Finished set = Run(arguments);
+        EXPECT_EQ(set.status, 0);
+        EXPECT_EQ(set.err, c.err);
+        EXPECT_EQ(Get("Download.DownloadFileSize"), c.size);
+    }
 }
 
 // A password typed into the file in the clear reads as set, and any --set protects it
@@ -261,6 +312,51 @@ TEST_F(SettingsCommandTest, RefusedPairsWriteNothingAndNameTheKey) {
     }
     EXPECT_EQ(ReadText(SettingsPath()), before);
     EXPECT_FALSE(std::filesystem::exists(dir.File("data")));  // no key made either
+}
+
+// --get prints a value only from a file it could read: what is in the settings file's
+// place instead (a FIFO nobody writes, a folder), or a path that cannot be opened, is
+// said with the usage status, at once. No file yet at the usual place gives the default.
+TEST_F(SettingsCommandTest, GetSaysWhyTheSettingsFileCannotBeRead) {
+    const std::string notAFolder = dir.File("plain.ini");
+    WriteText(notAFolder, "[Misc]\nMaxKbps=5\n");
+    const struct {
+        const char* name;
+        std::function<void()> place;  // puts it where the settings file should be
+        std::vector<std::string> more;
+        std::string said;  // empty: the default printed, nothing said
+    } cases[] = {
+        {"NoFileYet", [] {}, {}, ""},
+        {"Fifo",
+         [&] { ASSERT_EQ(::mkfifo(SettingsPath().c_str(), 0600), 0); },
+         {},
+         "quindle: the settings file \"" + SettingsPath() + "\" is not a regular file\n"},
+        {"Folder",
+         [&] { ASSERT_TRUE(std::filesystem::create_directory(SettingsPath())); },
+         {},
+         "quindle: the settings file \"" + SettingsPath() + "\" is not a regular file\n"},
+        {"UnderAFile",
+         [] {},
+         {"--settings", notAFolder + "/quindle.ini"},
+         "quindle: the settings file \"" + notAFolder +
+             "/quindle.ini\" could not be read (Not a directory)\n"},
+        {"NamedButMissing",
+         [] {},
+         {"--settings", dir.File("none.ini")},
+         "quindle: the settings file \"" + dir.File("none.ini") +
+             "\" could not be read (No such file or directory)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(SettingsPath());
+        c.place();
+        std::vector<std::string> arguments = {"--get", "Misc.MaxKbps"};
+        arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+        const Finished get = Run(arguments);
+        EXPECT_EQ(get.status, c.said.empty() ? 0 : 2);
+        EXPECT_EQ(get.err, c.said);
+        EXPECT_EQ(get.out, c.said.empty() ? "1000\n" : "");
+    }
 }
 
 // Without a display at all: an option that is neither ours nor the toolkit's is said

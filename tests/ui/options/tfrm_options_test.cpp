@@ -471,6 +471,7 @@ TEST_F(TfrmOptionsTest, LongerStoredNumbersSurviveOk) {
     TestSettings.MaxKbps = 1000000000;
     TestSettings.MaxTestTime = 120;
     TestSettings.FTPPort = -1;
+    settings.WriteTestSettings(TestSettings);  // OK writes only what the boxes changed
     dialog->show();
     EXPECT_EQ(Box("DownloadSize")->text(), QStringLiteral("1099511627776"));
     EXPECT_EQ(Box("UploadSize")->text(), QStringLiteral("10000000000000"));
