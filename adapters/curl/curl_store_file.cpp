@@ -36,7 +36,7 @@ bool CurlStoreFile::AwaitOpen(const std::function<bool()>& accepted) {
 
 StoreProgress CurlStoreFile::Progress() const {
     // A store the server confirmed has taken everything.
-    if (closed_ && transfer_.Succeeded()) {
+    if (kept_) {
         return {accepted_, true};
     }
     // Once the transfer has ended its socket may be closed, and the number reused.
@@ -174,7 +174,8 @@ bool CurlStoreFile::Close() {
         return false;
     }
     closed_ = true;
-    return confirmed_ ? confirmed_() : transfer_.Succeeded();
+    kept_ = confirmed_ ? confirmed_() : transfer_.Succeeded();
+    return kept_;
 }
 
 bool CurlStoreFile::AwaitVerdict() {

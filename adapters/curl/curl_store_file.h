@@ -100,6 +100,7 @@ class CurlStoreFile final : public RemoteFile {
     curl_socket_t controlSocket_ = CURL_SOCKET_BAD;  // where the FTP verdict comes
     std::optional<bool> finished_;                   // Finish() has run, and whether it could
     bool closed_ = false;
+    bool kept_ = false;  // closed, and the server confirmed the file
     uint64_t accepted_ = 0;
     // The connection the file goes over, and what its peer had acknowledged before
     // the file began.
