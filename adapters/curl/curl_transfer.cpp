@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "adapters/curl/curl_failure.h"
@@ -153,9 +154,10 @@ UserText CurlTransfer::GivenUpReason() const {
         headerBytes > 0) {
         return NoAnswerInTime();  // it had begun to answer
     }
-    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::steady_clock::now() - begunAt_);
-    const std::string seconds = std::to_string(waited.count());
+    // In whole seconds, to the nearest: the wait's allowance began a moment before
+    // the request did.
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - begunAt_;
+    const std::string seconds = std::to_string(std::lround(waited.count()));
     if (connectUs > 0) {
         return {QUINDLE_TEXT("The server accepted the connection but did not answer within %1 s."),
                 {seconds}};
