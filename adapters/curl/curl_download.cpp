@@ -243,7 +243,7 @@ void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
         inHttpHeaders_ = true;
         redirecting_ = false;
         status_ = HttpStatusCode(line);
-        statusLine_ = ShownReply(line.substr(std::min(line.find(' ') + 1, line.size())));
+        statusLine_ = ShownStatus(line);
     } else if (inHttpHeaders_ && (line == "\r\n" || line == "\n")) {
         inHttpHeaders_ = false;
         // 1xx answers and redirects that curl follows are not the final response.

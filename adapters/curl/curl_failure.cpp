@@ -153,6 +153,10 @@ std::string ShownReply(std::string_view line) {
     return line.size() > kLongestReply ? shown + "..." : shown;
 }
 
+std::string ShownStatus(std::string_view statusLine) {
+    return ShownReply(statusLine.substr(std::min(statusLine.find(' ') + 1, statusLine.size())));
+}
+
 UserText NoAnswerInTime() {
     return {QUINDLE_TEXT("The server did not answer in time."), {}};
 }

@@ -36,4 +36,8 @@ UserText NoAnswerInTime();
 // and cut short when a server sends more than anyone reads.
 std::string ShownReply(std::string_view line);
 
+// An HTTP status line's code and reason as they can be shown, without the version:
+// "HTTP/1.1 413 Request Entity Too Large\r\n" gives "413 Request Entity Too Large".
+std::string ShownStatus(std::string_view statusLine);
+
 }  // namespace quindle::curl

@@ -18,22 +18,19 @@ namespace quindle::curl {
 
 namespace {
 
-// The status line of the last final answer ("HTTP/1.1 413 Request Entity Too Large").
+// The status of the last final answer: 413 and "413 Request Entity Too Large".
 struct HttpStatus {
     int code = 0;
     std::string line;
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
-        std::string_view line(data, size * count);
+        const std::string_view line(data, size * count);
         auto& status = *static_cast<HttpStatus*>(self);
         if (StartsWithIgnoringAsciiCase(line, "HTTP/")) {
-            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
-                line.remove_suffix(1);
-            }
             const int code = HttpStatusCode(line);
             if (code >= 200) {  // an interim 100 Continue is not the answer
                 status.code = code;
-                status.line = std::string(line.substr(line.find(' ') + 1));
+                status.line = ShownStatus(line);
             }
         }
         return size * count;
@@ -76,7 +73,7 @@ class CurlHttpStore final : public StoreConnection {
 
 UserText CurlHttpStore::FailureReason() const {
     if (transfer_.Done() && transfer_.Succeeded() && !status_.Success() && status_.code != 0) {
-        return {QUINDLE_TEXT("The server refused the upload: %1."), {ShownReply(status_.line)}};
+        return {QUINDLE_TEXT("The server refused the upload: %1."), {status_.line}};
     }
     return transfer_.FailureReason();
 }
