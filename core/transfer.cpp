@@ -24,38 +24,25 @@ uint64_t LimitMs(int32_t seconds) {
 
 }  // namespace
 
-std::vector<uint64_t> Apportioned(const std::vector<uint64_t>& parts, uint64_t total) {
-    if (parts.empty()) {
-        return {};
-    }
-    unsigned __int128 sum = 0;
-    for (const uint64_t part : parts) {
-        sum += part;
-    }
-    std::vector<uint64_t> shares(parts.size(), 0);
-    uint64_t given = 0;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        shares[i] =
-            sum == 0
-                ? total / parts.size()
-                : static_cast<uint64_t>(parts[i] * static_cast<unsigned __int128>(total) / sum);
-        given += shares[i];
-    }
-    const auto largest = std::max_element(parts.begin(), parts.end()) - parts.begin();
-    shares[static_cast<size_t>(largest)] += total - given;
-    return shares;
-}
-
 void AddUpTo(std::vector<ConnectionShare>& shares, uint64_t total) {
-    std::vector<uint64_t> parts;
-    parts.reserve(shares.size());
+    if (shares.empty()) {
+        return;
+    }
+    Wide sum = 0;
     for (const ConnectionShare& share : shares) {
-        parts.push_back(share.bytes);
+        sum += share.bytes;
     }
-    parts = Apportioned(parts, total);
-    for (size_t i = 0; i < shares.size(); ++i) {
-        shares[i].bytes = parts[i];
+    const auto largest = std::max_element(
+        shares.begin(), shares.end(),
+        [](const ConnectionShare& a, const ConnectionShare& b) { return a.bytes < b.bytes; });
+    uint64_t given = 0;
+    for (ConnectionShare& share : shares) {
+        // Shares of nothing share the total evenly.
+        share.bytes = sum == 0 ? total / shares.size()
+                               : static_cast<uint64_t>(share.bytes * Wide{total} / sum);
+        given += share.bytes;
     }
+    largest->bytes += total - given;  // what rounding left
 }
 
 TransferResult ComputeRates(uint64_t bytes, uint64_t microseconds) {

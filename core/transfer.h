@@ -69,10 +69,8 @@ struct TransferReport {
     RateSeries rate = {};   // the count the display follows, over each interval
 };
 
-// The parts in proportion to themselves, scaled to add up to total exactly; what
-// rounding leaves goes to the largest. Parts of nothing share total evenly.
-std::vector<uint64_t> Apportioned(const std::vector<uint64_t>& parts, uint64_t total);
-// The shares' bytes, apportioned so that they add up to the transfer's total.
+// The shares' bytes in proportion to themselves, scaled to add up to the transfer's
+// total exactly; what rounding leaves goes to the largest.
 void AddUpTo(std::vector<ConnectionShare>& shares, uint64_t total);
 
 // Exact integer rates from the time in microseconds: trunc(bytes * 8000 / us) and
