@@ -1024,6 +1024,10 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>the server did not tell the size of %1; --run reads the file to its end or the time limit (Download.DownloadFileSize sets the bytes to read)</source>
         <translation>Der Server hat die Größe von %1 nicht genannt; --run liest die Datei bis zu ihrem Ende oder bis zum Zeitlimit (Download.DownloadFileSize legt die zu lesenden Bytes fest)</translation>
     </message>
+    <message>
+        <source>The server is busy: %1.</source>
+        <translation>Der Server ist ausgelastet: %1.</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

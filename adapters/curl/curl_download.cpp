@@ -76,6 +76,9 @@ class CurlUrlHandle final : public UrlHandle {
                                                              : TcpFiguresOf(socket, true);
     }
     UserText FailureReason() const override {
+        if (busy_) {
+            return BusyReason(statusLine_);
+        }
         // A reset after the answer began is no reply missing: the data broke off.
         if (headersDone_ && transfer_.Done() && transfer_.Result() == CURLE_RECV_ERROR) {
             return {QUINDLE_TEXT("The connection broke off before the end of the data."), {}};
@@ -93,7 +96,8 @@ class CurlUrlHandle final : public UrlHandle {
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static int OnRequest(void* self, char*, char*, int, int);
-    void NoteHeaderLine(std::string_view line);
+    // False ends the transfer: the server is too busy to send the file.
+    bool NoteHeaderLine(std::string_view line);
     size_t Available() const { return end_ - begin_; }
     bool Ready() const { return headersDone_ || Available() > 0; }
 
@@ -107,6 +111,7 @@ class CurlUrlHandle final : public UrlHandle {
     bool headersDone_ = false;
     bool inHttpHeaders_ = false;
     bool redirecting_ = false;
+    bool busy_ = false;
     int status_ = 0;
     std::string statusLine_;  // of the final answer, without its version: "404 Not Found"
     std::string refusal_;     // an FTP server's last refusal (a 426 after the body), for the user
@@ -232,11 +237,12 @@ int CurlUrlHandle::OnRequest(void* self, char*, char*, int, int) {
 }
 
 size_t CurlUrlHandle::OnHeader(char* data, size_t size, size_t count, void* self) {
-    static_cast<CurlUrlHandle*>(self)->NoteHeaderLine(std::string_view(data, size * count));
-    return size * count;
+    const bool goOn =
+        static_cast<CurlUrlHandle*>(self)->NoteHeaderLine(std::string_view(data, size * count));
+    return goOn ? size * count : 0;
 }
 
-void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
+bool CurlUrlHandle::NoteHeaderLine(std::string_view line) {
     if (!inHttpHeaders_ && FtpReplyCode(line) >= 400) {
         refusal_ = std::string(line);
     } else if (line.starts_with("HTTP/")) {
@@ -244,6 +250,7 @@ void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
         redirecting_ = false;
         status_ = HttpStatusCode(line);
         statusLine_ = ShownStatus(line);
+        busy_ = IsBusyStatus(status_);
     } else if (inHttpHeaders_ && (line == "\r\n" || line == "\n")) {
         inHttpHeaders_ = false;
         // 1xx answers and redirects that curl follows are not the final response.
@@ -254,6 +261,7 @@ void CurlUrlHandle::NoteHeaderLine(std::string_view line) {
                StartsWithIgnoringAsciiCase(line, "location:")) {
         redirecting_ = true;
     }
+    return !busy_;
 }
 
 }  // namespace

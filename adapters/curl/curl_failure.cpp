@@ -157,6 +157,14 @@ std::string ShownStatus(std::string_view statusLine) {
     return ShownReply(statusLine.substr(std::min(statusLine.find(' ') + 1, statusLine.size())));
 }
 
+bool IsBusyStatus(int code) {
+    return code == 503 || code == 429;
+}
+
+UserText BusyReason(const std::string& shownStatus) {
+    return {QUINDLE_TEXT("The server is busy: %1."), {shownStatus}};
+}
+
 UserText NoAnswerInTime() {
     return {QUINDLE_TEXT("The server did not answer in time."), {}};
 }

@@ -40,4 +40,10 @@ std::string ShownReply(std::string_view line);
 // "HTTP/1.1 413 Request Entity Too Large\r\n" gives "413 Request Entity Too Large".
 std::string ShownStatus(std::string_view statusLine);
 
+// A server that says it is too busy to serve us (503, 429) has measured nothing: its
+// answer is no file to time and no place for an upload.
+bool IsBusyStatus(int code);
+// "The server is busy: 503 Service Unavailable."; shownStatus as ShownStatus gives it.
+UserText BusyReason(const std::string& shownStatus);
+
 }  // namespace quindle::curl

@@ -73,6 +73,9 @@ class CurlHttpStore final : public StoreConnection {
 
 UserText CurlHttpStore::FailureReason() const {
     if (transfer_.Done() && transfer_.Succeeded() && !status_.Success() && status_.code != 0) {
+        if (IsBusyStatus(status_.code)) {
+            return BusyReason(status_.line);
+        }
         return {QUINDLE_TEXT("The server refused the upload: %1."), {status_.line}};
     }
     return transfer_.FailureReason();

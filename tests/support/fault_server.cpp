@@ -15,6 +15,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -111,6 +112,15 @@ void Reset(int fd) {
     const linger abortive{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
     ::close(fd);
+}
+
+// The Content-Length a request's headers give; 0 without one.
+uint64_t ContentLengthOf(const std::string& request) {
+    std::string lower = request;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const size_t at = lower.find("\r\ncontent-length:");
+    return at == std::string::npos ? 0 : std::strtoull(lower.c_str() + at + 17, nullptr, 10);
 }
 
 std::string HttpHeaders(uint64_t length) {
@@ -302,10 +312,38 @@ void FaultServer::ServeHttp(int fd) {
             SendAll(fd, headers + "Content-Length: 10\r\n\r\n0123456789", stopping_);
             break;
         }
+        case Fault::Busy:
+            SendAll(fd,
+                    "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 2\r\n"
+                    "Content-Length: 5\r\n\r\nbusy\n",
+                    stopping_);
+            break;
+        case Fault::ContinueThenFail:
+            SendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n", stopping_);
+            ReceiveBody(fd, ContentLengthOf(*request), pending);
+            SendAll(fd, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n",
+                    stopping_);
+            Idle(fd);
+            break;
         default:
             break;
     }
     ::close(fd);
+}
+
+// Reads a request body of that length, what came with the headers first.
+void FaultServer::ReceiveBody(int fd, uint64_t length, const std::string& pending) {
+    uint64_t received = std::min<uint64_t>(pending.size(), length);
+    bytesStored_ += received;
+    char chunk[65536];
+    while (received < length && WaitFor(fd, POLLIN, stopping_)) {
+        const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got <= 0) {
+            return;
+        }
+        received += static_cast<uint64_t>(got);
+        bytesStored_ += static_cast<uint64_t>(got);
+    }
 }
 
 // One byte a send, one a millisecond by the clock. A late wake-up on a loaded machine

@@ -34,6 +34,8 @@ enum class Fault {
                         // larger decoded than sent; the connection stays open after it
     NoLength,           // a 200 without a length, to HEAD too; the body of kBodyBytes is
                         // ended by closing the connection
+    Busy,               // a 503 with Retry-After to every request, HEAD included
+    ContinueThenFail,   // a 100 Continue, reads the whole body (counted as stored), a 500
     // FTP dialogues; anything not named works like a plain server.
     FtpWorking,
     FtpGreetsLate,        // greets each connection kPauseMs after it was made
@@ -68,7 +70,7 @@ class FaultServer {
     // The FTP commands received so far, in order ("CWD dir", "STOR name"; PASS hidden),
     // or the lines of the HTTP requests.
     std::vector<std::string> Commands() const;
-    // Bytes received on FTP data connections.
+    // Bytes received on FTP data connections, and HTTP request bodies.
     uint64_t BytesStored() const { return bytesStored_; }
     // Body bytes sent on HTTP connections, as they go on the wire (counted as each
     // body starts to go).
@@ -87,6 +89,7 @@ class FaultServer {
     void Serve(int fd);
     void ServeHttp(int fd);
     void Drip(int fd);
+    void ReceiveBody(int fd, uint64_t length, const std::string& pending);
     void ServeFtp(int fd);
     void ReceiveStore(int control, int dataListener);
     void Record(const std::string& command);

@@ -62,9 +62,12 @@ TEST_F(CurlProbeTest, ServersAnswerOnANewConnection) {
 }
 
 // A probe's HEAD says who asks, as every request of ours does, and any answer is a
-// round trip: an address the server has nothing at (an upload's) is answered too.
+// round trip: an address the server has nothing at (an upload's) is answered too, and
+// so is a server too busy to serve a file.
 TEST_F(CurlProbeTest, TheHeadSaysTheAgentAndAnyAnswerCounts) {
     QUINDLE_NEED_TEST_SERVERS(servers);
+    FaultServer busy(Fault::Busy);
+    EXPECT_TRUE(Probe(busy.HttpUrl()).roundTripMs);
     const std::string query = "?probe-" + std::to_string(::getpid());
     for (const std::string path : {"/files/1m.bin", "/missing"}) {
         SCOPED_TRACE(path);

@@ -65,6 +65,43 @@ bool Accepts(uint16_t port) {
     return connected;
 }
 
+// A listener whose queue is full and never accepted from: a further connection's
+// handshake is never completed.
+class FullListener {
+  public:
+    FullListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(listener_, 0);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        // A backlog of 0 still queues one; two fill it whatever the kernel rounds to.
+        for (int i = 0; i < 2; ++i) {
+            fillers_.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+            ::connect(fillers_.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+        std::this_thread::sleep_for(100ms);  // the fillers' handshakes complete
+    }
+    ~FullListener() {
+        for (const int fd : fillers_) {
+            ::close(fd);
+        }
+        ::close(listener_);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+    std::string HttpUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file"; }
+
+  private:
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::vector<int> fillers_;
+};
+
 // OpenSSL's own TLS server on loopback with a certificate valid for a day from `from`
 // (made under faketime), and a file that trusts it: only its dates are wrong.
 class DatedCertificateServer {
@@ -159,6 +196,17 @@ class FailureCausesTest : public ::testing::Test {
         EXPECT_EQ(result, TransferResult{}) << port;
         return Described(notifier);
     }
+    std::vector<std::string> UploadOverHttp(const std::string& address) {
+        notifier = {};
+        UploadTest test;
+        test.login = {"127.0.0.1", 0, "", "", StoreProtocol::Http, address};
+        test.localPath = dir.File("quindle");
+        test.generatedBytes = 100000;
+        test.limits = limits;
+        const TransferResult result = MeasureUpload({client, clock, notifier}, view, test, stop);
+        EXPECT_EQ(result, TransferResult{}) << address;
+        return Described(notifier);
+    }
 
     TempDir dir;
     TestLimits limits{1000000, 3};
@@ -180,6 +228,8 @@ TEST_F(FailureCausesTest, TheBoxKeepsItsTextAndNamesTheCauseUnderIt) {
     ASSERT_TRUE(expired.Running()) << expired.Log();
     ASSERT_TRUE(early.Running()) << early.Log();
     FaultServer silent(Fault::Silent);
+    FaultServer busy(Fault::Busy);
+    const FullListener full;
     const std::string closedPort = std::to_string(ClosedPort());
     const struct {
         const char* name;
@@ -228,6 +278,14 @@ TEST_F(FailureCausesTest, TheBoxKeepsItsTextAndNamesTheCauseUnderIt) {
         // said apart from a server that is not there.
         {"no answer", [&] { return Download(silent.HttpUrl()); },
          kNotFound + " | The server accepted the connection but did not answer within %1 s. {10}"},
+        {"not accepted", [&] { return Download(full.HttpUrl()); },
+         kNotFound + " | The server did not accept the connection within %1 s. {10}"},
+        // Too busy to serve: no file to time, nowhere to store.
+        {"busy, download", [&] { return Download(busy.HttpUrl()); },
+         kNotFound + " | The server is busy: %1. {503 Service Unavailable}"},
+        {"busy, upload", [&] { return UploadOverHttp(busy.HttpUrl()); },
+         "Unable to upload %1 {" + dir.File("quindle") +
+             "} | The server is busy: %1. {503 Service Unavailable}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
