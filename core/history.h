@@ -36,7 +36,8 @@ struct HistoryDirection {
     bool complete = false;
     std::string endedBy;  // size, end_of_file, time_limit, stop, failure; empty: not run
     std::string message;
-    std::string cause;  // what the message named as its cause; older records lack it
+    std::string cause;         // what the message named as its cause; older records lack it
+    std::string laterMessage;  // a box after the first (a failed delete); older records lack it
     std::optional<double> connectSeconds;
     std::optional<double> replySeconds;  // first byte (download) or login reply (upload)
     std::string peerIp;

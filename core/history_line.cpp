@@ -208,6 +208,7 @@ bool ReadDirection(const Fields& fields, const char* replyKey, bool withSamples,
     fields.Read("ended_by", direction.endedBy);
     fields.Read("message", direction.message);
     fields.Read("cause", direction.cause);  // absent from the records of earlier versions
+    fields.Read("later_message", direction.laterMessage);  // as is this
     fields.Read("connect_seconds", direction.connectSeconds);
     fields.Read(replyKey, direction.replySeconds);
     fields.Read("peer_ip", direction.peerIp);

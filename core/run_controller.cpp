@@ -22,18 +22,25 @@ namespace quindle {
 
 namespace {
 
-// Passes boxes and beeps on and keeps the last box's text and cause, for the results.
+// Passes boxes and beeps on and keeps, for the results, the first box's text and
+// cause (what went wrong with the test itself) and the last one after it (a delete
+// that failed afterwards, say).
 class MessageKeeper final : public Notifier {
   public:
     explicit MessageKeeper(Notifier& notifier) : notifier_(notifier) {}
     void Beep(BeepKind kind) override { notifier_.Beep(kind); }
     void ShowMessage(BoxKind kind, const UserText& text, const UserText& detail) override {
-        last = text;
-        lastDetail = detail;
+        if (first.empty()) {
+            first = text;
+            firstDetail = detail;
+        } else {
+            later = text;
+        }
         notifier_.ShowMessage(kind, text, detail);
     }
-    UserText last;
-    UserText lastDetail;
+    UserText first;
+    UserText firstDetail;
+    UserText later;
 
   private:
     Notifier& notifier_;
@@ -133,8 +140,9 @@ void RunOneTest(DirectionOutcome& outcome, bool configured, const std::string& s
     MessageKeeper keeper(platform.notifier);
     outcome.rates = measure(MeasurementPlatform{platform.client, platform.clock, keeper},
                             display.ProgressOf(direction), outcome.report);
-    outcome.message = keeper.last;
-    outcome.cause = keeper.lastDetail;
+    outcome.message = keeper.first;
+    outcome.cause = keeper.firstDetail;
+    outcome.laterMessage = keeper.later;
     const std::optional<double> idleMs = outcome.idle ? outcome.idle->medianMs : std::nullopt;
     outcome.loaded = SummarizeLoaded(outcome.report.load, idleMs);
 }

@@ -48,8 +48,9 @@ struct DirectionOutcome {
     TransferReport report;
     std::string bitRateText;  // as the window shows it; empty when no result was shown
     std::string byteRateText;
-    UserText message;  // the last box the test showed, if any
-    UserText cause;    // what that box named as its cause, if anything
+    UserText message;       // the first box the test showed, if any
+    UserText cause;         // what that box named as its cause, if anything
+    UserText laterMessage;  // the last box after the first, if any
     // With Latency on: the test's server at rest, before the first test, and under
     // this test's load; nothing where no probe was answered.
     std::optional<IdleLatency> idle;

@@ -174,6 +174,7 @@ void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* reply
     object["ended_by"] = EndedByName(outcome);
     object["message"] = TextOrNull(outcome.message.English());
     object["cause"] = TextOrNull(outcome.cause.English());
+    object["later_message"] = TextOrNull(outcome.laterMessage.English());
     object["connect_seconds"] = Figure(outcome.report.connection.connectSeconds);
     object[replyName] = Figure(outcome.report.connection.replySeconds);
     object["peer_ip"] = TextOrNull(outcome.report.connection.peerAddress);

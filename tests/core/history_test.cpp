@@ -89,6 +89,7 @@ RunOutcome FullOutcome() {
     upload.report.connection = {std::nullopt, 0.3, ""};
     upload.message = {"Unable to upload %1", {"/opt/q,x"}};
     upload.cause = {"The server refused to store the file: %1", {"553 \"no\""}};
+    upload.laterMessage = {"Unable to delete %1 on %2.", {"quindle", "127.0.0.1"}};
     upload.loaded = LoadedLatency{5, 1, 900, 900, 60000.0 / 900, "F", std::nullopt, std::nullopt};
     return outcome;
 }
@@ -104,6 +105,7 @@ void ExpectSameFigures(const HistoryDirection& read, const DirectionOutcome& ran
     EXPECT_EQ(read.endedBy, endedBy);
     EXPECT_EQ(read.message, ran.message.English());
     EXPECT_EQ(read.cause, ran.cause.English());
+    EXPECT_EQ(read.laterMessage, ran.laterMessage.English());
     EXPECT_EQ(read.connectSeconds, ran.report.connection.connectSeconds);
     EXPECT_EQ(read.replySeconds, ran.report.connection.replySeconds);
     EXPECT_EQ(read.peerIp, ran.report.connection.peerAddress);
@@ -206,7 +208,8 @@ TEST(HistoryLine, OlderRecordsLackNewerKeys) {
     Json record = RecordJsonAt("2026-12-24T12:00:00Z");
     // A message of a version that kept no cause apart (it may hold one at its end).
     record["download"]["message"] = "Unable to locate download file. It was not there.";
-    for (const char* key : {"latency", "per_connection", "steady_kbps", "peer_ip", "cause"}) {
+    for (const char* key :
+         {"latency", "per_connection", "steady_kbps", "peer_ip", "cause", "later_message"}) {
         record["download"].erase(key);
     }
     const std::optional<HistoryRun> run = ParseHistoryLine(LineOf(record), true);

@@ -87,9 +87,10 @@ void AddTransferRows(const HistoryDirection& d, Direction which, const QLocale& 
     rows.push_back({Tr("Time"), DurationText(d.milliseconds / 1000, locale)});
     rows.push_back({Tr("Complete"), d.complete ? Tr("Yes") : Tr("No")});
     rows.push_back({Tr("Ended by"), EndedByText(d.endedBy)});
-    rows.push_back({Tr("Message"), d.message.empty()
-                                       ? Tr("none")
-                                       : QString::fromStdString(WithCause(d.message, d.cause))});
+    const std::string later = d.laterMessage.empty() ? "" : " " + d.laterMessage;
+    rows.push_back({Tr("Message"), d.message.empty() ? Tr("none")
+                                                     : QString::fromStdString(
+                                                           WithCause(d.message, d.cause) + later)});
     rows.push_back({Tr("Connections"), locale.toString(qulonglong{d.connections.size()})});
     rows.push_back({Tr("Steady rate"), Optional(d.steadyKbps, [&locale](uint32_t kbps) {
                         return RateText(kbps, locale);

@@ -301,7 +301,8 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     EXPECT_NE(rows[0]["upload_latency_loaded_grade"], "");
     EXPECT_EQ(rows[0]["upload_message"], "");
     EXPECT_EQ(rows[0]["upload_cause"], "");
-    EXPECT_EQ(rows[0].size(), 73u);
+    EXPECT_EQ(rows[0]["upload_later_message"], "");
+    EXPECT_EQ(rows[0].size(), 75u);
     // Without the header, one record; runs append.
     const Finished bare = Run({"--run", "--csv"});
     EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;
@@ -313,8 +314,9 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
 TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     const std::string refused = "Nothing accepted the connection at 127.0.0.1 port 1.";
+    FaultServer refusing(Fault::ContinueThenFail);
     struct Case {
-        std::string download, upload, message, cause, endedBy;
+        std::string download, upload, message, cause, endedBy, later = "";
     } cases[] = {
         {"DoTest=0", Upload(servers, 1), "Unable to connect to 127.0.0.1", refused, "failure"},
         {"DoTest=0",
@@ -326,13 +328,20 @@ TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
          "Unable to download entire file. Results may be inaccurate.", "", "end_of_file"},
         {"DoTest=1\nDownloadFileURL=http://127.0.0.1:1/\nDownloadFileSize=1000", "DoTest=0",
          "Unable to locate download file.", refused, "failure"},
+        // Taken whole after a 100 Continue, then refused: no rate, the refusal first and
+        // the delete the server also refused beside it.
+        {"DoTest=0", "DoTest=1\nUploadURL=" + refusing.HttpUrl(),
+         "Unable to upload entire file. Results may be inaccurate.",
+         "The server refused the upload: 500 Internal Server Error.", "failure",
+         "Unable to delete " + std::filesystem::path(program).filename().string() +
+             " on 127.0.0.1."},
     };
     for (const Case& c : cases) {
         WriteText(SettingsPath(), Settings(c.download, c.upload));
         const Finished run = Run({"--run", "--json"});
         EXPECT_EQ(run.status, 1) << c.message;
-        EXPECT_EQ(run.err,
-                  "quindle: " + c.message + (c.cause.empty() ? "" : " (" + c.cause + ")") + "\n");
+        EXPECT_EQ(run.err, "quindle: " + c.message + (c.cause.empty() ? "" : " (" + c.cause + ")") +
+                               "\n" + (c.later.empty() ? "" : "quindle: " + c.later + "\n"));
         ExpectValidJson(run.out);
         const Json object = Json::parse(run.out, nullptr, false);
         const char* direction = c.download == "DoTest=0" ? "upload" : "download";
@@ -340,6 +349,8 @@ TEST_F(HeadlessRunTest, AFailedOrIncompleteTestEndsWithStatus1) {
         EXPECT_EQ(object[direction]["cause"], c.cause.empty() ? Json(nullptr) : Json(c.cause));
         EXPECT_FALSE(object[direction]["complete"]) << c.message;
         EXPECT_EQ(object[direction]["ended_by"], c.endedBy) << c.message;
+        EXPECT_EQ(object[direction]["later_message"],
+                  c.later.empty() ? Json(nullptr) : Json(c.later));
     }
 }
 
