@@ -177,14 +177,15 @@ StoreProgress ProgressOf(std::vector<Store>& stores) {
 
 // A server may refuse to delete a file it is still storing (the end of a store cut
 // short reaches it late): the delete is tried again until the closing allowance is
-// spent. Through a proxy the first answer to SIZE is the server's count of the store.
+// spent; a server that is gone is not asked again. Through a proxy the first answer to SIZE is the
+// server's count of the store.
 DeleteOutcome DeleteRemoteFile(StoreConnection& connection, const std::string& name,
                                TransferMeter& meter) {
     constexpr int kAttempts = 10;
     constexpr int kPauseSlices = 50;  // of 5 ms: a quarter of a second between attempts
     DeleteOutcome outcome = connection.DeleteFile(name);
     const std::optional<uint64_t> stored = outcome.storedBytes;
-    for (int attempt = 1; outcome.left && attempt < kAttempts; ++attempt) {
+    for (int attempt = 1; outcome.left && !outcome.unreachable && attempt < kAttempts; ++attempt) {
         for (int slice = 0; slice < kPauseSlices; ++slice) {
             if (!meter.KeepWaiting()) {
                 return {true, stored};

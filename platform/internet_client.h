@@ -103,6 +103,9 @@ struct DeleteOutcome {
     bool left = false;
     // Its size as the server gave it before the delete, where it answered SIZE.
     std::optional<uint64_t> storedBytes;
+    // Nothing accepted the connection for the delete (the server is gone): asking
+    // again is no use.
+    bool unreachable = false;
 };
 
 // A connection files are stored through: a logged-in FTP (or FTPS, SFTP) connection,

@@ -273,6 +273,9 @@ DeleteOutcome CurlFtpConnection::DeleteFile(const std::string& name) {
     if (RunCommands(CommandsIn(directory, "DELE " + name))) {
         return outcome;
     }
+    if (transfer_.Result() == CURLE_COULDNT_CONNECT) {
+        return {true, outcome.storedBytes, true};
+    }
     // Refused: a file that no longer exists (a server that drops what it did not
     // get whole) is not left behind.
     replies_.lastRefusal = 0;

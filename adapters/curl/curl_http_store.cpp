@@ -160,12 +160,13 @@ DeleteOutcome CurlHttpStore::DeleteFile(const std::string& name) {
         return {true, std::nullopt};
     }
     transfer_.RunToEnd();
+    const bool unreachable = transfer_.Result() == CURLE_COULDNT_CONNECT;
     transfer_.Detach();
     // A server that kept nothing answers that there is nothing there, or that it
     // deletes nothing.
     const int code = status_.code;
     const bool nothingKept = code == 404 || code == 405 || code == 410 || code == 501;
-    return {!(status_.Success() || nothingKept), std::nullopt};
+    return {!(status_.Success() || nothingKept), std::nullopt, unreachable};
 }
 
 }  // namespace

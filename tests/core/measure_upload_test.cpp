@@ -300,20 +300,28 @@ TEST_F(MeasureUploadTest, CutShortCountsWhatThePeerAcknowledged) {
     }
 }
 
-// A delete the server refuses (a file it is still storing) is tried again; a file it
-// keeps is said, never left without a word.
+// A delete the server refuses (a file it is still storing) is tried again, one that
+// nothing accepts (the server is gone) is not; a file left is said, never left
+// without a word.
 TEST_F(MeasureUploadTest, ARefusedDeleteIsTriedAgainAndAFileLeftIsSaid) {
-    for (const int refusals : {3, 100}) {
-        SCOPED_TRACE(refusals);
+    const struct {
+        int refusals;
+        bool unreachable;
+        long deletes;
+    } cases[] = {{3, false, 4}, {100, false, 10}, {100, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusals);
+        SCOPED_TRACE(c.unreachable);
         net.log.clear();
         notifier.events.clear();
-        net.deletesRefused = refusals;
+        net.deletesRefused = c.refusals;
+        net.deleteUnreachable = c.unreachable;
         Measure();
         const auto deletes = std::count(net.log.begin(), net.log.end(), "delete:quindle");
-        EXPECT_EQ(deletes, refusals == 3 ? 4 : 10);
+        EXPECT_EQ(deletes, c.deletes);
         const std::vector<std::string> said{"beep:exclamation",
                                             "box:warning:Unable to delete quindle on 127.0.0.1."};
-        EXPECT_EQ(notifier.events, refusals == 3 ? std::vector<std::string>{} : said);
+        EXPECT_EQ(notifier.events, c.refusals == 3 ? std::vector<std::string>{} : said);
     }
 }
 

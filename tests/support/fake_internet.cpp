@@ -160,7 +160,7 @@ class FakeConnection final : public StoreConnection {
         }
         const bool left = net_.deletesRefused > 0;
         net_.deletesRefused -= left ? 1 : 0;
-        return {left, net_.storedBytes};
+        return {left, net_.storedBytes, left && net_.deleteUnreachable};
     }
     bool ThroughProxy() const override { return net_.throughProxy; }
 

@@ -62,6 +62,7 @@ class FakeInternet final : public InternetClient {
     std::optional<uint64_t> bytesAcknowledged;  // what the remote file says its peer acknowledged
     bool serverHasAll = false;                  // ... and that the peer has read it all
     int deletesRefused = 0;                     // the first so many deletes leave the file
+    bool deleteUnreachable = false;             // ... and nothing accepted their connection
     bool throughProxy = false;
     std::optional<uint64_t> storedBytes;  // the server's answer to SIZE at the delete
 
