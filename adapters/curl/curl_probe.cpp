@@ -4,6 +4,7 @@
 
 #include "adapters/curl/curl_probe.h"
 
+#include <chrono>
 #include <optional>
 
 #include "adapters/curl/curl_setup.h"
@@ -54,14 +55,34 @@ class CurlProbe final : public LatencyProbe {
     State Now() override;
 
   private:
+    using Clock = std::chrono::steady_clock;
     std::optional<double> RoundTripMs() const;
+    static int OnRequest(void* self, char*, char*, int, int);
+    static size_t OnHeader(char*, size_t size, size_t count, void* self);
 
     const std::string agent_;  // the session's, as every request of ours says it
     Slist headers_;            // outlives the transfer that points at it
     CurlTransfer transfer_;
     bool connectionOnly_ = false;
+    // The request went out, and the first line of the answer was read: by our own
+    // clock, as each happened.
+    std::optional<Clock::time_point> requestSentAt_;
+    std::optional<Clock::time_point> answerReadAt_;
     std::optional<State> ended_;
 };
+
+int CurlProbe::OnRequest(void* self, char*, char*, int, int) {
+    static_cast<CurlProbe*>(self)->requestSentAt_ = Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
+size_t CurlProbe::OnHeader(char*, size_t size, size_t count, void* self) {
+    auto& probe = *static_cast<CurlProbe*>(self);
+    if (!probe.answerReadAt_) {
+        probe.answerReadAt_ = Clock::now();
+    }
+    return size * count;
+}
 
 bool CurlProbe::Begin(const std::string& address) {
     const std::optional<Server> server = ServerOf(address);
@@ -90,26 +111,40 @@ bool CurlProbe::Begin(const std::string& address) {
         // so a probe takes next to nothing of the link it measures.
         headers_ = NoCacheHeaders();
         const std::string url = WithSpacesEncoded(address);
-        configured = configured && headers_ &&
-                     curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-                     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK &&
-                     curl_easy_setopt(easy, CURLOPT_USERAGENT, agent_.c_str()) == CURLE_OK &&
-                     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) == CURLE_OK &&
-                     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                     SetCertificateAuthorities(easy);
+        configured =
+            configured && headers_ &&
+            curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_USERAGENT, agent_.c_str()) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get()) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlProbe::OnRequest) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_PREREQDATA, this) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlProbe::OnHeader) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            SetCertificateAuthorities(easy);
     }
     return configured && transfer_.Begin();
 }
 
+// An exchange is timed by our own clock, from just before the request went out to
+// the answer's first line: curl's transfer timers of a HEAD have given round trips of
+// a microsecond on loopback, below the handshake's own. A handshake is timed as curl
+// saw the kernel complete it.
 std::optional<double> CurlProbe::RoundTripMs() const {
-    CURL* easy = transfer_.Easy();
+    if (!connectionOnly_) {
+        if (!requestSentAt_ || !answerReadAt_ || *answerReadAt_ < *requestSentAt_) {
+            return std::nullopt;
+        }
+        const auto took =
+            std::chrono::duration_cast<std::chrono::microseconds>(*answerReadAt_ - *requestSentAt_);
+        return static_cast<double>(took.count()) / 1000;
+    }
     curl_off_t from = 0;
     curl_off_t to = 0;
-    const CURLINFO start =
-        connectionOnly_ ? CURLINFO_NAMELOOKUP_TIME_T : CURLINFO_PRETRANSFER_TIME_T;
-    const CURLINFO end = connectionOnly_ ? CURLINFO_CONNECT_TIME_T : CURLINFO_STARTTRANSFER_TIME_T;
-    if (curl_easy_getinfo(easy, start, &from) != CURLE_OK ||
-        curl_easy_getinfo(easy, end, &to) != CURLE_OK || to <= 0 || to < from) {
+    if (curl_easy_getinfo(transfer_.Easy(), CURLINFO_NAMELOOKUP_TIME_T, &from) != CURLE_OK ||
+        curl_easy_getinfo(transfer_.Easy(), CURLINFO_CONNECT_TIME_T, &to) != CURLE_OK || to <= 0 ||
+        to < from) {
         return std::nullopt;
     }
     return static_cast<double>(to - from) / 1000;
