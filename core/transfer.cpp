@@ -321,14 +321,18 @@ TransferReport TransferMeter::Report(bool dataEnded) const {
 }
 
 bool TransferMeter::WarningDue() const {
-    return Started() && Incomplete() && !stop_.Requested() && (TimeLeft() || unanswered_);
+    return Started() && Incomplete() && !stop_.Requested() &&
+           (TimeLeft() || unanswered_ || MovedNothing());
 }
 
 void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const char* message,
                       const UserText& cause) {
     if (meter.WarningDue()) {
         notifier.Beep(BeepKind::Exclamation);
-        notifier.ShowMessage(BoxKind::Warning, {message, {}}, cause);
+        const UserText nothing = {QUINDLE_TEXT("No data crossed the link within the time limit."),
+                                  {}};
+        notifier.ShowMessage(BoxKind::Warning, {message, {}},
+                             cause.empty() && meter.MovedNothing() ? nothing : cause);
     }
 }
 

@@ -176,8 +176,15 @@ class TransferMeter {
                (expected_ == kSizeUnknown ? !dataEnded_ : count_ < expected_);
     }
     // The incomplete-transfer warning is due: incomplete, not stopped, and either
-    // before its time limit or given up unanswered.
+    // before its time limit, given up unanswered, or with nothing moved at all.
     bool WarningDue() const;
+    // The time limit passed, not a byte of what was expected had crossed, and the data
+    // had not ended: there is no rate to give, only a failure. (With no time allowed
+    // at all, nothing is what was asked for.)
+    bool MovedNothing() const {
+        return Started() && !stop_.Requested() && maxTestTime_ > 0 && !TimeLeft() && count_ == 0 &&
+               expected_ > 0 && !dataEnded_ && Incomplete();
+    }
 
     uint64_t Count() const { return count_; }
     uint64_t Expected() const { return expected_; }
@@ -243,8 +250,9 @@ class TransferMeter {
 };
 
 // The incomplete-transfer warning: when the time limit had not run out, the transfer
-// was incomplete, and the test was not cancelled, beep and warn (WarningDue).
-// cause: what went wrong, where the client could tell (shown under the message).
+// was incomplete, and the test was not cancelled, beep and warn (WarningDue); also
+// when nothing at all came by the limit. cause: what went wrong, where the client
+// could tell (shown under the message).
 void WarnIfIncomplete(const TransferMeter& meter, Notifier& notifier, const char* message,
                       const UserText& cause = {});
 

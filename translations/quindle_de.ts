@@ -1028,6 +1028,10 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>The server is busy: %1.</source>
         <translation>Der Server ist ausgelastet: %1.</translation>
     </message>
+    <message>
+        <source>No data crossed the link within the time limit.</source>
+        <translation>Innerhalb des Zeitlimits kamen keine Daten über die Verbindung.</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

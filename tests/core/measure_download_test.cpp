@@ -170,6 +170,22 @@ TEST_F(MeasureDownloadTest, StalledServerIsGivenUpAtTheTimeLimit) {
     EXPECT_EQ(result, (TransferResult{4096 * 8 / 2020, 4096 / 2020}));
 }
 
+// Headers and then nothing by the time limit: not a rate of zero but a failure, said.
+TEST_F(MeasureDownloadTest, NothingByTheTimeLimitIsAFailure) {
+    net.bodySize = 100000;
+    net.stallAt = 0;
+    net.onWait = [this] { clock.Advance(50); };
+    limits.maxTestTime = 2;
+    TransferReport report;
+    const TransferResult result = Measure(100000, &report);
+    EXPECT_EQ(result, TransferResult{});
+    EXPECT_EQ(report.endedBy, EndedBy::Failure);
+    EXPECT_EQ(notifier.events,
+              (std::vector<std::string>{
+                  "beep:exclamation", kIncomplete + "\ndetail:No data crossed the link within the "
+                                                    "time limit."}));
+}
+
 TEST_F(MeasureDownloadTest, StopDuringAStallIsHonoured) {
     net.bodySize = 100000;
     net.stallAt = 4096;

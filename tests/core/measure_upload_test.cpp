@@ -139,14 +139,25 @@ TEST_F(MeasureUploadTest, StopClickEndsTheLoopWithoutWarning) {
     EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
 }
 
+// A store that stalls is given up at the time limit: a partial result of what went,
+// or, when nothing went at all, a failure said as such.
 TEST_F(MeasureUploadTest, StalledWriteIsGivenUpAtTheTimeLimit) {
     settings.MaxTestTime = 1;
-    net.writeStallsAt = 8192;
     net.onWait = [this] { clock.Advance(50); };
-    Measure();
-    EXPECT_TRUE(notifier.events.empty());
-    EXPECT_GT(view.pumps, 15);
-    EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+    for (const uint64_t stallAt : {8192, 0}) {
+        SCOPED_TRACE(stallAt);
+        notifier.events.clear();
+        net.log.clear();
+        view.pumps = 0;
+        net.writeStallsAt = stallAt;
+        Measure();
+        const std::vector<std::string> failed = {
+            "beep:exclamation",
+            kIncomplete + "\ndetail:No data crossed the link within the time limit."};
+        EXPECT_EQ(notifier.events, stallAt > 0 ? std::vector<std::string>{} : failed);
+        EXPECT_GT(view.pumps, 15);
+        EXPECT_THAT(net.log, ::testing::Contains("delete:quindle"));
+    }
 }
 
 // The 147 writes take 10 ms each and the close 10 more, so the wait for the server's

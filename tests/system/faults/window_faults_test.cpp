@@ -195,8 +195,9 @@ const HttpFaultCase kHttpFaults[] = {
      "The server closed the connection without an answer."},
     {"EnormousHeaders", Fault::HugeHeaders, nullptr, 1000000, Box::NotFound, Rates::Zero,
      Bound::Quick, "Too large response headers: 307241 > 307200."},
-    {"StallBeforeTheBody", Fault::HeadersThenStall, nullptr, 1000000, Box::None, Rates::Zero,
-     Bound::TimeLimit, nullptr},
+    // Headers and then nothing: no rate of zero, a failure said.
+    {"StallBeforeTheBody", Fault::HeadersThenStall, nullptr, 1000000, Box::Incomplete, Rates::Zero,
+     Bound::TimeLimit, "The server did not answer in time."},
     {"StallInMidBody", Fault::PartThenStall, nullptr, 1000000, Box::None, Rates::Some,
      Bound::TimeLimit, nullptr},
     {"ResetInMidBody", Fault::PartThenReset, nullptr, 1000000, Box::Incomplete, Rates::Some,

@@ -213,7 +213,8 @@ TEST_F(MeasureDownloadCurlTest, TimeLimitEndsAStall) {
         Measure(stall.HttpUrl(), 1000000);
         EXPECT_GE(took, 1000ms);
         EXPECT_LT(took, 1300ms);
-        EXPECT_TRUE(notifier.events.empty());
+        // What came is a partial result; nothing at all is a failure.
+        EXPECT_EQ(notifier.events.empty(), fault == Fault::PartThenStall);
     }
 }
 
