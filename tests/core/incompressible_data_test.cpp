@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <vector>
 
 namespace quindle {
@@ -36,6 +37,19 @@ TEST(IncompressibleDataTest, CompressionCannotShrinkItAndEveryUploadDiffers) {
 
     IncompressibleData second;
     EXPECT_NE(Generate(second, 4096), std::vector<std::byte>(bytes.begin(), bytes.begin() + 4096));
+}
+
+// The pool is read round and round, but no pass repeats what an earlier one sent: a
+// cache that keeps what crossed finds no stretch of 8 bytes it has seen at that place.
+TEST(IncompressibleDataTest, NoPassRepeatsAnEarlierOne) {
+    constexpr size_t kPool = IncompressibleData::kPoolBytes;
+    IncompressibleData data;
+    const auto bytes = Generate(data, 2 * kPool + 4096);
+    size_t repeated = 0;
+    for (size_t at = 0; at + kPool + 8 <= bytes.size(); at += 8) {
+        repeated += std::memcmp(&bytes[at], &bytes[at + kPool], 8) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(repeated, 0u);
 }
 
 }  // namespace
