@@ -106,6 +106,9 @@ class CurlUrlHandle final : public UrlHandle {
     std::vector<std::byte> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;
+    // Read with ReadArrived: the body is counted here, not kept.
+    bool countOnly_ = false;
+    size_t counted_ = 0;
 
     // The final response's headers have ended (a redirect's do not count).
     bool headersDone_ = false;
@@ -193,9 +196,13 @@ ReadResult CurlUrlHandle::Take(std::span<std::byte> buffer, bool copy) {
 }
 
 ReadResult CurlUrlHandle::ReadArrived() {
-    if (Available() > 0) {
-        const size_t n = Available();
+    // From here on the body is only counted as it comes, never held: the transfer
+    // never pauses, which cost curl a copy of what it held back each time.
+    countOnly_ = true;
+    if (Available() > 0 || counted_ > 0) {
+        const size_t n = Available() + counted_;
         begin_ = end_ = 0;
+        counted_ = 0;
         transfer_.Resume();
         return {true, n};
     }
@@ -210,6 +217,10 @@ ReadResult CurlUrlHandle::ReadArrived() {
 size_t CurlUrlHandle::OnBody(char* data, size_t size, size_t count, void* self) {
     auto& handle = *static_cast<CurlUrlHandle*>(self);
     const size_t bytes = size * count;
+    if (handle.countOnly_) {
+        handle.counted_ += bytes;
+        return bytes;
+    }
     if (handle.end_ + bytes > handle.buffer_.size()) {
         if (handle.end_ > 0) {
             handle.transfer_.NotePaused();
