@@ -67,27 +67,31 @@ bool AnsweredTooLate(const MeasurementPlatform& platform, const DownloadTest& te
     return true;
 }
 
-// Opens the first connection and waits for its answer, so that a wrong address is
-// told once; the others are asked at once after it, without waiting for theirs. The
-// clock runs from the first request. False when not even the first could be opened,
-// or it was answered only after the time limit (the user has been told).
+// Asks for the file on every connection at once, so that their shares are even from
+// the first round trip, then waits for the first one's answer, so that a wrong address
+// is told once. The clock runs from the first request. False when not even the first
+// could be opened, or it was answered only after the time limit (the user has been
+// told); then none is left open.
 bool OpenFetches(const MeasurementPlatform& platform, InternetSession& session,
                  const DownloadTest& test, const StopRequest& stop, TransferMeter& meter,
                  std::vector<Fetch>& fetches) {
+    for (Fetch& fetch : fetches) {
+        fetch.file = session.StartUrl(test.url);
+    }
     Fetch& first = fetches.front();
-    first.file = session.OpenUrl(test.url);
-    if (!first.file) {
-        ReportFailure(platform.notifier, stop, {kNotFoundText, {}}, session.FailureReason());
+    if (!first.file || !first.file->AwaitAnswer()) {
+        const UserText cause = first.file ? first.file->FailureReason() : session.FailureReason();
+        fetches.clear();  // before the session they came from
+        ReportFailure(platform.notifier, stop, {kNotFoundText, {}}, cause);
         return false;
     }
     if (AnsweredTooLate(platform, test, stop, *first.file)) {
-        first.file.reset();  // before the session it came from
+        fetches.clear();
         return false;
     }
     meter.Start(first.file->MicrosecondsSinceRequest().value_or(0));
     first.startUs = meter.StartMicroseconds();
     for (size_t i = 1; i < fetches.size(); ++i) {
-        fetches[i].file = session.StartUrl(test.url);
         if (!fetches[i].file) {
             fetches[i].done = true;
             meter.NoteConnectionCutShort();

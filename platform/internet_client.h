@@ -173,6 +173,10 @@ class UrlHandle {
         std::array<std::byte, 4096> scratch{};
         return ReadDiscarding(scratch);
     }
+    // Of a handle that InternetSession::StartUrl gave: waits (within the session's
+    // KeepWaiting) until the answer has begun; false when the address could not be
+    // opened (FailureReason says why). A handle OpenUrl gave has its answer already.
+    virtual bool AwaitAnswer() { return true; }
     virtual ConnectionFigures Figures() const { return {}; }
     // How long ago the request went out on its open connection (the connection's
     // set-up done), or nothing when the client cannot tell.

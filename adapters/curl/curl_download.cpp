@@ -61,6 +61,7 @@ class CurlUrlHandle final : public UrlHandle {
     // Sends the request; Open also waits for the answer.
     bool Begin(const std::string& typed, const std::string& agent);
     bool Open(const std::string& typed, const std::string& agent);
+    bool AwaitAnswer() override;
     ReadResult Read(std::span<std::byte> buffer) override { return Take(buffer, true); }
     ReadResult ReadDiscarding(std::span<std::byte> scratch) override {
         return Take(scratch, false);
@@ -162,9 +163,10 @@ bool CurlUrlHandle::Begin(const std::string& typed, const std::string& agent) {
 }
 
 bool CurlUrlHandle::Open(const std::string& typed, const std::string& agent) {
-    if (!Begin(typed, agent)) {
-        return false;
-    }
+    return Begin(typed, agent) && AwaitAnswer();
+}
+
+bool CurlUrlHandle::AwaitAnswer() {
     if (!transfer_.RunUntil([this] { return Ready(); })) {
         return false;
     }

@@ -258,10 +258,10 @@ TEST_F(MeasureDownloadCurlTest, SeveralConnectionsFetchTheFileAtOnce) {
     EXPECT_GT(summedMicroseconds, 3 * report.microseconds);
 }
 
-// The connections after the first are asked at once, not each after the last one's
-// answer: on a server that answers every request a second late, eight take about
-// two seconds (the first, then the rest together) rather than eight.
-TEST_F(MeasureDownloadCurlTest, TheOtherConnectionsAreAskedAtOnce) {
+// Every connection is asked at once, the first among them, not each after the last
+// one's answer: on a server that answers every request a second late, eight take
+// about one second rather than two (the first, then the rest) or eight.
+TEST_F(MeasureDownloadCurlTest, TheConnectionsAreAskedAtOnce) {
     FaultServer server(Fault::AnswerAfterAPause);
     constexpr int32_t kConnections = 8;
     limits.maxTestTime = 20;
@@ -273,6 +273,7 @@ TEST_F(MeasureDownloadCurlTest, TheOtherConnectionsAreAskedAtOnce) {
     EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
     EXPECT_EQ(report.endedBy, EndedBy::Size);
     EXPECT_EQ(report.bytes, kConnections * FaultServer::kPartBytes);
+    EXPECT_LT(report.microseconds, 1700 * FaultServer::kPauseMs);
     EXPECT_LT(MsSince(started), 4 * FaultServer::kPauseMs * 1ms);
 }
 
