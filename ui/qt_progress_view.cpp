@@ -30,12 +30,13 @@ void SetBarValue(QProgressBar& bar, uint64_t value) {
 }
 
 QtProgressView::QtProgressView(QProgressBar& progress, QProgressBar& speedBar, QLabel& scaleLabel,
-                               QLabel& timeLabel, const StopRequest& stop)
+                               QLabel& timeLabel, const StopRequest& stop, TickCounter& clock)
     : progressBar_(progress),
       speedBar_(speedBar),
       scaleLabel_(scaleLabel),
       timeLabel_(timeLabel),
-      stop_(stop) {}
+      stop_(stop),
+      clock_(clock) {}
 
 void QtProgressView::PrepareProgress() {
     progressBar_.setRange(0, 100);
@@ -56,7 +57,11 @@ void QtProgressView::Pump() {
         sinceApplied_.hasExpired(kRepaintIntervalMs)) {
         ApplyHeldValues();
     }
-    QCoreApplication::processEvents();
+    const uint32_t now = clock_.Now();
+    if (!lastEventsTick_ || TicksBetween(*lastEventsTick_, now) >= kEventIntervalMs) {
+        lastEventsTick_ = now;
+        QCoreApplication::processEvents();
+    }
 }
 
 void QtProgressView::ApplyHeldValues() {

@@ -10,6 +10,7 @@
 
 #include "core/stop_request.h"
 #include "platform/progress_view.h"
+#include "platform/tick_counter.h"
 
 class QLabel;
 class QProgressBar;
@@ -28,9 +29,10 @@ void SetBarValue(QProgressBar& bar, uint64_t value);
 // then runs the pending events, where a Stop click or the close box is handled.
 class QtProgressView final : public ProgressView {
   public:
-    // stop: the run's; once it is requested, nothing held is shown any more.
+    // stop: the run's; once it is requested, nothing held is shown any more. clock:
+    // the run's, which the pumps follow.
     QtProgressView(QProgressBar& progress, QProgressBar& speedBar, QLabel& scaleLabel,
-                   QLabel& timeLabel, const StopRequest& stop);
+                   QLabel& timeLabel, const StopRequest& stop, TickCounter& clock);
 
     void PrepareProgress() override;
     void PrepareSpeedScale(int32_t maxKbps) override;
@@ -44,6 +46,10 @@ class QtProgressView final : public ProgressView {
     // more than the pump, which runs up to every millisecond, and a screen shows
     // about 60 frames a second.
     static constexpr qint64 kRepaintIntervalMs = 16;
+    // The window's events are taken at most this often by the run's clock: a pass
+    // over them at every millisecond's pump cost a third of a fast download's rate in
+    // the window. A Stop click still ends a test within a few milliseconds.
+    static constexpr uint32_t kEventIntervalMs = 5;
 
   private:
     void ApplyHeldValues();
@@ -58,6 +64,8 @@ class QtProgressView final : public ProgressView {
     std::optional<uint64_t> speed_;
     std::optional<int64_t> timeLeft_;
     QElapsedTimer sinceApplied_;  // invalid until the first values after Prepare* are shown
+    TickCounter& clock_;
+    std::optional<uint32_t> lastEventsTick_;  // of the last pass over the events
 };
 
 }  // namespace quindle

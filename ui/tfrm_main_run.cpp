@@ -49,8 +49,8 @@ QString Text(const std::string& text) {
 // The window's labels and bars as the run controller drives them.
 class WindowRunDisplay final : public RunDisplay {
   public:
-    WindowRunDisplay(QWidget& window, Ui::TfrmMain& ui, const StopRequest& stop)
-        : window_(window), ui_(ui), stop_(stop) {}
+    WindowRunDisplay(QWidget& window, Ui::TfrmMain& ui, const StopRequest& stop, TickCounter& clock)
+        : window_(window), ui_(ui), stop_(stop), clock_(clock) {}
 
     void ClearResults() override {
         for (QLabel* label : {ui_.lblKbpsDown, ui_.lblKBsDown, ui_.lblKbpsUp, ui_.lblKBsUp}) {
@@ -65,7 +65,7 @@ class WindowRunDisplay final : public RunDisplay {
     ProgressView& ProgressOf(Direction direction) override {
         const bool up = direction == Direction::Upload;
         view_.emplace(*ui_.ProgressBar, up ? *ui_.UpSpeedBar : *ui_.DownSpeedBar,
-                      up ? *ui_.UpMaxLbl : *ui_.DownMaxLbl, *ui_.TestTimeLbl, stop_);
+                      up ? *ui_.UpMaxLbl : *ui_.DownMaxLbl, *ui_.TestTimeLbl, stop_, clock_);
         return *view_;
     }
     void Pump() override { QCoreApplication::processEvents(); }
@@ -81,6 +81,7 @@ class WindowRunDisplay final : public RunDisplay {
     QWidget& window_;
     Ui::TfrmMain& ui_;
     const StopRequest& stop_;
+    TickCounter& clock_;
     std::optional<QtProgressView> view_;
 };
 
@@ -146,7 +147,7 @@ void TfrmMain::RunTests() {
 
 void TfrmMain::RunBothTests() {
     ShowStartCaption(true);
-    WindowRunDisplay display(*this, *ui_, stop_);
+    WindowRunDisplay display(*this, *ui_, stop_, deps_.clock);
     const int64_t startedAt = deps_.wallClock();
     const RunOutcome run =
         quindle::RunBothTests(TestSettings, stop_,

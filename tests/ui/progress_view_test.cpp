@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 #include "core/stop_request.h"
+#include "tests/support/fakes.h"
 #include "ui/qt_progress_view.h"
 
 namespace quindle::test {
@@ -21,7 +23,8 @@ class ProgressViewTest : public ::testing::Test {
     QLabel scale;
     QLabel timeLeft;
     StopRequest stop;
-    QtProgressView view{progress, speed, scale, timeLeft, stop};
+    test::FakeClock clock;
+    QtProgressView view{progress, speed, scale, timeLeft, stop, clock};
 };
 
 TEST_F(ProgressViewTest, PrepareSetsTheRangesAndTheScaleLabel) {
@@ -136,6 +139,19 @@ TEST(SpeedBarScale, ZeroAndNegativeScalesGiveAnEmptyBar) {
         EXPECT_EQ(bar.value(), 0);
         EXPECT_GT(bar.maximum(), bar.minimum());
     }
+}
+
+// The window's events are taken at most every few milliseconds of the run's clock,
+// however often the run pumps: each pass costs the display a round trip.
+TEST_F(ProgressViewTest, EventsAreTakenEveryFewMillisecondsOfTheRunsClock) {
+    view.Pump();
+    int handled = 0;
+    QTimer::singleShot(0, [&handled] { ++handled; });
+    view.Pump();
+    EXPECT_EQ(handled, 0);
+    clock.Advance(QtProgressView::kEventIntervalMs);
+    view.Pump();
+    EXPECT_EQ(handled, 1);
 }
 
 }  // namespace
