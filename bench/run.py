@@ -603,6 +603,26 @@ class Bench:
                          loads, "", "%.1f")
 
 
+    def window_against_run(self):
+        """The window's run beside quindle --run on the same settings file, alternated:
+        the window adds its pumps and repaints to the same measurement."""
+        url = self.serve("1g.bin", GIB)
+        settings = os.path.join(self.program.folder, "quindle.ini")
+        self.ours_download(url, GIB)  # warm
+        ratio, loads = [], []
+        for _ in range(ROUNDS):
+            loads.append(load())
+            window = self.ours_download(url, GIB)["rate"]
+            out = subprocess.run([self.program.exe, "--run", "--settings", settings, "--json"],
+                                 env=headless_env(self.work), stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 text=True).stdout
+            record = json.loads(out.strip().splitlines()[-1])["download"]
+            ratio.append(window / (record["bytes"] / (record["milliseconds"] / 1000.0)))
+            loads.append(load())
+        self.row("Download, 1 GiB, in the window", "window's rate / --run's", ratio, loads,
+                 "≥ 0.95")
+
     def far_end_download(self, size=GIB):
         """The same download timed by the installed program from quindle --serve and from
         nginx, alternated, and by curl from both: the far end should not be the limit.
@@ -929,7 +949,7 @@ def main():
         print()
         print("| Case | Figure | Median | Spread | Goal | Load (1 min) |")
         print("|---|---|---|---|---|---|", flush=True)
-        only = os.environ.get("QUINDLE_BENCH_CASES", "12345678c")
+        only = os.environ.get("QUINDLE_BENCH_CASES", "12345678wc")
         if "1" in only:
             bench.start_up_costs()
             bench.ceiling_download("1 GiB", "1g.bin", GIB)
@@ -948,6 +968,8 @@ def main():
             bench.small_downloads()
         if "8" in only:
             bench.far_end_download()
+        if "w" in only:
+            bench.window_against_run()
         if "c" in only:
             connections_case(prefix, env, work)
         bench.clean_up()
