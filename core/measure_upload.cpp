@@ -76,6 +76,23 @@ bool SendBlock(Store& store, TransferMeter& meter, TickCounter& clock, bool wait
     return store.sent < store.source.Length();
 }
 
+// Hands the store its source block by block: together with others, until its client
+// takes no more for now; alone, one block, waiting for room. A store that stops
+// before its end cuts the test short. What it took this time.
+uint64_t FeedStore(Store& store, TransferMeter& meter, TickCounter& clock, bool together) {
+    const uint64_t before = store.sent;
+    for (uint64_t last = before;; last = store.sent) {
+        store.sending = SendBlock(store, meter, clock, !together);
+        if (!together || !store.sending || store.sent == last || meter.StopRequested()) {
+            break;
+        }
+    }
+    if (!store.sending && store.sent < store.source.Length()) {
+        meter.NoteConnectionCutShort();
+    }
+    return store.sent - before;
+}
+
 // Sends each store's source block by block, in turn, until each is all sent or a
 // write fails, or the time runs out or the user stops. A block the client took only
 // in part is finished first. With a session (several stores, or the automatic
@@ -95,17 +112,7 @@ void SendBlocks(std::vector<Store>& stores, TransferMeter& meter, TickCounter& c
             }
             // Together, each store takes block after block until its stage is full,
             // so that curl is driven once per stage rather than once per block.
-            const uint64_t before = store.sent;
-            for (uint64_t last = before;; last = store.sent) {
-                store.sending = SendBlock(store, meter, clock, session == nullptr);
-                if (!session || !store.sending || store.sent == last || meter.StopRequested()) {
-                    break;
-                }
-            }
-            moved += store.sent - before;
-            if (!store.sending && store.sent < store.source.Length()) {
-                meter.NoteConnectionCutShort();
-            }
+            moved += FeedStore(store, meter, clock, session != nullptr);
             if (meter.StopRequested()) {
                 return;
             }
@@ -414,8 +421,21 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
         return tcp;
     });
     std::optional<ConnectionRamp> ramp;
+    bool feedWhileOpening = false;
     if (automatic) {
         ramp.emplace(platform.clock.NowMicroseconds());
+        meter.OnPump([&, feeding = false](uint64_t) mutable {
+            if (!feedWhileOpening || feeding) {
+                return;  // a pump of the feeding itself goes no deeper
+            }
+            feeding = true;
+            for (Store& store : stores) {
+                if (store.sending && !meter.StopRequested()) {
+                    FeedStore(store, meter, platform.clock, true);
+                }
+            }
+            feeding = false;
+        });
     }
     InternetSession* together = stores.size() > 1 || automatic ? session.get() : nullptr;
     SendBlocks(stores, meter, platform.clock, together, [&] {
@@ -429,8 +449,14 @@ TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& 
             return;
         }
         // One that cannot be opened (the server takes no more) only ends the ramp.
+        // While it logs in, the stores already sending are fed at the wait's pumps,
+        // so that the login's round trips never stop them.
         Store added;
-        if (PrepareStore(test, stores.size(), added) && OpenStore(*session, test, added)) {
+        const bool prepared = PrepareStore(test, stores.size(), added);
+        feedWhileOpening = true;
+        const bool opened = prepared && OpenStore(*session, test, added);
+        feedWhileOpening = false;
+        if (opened) {
             meter.ExpectMore(added.source.Length());
             stores.push_back(std::move(added));
         } else {

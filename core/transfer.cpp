@@ -261,8 +261,8 @@ void TransferMeter::PumpNow(uint64_t nowUs) {
         const uint64_t shown = storeProgress_ ? lastAcknowledged_.value_or(count_) : count_;
         rate_.Reading(nowUs - startUs_, shown);
     }
-    if (pumpHook_ && measuring) {
-        pumpHook_(nowUs);
+    for (size_t i = 0; measuring && i < pumpHooks_.size(); ++i) {
+        pumpHooks_[i](nowUs);
     }
     const bool cancelledBefore = stop_.Requested();
     view_.Pump();

@@ -107,8 +107,9 @@ class TransferMeter {
     // An upload's display follows what the far end acknowledged, not what was handed
     // to the socket; a transfer cut short then counts only that (CountOnlyAcknowledged).
     void FollowAcknowledged(StoreProgressSource progress) { storeProgress_ = std::move(progress); }
-    // Runs at each pump while the transfer is measured (the latency probes ride on it).
-    void OnPump(std::function<void(uint64_t nowUs)> hook) { pumpHook_ = std::move(hook); }
+    // Runs at each pump while the transfer is measured, the pumps of a wait included
+    // (the latency probes ride on it); each hook added runs in turn.
+    void OnPump(std::function<void(uint64_t nowUs)> hook) { pumpHooks_.push_back(std::move(hook)); }
     // The per-block steps: count, progress, elapsed, speed, countdown, and the pump
     // (at most once per millisecond, so a fast link does not measure the window).
     void AddBlock(size_t bytes);
@@ -226,7 +227,7 @@ class TransferMeter {
     const int32_t maxKbps_;
     const int32_t maxTestTime_;
     StoreProgressSource storeProgress_;
-    std::function<void(uint64_t)> pumpHook_;
+    std::vector<std::function<void(uint64_t)>> pumpHooks_;
 
     Phase phase_ = Phase::Opening;
     uint64_t count_ = 0;

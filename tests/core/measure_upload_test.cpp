@@ -539,6 +539,24 @@ TEST_F(MeasureUploadTest, AutomaticConnectionsStopWhenTheRateStopsRising) {
     EXPECT_TRUE(notifier.events.empty()) << ::testing::PrintToString(notifier.events);
 }
 
+// A store added on the way logs in while the stores already open go on sending: the
+// login's wait feeds them, so its round trips never stop them.
+TEST_F(MeasureUploadTest, AStoreAddedOnTheWayNeverStopsTheOthers) {
+    settings.Connections = kAutomaticConnections;
+    settings.UploadSize = 100'000'000;
+    settings.MaxTestTime = 3;
+    net.onConnect = [this] { clock.Advance(100); };  // a login's round trips
+    Measure();
+    const auto isConnect = [](const std::string& entry) { return entry.starts_with("connect:"); };
+    const auto first = std::find_if(net.log.begin(), net.log.end(), isConnect);
+    const auto second = std::find_if(std::next(first), net.log.end(), isConnect);
+    ASSERT_NE(second, net.log.end());
+    const auto opened = std::find(second, net.log.end(), "open-file:quindle-2");
+    const auto writes = std::count_if(
+        second, opened, [](const std::string& entry) { return entry.starts_with("write:"); });
+    EXPECT_GT(writes, 0);
+}
+
 // However the test ends, each connection's share counts what the total counts (cut
 // short, what the far ends acknowledged), so the shares add up to it.
 TEST_F(MeasureUploadTest, TheSharesAddUpToTheTotalInEveryMode) {
