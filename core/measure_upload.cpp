@@ -374,157 +374,226 @@ std::string Joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& view,
-                             const UploadTest& test, const StopRequest& stop,
-                             TransferReport* report) {
-    // Automatic: one to start with, and more while the rate still rises.
-    const bool automatic = test.connections == kAutomaticConnections;
-    std::vector<Store> stores(automatic ? 1 : static_cast<size_t>(test.connections));
-    bool opened = true;
-    for (size_t i = 0; i < stores.size(); ++i) {
-        opened = PrepareStore(test, i, stores[i]) && opened;
-    }
-    const uint64_t length = stores.front().source.Length();
-    TransferMeter meter(platform.clock, view, stop, length * stores.size(), test.limits);
-    meter.Prepare();
-    if (!opened || !test.addressProblem.empty()) {
-        ReportFailure(platform.notifier, stop, UnableToUpload(test), test.addressProblem);
-        return {};
-    }
+namespace {
 
-    auto session = platform.client.OpenSession(kAgentName, [&] { return meter.KeepWaiting(); });
-    if (!session) {
-        ReportFailure(platform.notifier, stop, {kNoInternetText, {}}, {});
-        return {};
+// One upload test, in the phases it goes through: the stores opened, the blocks sent,
+// the files confirmed (or the count cut to what crossed), and what it left undone on
+// the servers deleted, then the figures and the warnings.
+class UploadRun {
+  public:
+    UploadRun(const MeasurementPlatform& platform, ProgressView& view, const UploadTest& test,
+              const StopRequest& stop)
+        : platform_(platform),
+          test_(test),
+          stop_(stop),
+          automatic_(test.connections == kAutomaticConnections),
+          // Automatic: one to start with, and more while the rate still rises.
+          stores_(automatic_ ? 1 : static_cast<size_t>(test.connections)),
+          prepared_(PrepareAll()),
+          meter_(platform.clock, view, stop, stores_.front().source.Length() * stores_.size(),
+                 test.limits) {}
+
+    // False when the test ends before its transfer (the user has been told).
+    bool Open();
+    void Send();
+    // Why a store was cut short or not kept, for the warning: the server's words
+    // where it gave them.
+    UserText Confirm();
+    TransferResult Finish(const UserText& cause, TransferReport* report);
+
+  private:
+    bool PrepareAll();
+    void FeedWhileOpening();
+    void AddStoreIfRising();
+
+    const MeasurementPlatform& platform_;
+    const UploadTest& test_;
+    const StopRequest& stop_;
+    const bool automatic_;
+    std::vector<Store> stores_;
+    const bool prepared_;
+    TransferMeter meter_;
+    // Declared after the meter its waits ask, before the stores and the probes that
+    // must go before it.
+    std::unique_ptr<InternetSession> session_;
+    std::optional<LoadProbes> probes_;
+    std::optional<ConnectionRamp> ramp_;
+    bool opening_ = false;  // a store added on the way is logging in
+    bool cutShort_ = false;
+};
+
+bool UploadRun::PrepareAll() {
+    bool prepared = true;
+    for (size_t i = 0; i < stores_.size(); ++i) {
+        prepared = PrepareStore(test_, i, stores_[i]) && prepared;
     }
-    if (!OpenStores(platform, *session, test, stop, meter, stores)) {
+    return prepared;
+}
+
+bool UploadRun::Open() {
+    meter_.Prepare();
+    if (!prepared_ || !test_.addressProblem.empty()) {
+        ReportFailure(platform_.notifier, stop_, UnableToUpload(test_), test_.addressProblem);
+        return false;
+    }
+    session_ = platform_.client.OpenSession(kAgentName, [this] { return meter_.KeepWaiting(); });
+    if (!session_) {
+        ReportFailure(platform_.notifier, stop_, {kNoInternetText, {}}, {});
+        return false;
+    }
+    if (!OpenStores(platform_, *session_, test_, stop_, meter_, stores_)) {
         // The first store's own refusal left nothing, as with one store; the others'
         // files, asked for beside it, are deleted (a Stop lets the clean-up go on).
-        stores.front().openTried = false;
-        if (stop.Requested()) {
-            meter.Stop();
+        stores_.front().openTried = false;
+        if (stop_.Requested()) {
+            meter_.Stop();
         }
-        DeleteStores(stores, meter);
-        stores.clear();  // the connections go before the session they came from
-        return {};
+        DeleteStores(stores_, meter_);
+        stores_.clear();  // the connections go before the session they came from
+        return false;
     }
-    meter.Start();
-    meter.FollowAcknowledged([&stores] { return ProgressOf(stores); });
-    std::optional<LoadProbes> probes;
-    ProbeDuring(probes, test.probeAddress, *session, meter, [&stores] {
+    return true;
+}
+
+void UploadRun::Send() {
+    meter_.Start();
+    meter_.FollowAcknowledged([this] { return ProgressOf(stores_); });
+    ProbeDuring(probes_, test_.probeAddress, *session_, meter_, [this] {
         std::vector<TcpFigures> tcp;
-        for (const Store& store : stores) {
+        for (const Store& store : stores_) {
             if (const auto figures = store.remote ? store.remote->Tcp() : std::nullopt) {
                 tcp.push_back(*figures);
             }
         }
         return tcp;
     });
-    std::optional<ConnectionRamp> ramp;
-    bool feedWhileOpening = false;
-    if (automatic) {
-        ramp.emplace(platform.clock.NowMicroseconds());
-        meter.OnPump([&, feeding = false](uint64_t) mutable {
-            if (!feedWhileOpening || feeding) {
-                return;  // a pump of the feeding itself goes no deeper
+    if (automatic_) {
+        ramp_.emplace(platform_.clock.NowMicroseconds());
+        meter_.OnPump([this, feeding = false](uint64_t) mutable {
+            if (opening_ && !feeding) {  // a pump of the feeding itself goes no deeper
+                feeding = true;
+                FeedWhileOpening();
+                feeding = false;
             }
-            feeding = true;
-            for (Store& store : stores) {
-                if (store.sending && !meter.StopRequested()) {
-                    FeedStore(store, meter, platform.clock, true);
-                }
-            }
-            feeding = false;
         });
     }
-    InternetSession* together = stores.size() > 1 || automatic ? session.get() : nullptr;
-    SendBlocks(stores, meter, platform.clock, together, [&] {
-        if (!ramp) {
-            return;
+    InternetSession* together = stores_.size() > 1 || automatic_ ? session_.get() : nullptr;
+    SendBlocks(stores_, meter_, platform_.clock, together, [this] { AddStoreIfRising(); });
+}
+
+// While an added store logs in, the stores already sending are fed at the wait's
+// pumps, so that the login's round trips never stop them.
+void UploadRun::FeedWhileOpening() {
+    for (Store& store : stores_) {
+        if (store.sending && !meter_.StopRequested()) {
+            FeedStore(store, meter_, platform_.clock, true);
         }
-        // The rate is judged on what the far ends acknowledged: what was handed to the
-        // sockets runs ahead by their buffers, most of all at the start.
-        const uint64_t crossed = ProgressOf(stores).acknowledged.value_or(meter.Count());
-        if (!ramp->AddOneNow(platform.clock.NowMicroseconds(), crossed, stores.size())) {
-            return;
-        }
-        // One that cannot be opened (the server takes no more) only ends the ramp.
-        // While it logs in, the stores already sending are fed at the wait's pumps,
-        // so that the login's round trips never stop them.
-        Store added;
-        const bool prepared = PrepareStore(test, stores.size(), added);
-        feedWhileOpening = true;
-        const bool opened = prepared && OpenStore(*session, test, added);
-        feedWhileOpening = false;
-        if (opened) {
-            meter.ExpectMore(added.source.Length());
-            stores.push_back(std::move(added));
-        } else {
-            ramp.reset();
-        }
-    });
-    // Why a store was cut short or not kept, for the warning: the server's words
-    // where it gave them.
-    UserText cause = CauseOfCutShort(stores);
-    if (meter.Count() >= meter.Expected() && !meter.Incomplete() && !stop.Requested()) {
+    }
+}
+
+void UploadRun::AddStoreIfRising() {
+    if (!ramp_) {
+        return;
+    }
+    // The rate is judged on what the far ends acknowledged: what was handed to the
+    // sockets runs ahead by their buffers, most of all at the start.
+    const uint64_t crossed = ProgressOf(stores_).acknowledged.value_or(meter_.Count());
+    if (!ramp_->AddOneNow(platform_.clock.NowMicroseconds(), crossed, stores_.size())) {
+        return;
+    }
+    // One that cannot be opened (the server takes no more) only ends the ramp.
+    Store added;
+    const bool prepared = PrepareStore(test_, stores_.size(), added);
+    opening_ = true;
+    const bool opened = prepared && OpenStore(*session_, test_, added);
+    opening_ = false;
+    if (opened) {
+        meter_.ExpectMore(added.source.Length());
+        stores_.push_back(std::move(added));
+    } else {
+        ramp_.reset();
+    }
+}
+
+UserText UploadRun::Confirm() {
+    UserText cause = CauseOfCutShort(stores_);
+    if (meter_.Count() >= meter_.Expected() && !meter_.Incomplete() && !stop_.Requested()) {
         // Every file went out: the clock stops when the servers have confirmed them,
         // so bytes still in socket buffers do not flatter the rate.
-        meter.AwaitConfirmation();
+        meter_.AwaitConfirmation();
         bool confirmed = true;
-        for (Store& store : stores) {
+        for (Store& store : stores_) {
             confirmed = store.remote->Finish() && confirmed;
         }
-        for (Store& store : stores) {
+        for (Store& store : stores_) {
             if (!store.remote->Close() && confirmed) {
                 confirmed = false;
                 cause = store.connection->FailureReason();
             }
         }
-        meter.EndConfirmation(confirmed);
-    } else if (stop.Requested() || !meter.TimeLeft()) {
+        meter_.EndConfirmation(confirmed);
+    } else if (stop_.Requested() || !meter_.TimeLeft()) {
         // Cut short: what left our socket but still sits in the network's queues has
         // not crossed the link, so only what the far end acknowledged counts. (A failed
         // write keeps its count: the connection is gone, and with it the kernel's account.)
-        meter.CountOnlyAcknowledged();
+        meter_.CountOnlyAcknowledged();
     }
-    const bool cutShort = meter.Count() < meter.Expected() || stop.Requested();
-    meter.Stop();
-    LoadSamples load = FinishProbes(probes);
+    cutShort_ = meter_.Count() < meter_.Expected() || stop_.Requested();
+    meter_.Stop();
+    return cause;
+}
+
+TransferResult UploadRun::Finish(const UserText& cause, TransferReport* report) {
+    LoadSamples load = FinishProbes(probes_);
     // Of each store's own connection, before the delete goes over it.
     std::vector<ConnectionFigures> figures;
-    for (Store& store : stores) {
+    for (Store& store : stores_) {
         store.remote.reset();
         figures.push_back(store.connection ? store.connection->Figures() : ConnectionFigures{});
     }
-    const Deleted deleted = DeleteStores(stores, meter);
-    const bool throughProxy = std::any_of(stores.begin(), stores.end(), [](const Store& store) {
+    const Deleted deleted = DeleteStores(stores_, meter_);
+    const bool throughProxy = std::any_of(stores_.begin(), stores_.end(), [](const Store& store) {
         return store.connection && store.connection->ThroughProxy();
     });
-    if (cutShort && throughProxy) {
-        meter.CountWhatTheServerHolds(deleted.storedBytes);
+    if (cutShort_ && throughProxy) {
+        meter_.CountWhatTheServerHolds(deleted.storedBytes);
     }
     if (report) {
-        *report = meter.Report();
+        *report = meter_.Report();
         report->connection = figures.front();
         report->load = std::move(load);
-        if (stores.size() > 1) {
-            report->shares = SharesOf(stores, figures, report->bytes, meter.StartMicroseconds());
+        if (stores_.size() > 1) {
+            report->shares = SharesOf(stores_, figures, report->bytes, meter_.StartMicroseconds());
         }
     }
-    stores.clear();
-    session.reset();
-
-    WarnIfIncomplete(meter, platform.notifier,
+    stores_.clear();
+    probes_.reset();
+    session_.reset();
+    WarnIfIncomplete(meter_, platform_.notifier,
                      QUINDLE_TEXT("Unable to upload entire file. Results may be inaccurate."),
                      cause);
     if (!deleted.left.empty()) {
-        platform.notifier.Beep(BeepKind::Exclamation);
-        platform.notifier.ShowMessage(
+        platform_.notifier.Beep(BeepKind::Exclamation);
+        platform_.notifier.ShowMessage(
             BoxKind::Warning,
-            {QUINDLE_TEXT("Unable to delete %1 on %2."), {Joined(deleted.left), test.login.host}},
+            {QUINDLE_TEXT("Unable to delete %1 on %2."), {Joined(deleted.left), test_.login.host}},
             {});
     }
-    return meter.Result();
+    return meter_.Result();
+}
+
+}  // namespace
+
+TransferResult MeasureUpload(const MeasurementPlatform& platform, ProgressView& view,
+                             const UploadTest& test, const StopRequest& stop,
+                             TransferReport* report) {
+    UploadRun run(platform, view, test, stop);
+    if (!run.Open()) {
+        return {};
+    }
+    run.Send();
+    const UserText cause = run.Confirm();
+    return run.Finish(cause, report);
 }
 
 }  // namespace quindle
