@@ -70,8 +70,12 @@ const char* EndingText(Ending ending) {
             return "client-gone";
         case Ending::kTimedOut:
             return "timed-out";
+        case Ending::kTooSlow:
+            return "too-slow";
         case Ending::kCut:
             return "cut";
+        case Ending::kRefused:
+            return "refused";
         case Ending::kShutDown:
             return "shut-down";
     }
@@ -81,14 +85,14 @@ const char* EndingText(Ending ending) {
 }  // namespace
 
 Route RouteOf(std::string_view method, std::string_view path, const FarEndLimits& limits) {
+    if ((method == "PUT" || method == "POST" || method == "HEAD") && path == "/upload") {
+        return {Endpoint::kUpload, 0};
+    }
     if (method == "GET" || method == "HEAD") {
         if (path == "/latency") {
             return {Endpoint::kLatency, 0};
         }
         return DownloadRoute(path, limits);
-    }
-    if ((method == "PUT" || method == "POST") && path == "/upload") {
-        return {Endpoint::kUpload, 0};
     }
     return {};
 }
@@ -101,6 +105,8 @@ int StatusOf(Endpoint endpoint) {
             return 200;
         case Endpoint::kTooLarge:
             return 413;
+        case Endpoint::kBusy:
+            return 503;
         case Endpoint::kNotFound:
             break;
     }
@@ -125,6 +131,8 @@ std::string AnswerText(Endpoint endpoint, uint64_t uploaded, const FarEndLimits&
         case Endpoint::kTooLarge:
             return "larger than this server's cap of " + std::to_string(limits.maxRequestBytes) +
                    " bytes per request\n";
+        case Endpoint::kBusy:
+            return "busy: this server has as many connections as it takes\n";
         case Endpoint::kDownload:
         case Endpoint::kNotFound:
             break;

@@ -20,8 +20,18 @@ struct FarEndLimits {
     // A download's size and an upload's body: 10 GB is ten seconds at 8 Gbit/s, and a
     // time-limited test over the fastest links still ends by time first.
     uint64_t maxRequestBytes = 10'000'000'000;
-    unsigned maxConnections = 64;
+    unsigned maxConnections = 128;
+    // Above the 32 connections of a client's test and its probes, well below the cap:
+    // one peer cannot take every place.
+    unsigned maxPerAddress = 40;
+    // A request's headers must be in this long after the connection (or the request
+    // before it) began, however slowly they trickle.
+    unsigned headSeconds = 5;
     unsigned idleSeconds = 30;  // a connection with nothing moving is closed
+    // A body or a download slower than this, over each span of minRateGraceSeconds, is
+    // cut: 64 kbit/s, below which no speed test is worth its place.
+    uint64_t minBytesPerSecond = 8000;
+    unsigned minRateGraceSeconds = 10;
     // A peer trickling bytes is not idle; this ends its request all the same.
     unsigned maxRequestSeconds = 600;
 };
@@ -32,6 +42,7 @@ enum class Endpoint {
     kLatency,   // one byte, at once
     kNotFound,
     kTooLarge,  // a download larger than the cap
+    kBusy,      // over the cap of connections: try again soon
 };
 
 struct Route {
@@ -40,7 +51,7 @@ struct Route {
 };
 
 // GET (or HEAD) /download/N, /download (as long as the cap allows, for tests that end
-// by time), /latency; PUT or POST /upload. The path comes without its query.
+// by time), /latency; PUT or POST (or HEAD) /upload. The path comes without its query.
 Route RouteOf(std::string_view method, std::string_view path, const FarEndLimits& limits);
 
 // The status an endpoint is answered with.
@@ -56,7 +67,7 @@ bool DeclaredUploadFits(std::optional<std::string_view> contentLength, const Far
 std::string AnswerText(Endpoint endpoint, uint64_t uploaded, const FarEndLimits& limits);
 
 // How a request ended, for the journal.
-enum class Ending { kComplete, kClientGone, kTimedOut, kCut, kShutDown };
+enum class Ending { kComplete, kClientGone, kTimedOut, kTooSlow, kCut, kRefused, kShutDown };
 
 struct JournalEntry {
     std::string_view method;
@@ -67,6 +78,9 @@ struct JournalEntry {
     std::string_view peer;
     Ending ending = Ending::kComplete;
 };
+
+// The seconds a busy server asks a client to wait before it tries again.
+inline constexpr unsigned kBusyRetrySeconds = 5;
 
 // One line, ending in a line feed: method, path, status, bytes, seconds, peer and how
 // it ended. What the peer sent is shown with its unprintable bytes escaped and cut to

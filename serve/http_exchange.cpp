@@ -6,14 +6,13 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <span>
 #include <string>
-
-#include "base/file_io.h"
 
 namespace quindle {
 
@@ -25,11 +24,11 @@ using Clock = std::chrono::steady_clock;
 constexpr ssize_t kReaderError = -2;
 
 struct Exchange {
-    const ServerContext& server;
-    Route route;
-    std::string method;
+    ServerContext& server;
+    WatchedConnection& connection;
     std::string path;
-    std::string peer;
+    std::string method;  // "" until the headers are in
+    Route route;
     Clock::time_point started = Clock::now();
     uint64_t received = 0;  // body bytes
     uint64_t sent = 0;      // body bytes
@@ -40,23 +39,27 @@ struct Exchange {
     uint64_t Bytes() const { return route.endpoint == Endpoint::kUpload ? received : sent; }
 };
 
-std::string PeerOf(MHD_Connection* connection) {
-    const MHD_ConnectionInfo* info =
-        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (info == nullptr || info->client_addr == nullptr) {
+std::string PeerOf(const sockaddr* peer) {
+    if (peer == nullptr) {
         return "-";
     }
     char text[INET6_ADDRSTRLEN] = "";
-    if (info->client_addr->sa_family == AF_INET6) {
+    if (peer->sa_family == AF_INET6) {
         sockaddr_in6 address{};
-        std::memcpy(&address, info->client_addr, sizeof address);
+        std::memcpy(&address, peer, sizeof address);
         ::inet_ntop(AF_INET6, &address.sin6_addr, text, sizeof text);
         return "[" + std::string(text) + "]:" + std::to_string(ntohs(address.sin6_port));
     }
     sockaddr_in address{};
-    std::memcpy(&address, info->client_addr, sizeof address);
+    std::memcpy(&address, peer, sizeof address);
     ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
     return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+WatchedConnection& WatchedOf(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return *static_cast<WatchedConnection*>(info->socket_context);
 }
 
 bool TimeIsUp(const Exchange& exchange) {
@@ -73,6 +76,7 @@ ssize_t ReadDownload(void* context, uint64_t position, char* buffer, size_t room
     const size_t n = static_cast<size_t>(std::min<uint64_t>(room, exchange.route.size - position));
     exchange.server.body.Copy(position, std::as_writable_bytes(std::span(buffer, n)));
     exchange.sent = position + n;
+    exchange.connection.moved = exchange.sent;
     return static_cast<ssize_t>(n);
 }
 
@@ -100,6 +104,11 @@ MHD_Result AnswerWithText(MHD_Connection* connection, Exchange& exchange, Endpoi
     }
     MHD_Response* response =
         MHD_create_response_from_buffer(text.size(), text.data(), MHD_RESPMEM_MUST_COPY);
+    if (response != nullptr && endpoint == Endpoint::kBusy) {
+        MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER,
+                                std::to_string(kBusyRetrySeconds).c_str());
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    }
     return Queue(connection, exchange, response, "text/plain; charset=utf-8", StatusOf(endpoint));
 }
 
@@ -109,11 +118,19 @@ MHD_Result AnswerWithDownload(MHD_Connection* connection, Exchange& exchange) {
     return Queue(connection, exchange, response, "application/octet-stream", 200);
 }
 
-// The first call, once the headers are in. An upload declared too large is refused
-// before its body comes (and the connection then closed); any other request goes on,
-// and the library answers Expect: 100-continue. Answering only once the request is
-// in keeps the connection open for the next one.
-MHD_Result Begin(MHD_Connection* connection, Exchange& exchange) {
+// The first call, once the headers are in. A connection over the cap, and an upload
+// declared too large, are answered before the body comes (and the connection then
+// closed); any other request goes on, and the library answers Expect: 100-continue.
+// Answering only once the request is in keeps the connection open for the next one.
+MHD_Result Begin(MHD_Connection* connection, Exchange& exchange, const char* method,
+                 const char* url) {
+    exchange.method = method;
+    exchange.path = url;
+    exchange.route = RouteOf(method, url, exchange.server.limits);
+    exchange.server.watch.RequestBegan(exchange.connection);
+    if (exchange.connection.admission == Admission::kBusy) {
+        return AnswerWithText(connection, exchange, Endpoint::kBusy);
+    }
     const char* length =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (!DeclaredUploadFits(length ? std::optional<std::string_view>(length) : std::nullopt,
@@ -134,6 +151,7 @@ MHD_Result Answer(MHD_Connection* connection, Exchange& exchange) {
 // without its length) or past the time limit ends the connection.
 MHD_Result TakeBody(Exchange& exchange, size_t* size) {
     exchange.received += *size;
+    exchange.connection.moved = exchange.received;
     *size = 0;
     if (exchange.received > exchange.server.limits.maxRequestBytes || TimeIsUp(exchange)) {
         exchange.cut = true;
@@ -143,6 +161,9 @@ MHD_Result TakeBody(Exchange& exchange, size_t* size) {
 }
 
 Ending EndingOf(const Exchange& exchange, MHD_RequestTerminationCode how) {
+    if (exchange.connection.cutAs != Ending::kComplete) {
+        return exchange.connection.cutAs;
+    }
     if (exchange.cut) {
         return Ending::kCut;
     }
@@ -160,17 +181,60 @@ Ending EndingOf(const Exchange& exchange, MHD_RequestTerminationCode how) {
 
 }  // namespace
 
-MHD_Result OnRequest(void* server, MHD_Connection* connection, const char* url, const char* method,
-                     const char* /*version*/, const char* /*uploadData*/, size_t* uploadSize,
-                     void** context) {
-    if (*context == nullptr) {
-        const ServerContext& shared = *static_cast<const ServerContext*>(server);
-        auto* exchange = new Exchange{shared, RouteOf(method, url, shared.limits), method, url,
-                                      PeerOf(connection)};
-        *context = exchange;
-        return Begin(connection, *exchange);
+void OnConnection(void* server, MHD_Connection* connection, void** socketContext,
+                  MHD_ConnectionNotificationCode code) {
+    auto& shared = *static_cast<ServerContext*>(server);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        const MHD_ConnectionInfo* fd =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const MHD_ConnectionInfo* address =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        auto* watched = new WatchedConnection;
+        watched->fd = fd->connect_fd;
+        watched->peer = PeerOf(address->client_addr);
+        watched->addressKey = AddressKeyOf(address->client_addr);
+        watched->admission = shared.admission.Admit(watched->addressKey);
+        *socketContext = watched;
+        if (watched->admission == Admission::kRefuse) {
+            // Closed at once: a peer past every place learns it now, not by waiting.
+            shared.journal.Write(JournalLine({"-", "-", 0, 0, 0, watched->peer, Ending::kRefused}));
+            ::shutdown(watched->fd, SHUT_RDWR);
+        } else {
+            shared.watch.Opened(*watched);
+        }
+        return;
     }
+    auto* watched = static_cast<WatchedConnection*>(*socketContext);
+    if (watched == nullptr) {
+        return;  // closed before it was ever started
+    }
+    *socketContext = nullptr;
+    shared.watch.Closed(*watched);
+    if (watched->cutAs == Ending::kTimedOut && !watched->sawRequest) {
+        // Headers that never came (or not even a request line): no request to journal
+        // it by, so the connection is.
+        const std::chrono::duration<double> seconds = Clock::now() - watched->opened;
+        shared.journal.Write(
+            JournalLine({"-", "-", 0, 0, seconds.count(), watched->peer, Ending::kTimedOut}));
+    }
+    shared.admission.Release(watched->addressKey, watched->admission);
+    delete watched;
+}
+
+void* OnRequestLine(void* server, const char* uri, MHD_Connection* connection) {
+    auto& shared = *static_cast<ServerContext*>(server);
+    WatchedConnection& watched = WatchedOf(connection);
+    watched.sawRequest = true;
+    return new Exchange{shared, watched, uri, "", {}};
+}
+
+MHD_Result OnRequest(void* /*server*/, MHD_Connection* connection, const char* url,
+                     const char* method, const char* /*version*/, const char* /*uploadData*/,
+                     size_t* uploadSize, void** context) {
     Exchange& exchange = *static_cast<Exchange*>(*context);
+    if (exchange.method.empty()) {
+        return Begin(connection, exchange, method, url);
+    }
     if (exchange.status != 0) {
         *uploadSize = 0;  // answered already: what still comes is not ours to count
         return MHD_YES;
@@ -181,7 +245,15 @@ MHD_Result OnRequest(void* server, MHD_Connection* connection, const char* url, 
     return Answer(connection, exchange);
 }
 
-void OnRequestEnded(void* server, MHD_Connection* /*connection*/, void** context,
+// The status the library sent itself when it refused a request before the handler saw
+// it; 0 when it sent none.
+int LibraryStatusOf(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS);
+    return info == nullptr ? 0 : static_cast<int>(info->http_status);
+}
+
+void OnRequestEnded(void* server, MHD_Connection* connection, void** context,
                     MHD_RequestTerminationCode how) {
     auto* exchange = static_cast<Exchange*>(*context);
     if (exchange == nullptr) {
@@ -189,13 +261,15 @@ void OnRequestEnded(void* server, MHD_Connection* /*connection*/, void** context
     }
     *context = nullptr;
     const std::chrono::duration<double> seconds = Clock::now() - exchange->started;
-    const std::string line =
-        JournalLine({exchange->method, exchange->path, exchange->status, exchange->Bytes(),
-                     seconds.count(), exchange->peer, EndingOf(*exchange, how)});
-    delete exchange;
+    const int refusedWith = exchange->status != 0 ? 0 : LibraryStatusOf(connection);
     auto& shared = *static_cast<ServerContext*>(server);
-    const std::lock_guard lock(shared.journal);
-    WriteAll(shared.journalFd, line);
+    shared.journal.Write(
+        JournalLine({exchange->method.empty() ? "-" : exchange->method, exchange->path,
+                     refusedWith != 0 ? refusedWith : exchange->status, exchange->Bytes(),
+                     seconds.count(), exchange->connection.peer,
+                     refusedWith != 0 ? Ending::kRefused : EndingOf(*exchange, how)}));
+    shared.watch.RequestEnded(exchange->connection);
+    delete exchange;
 }
 
 }  // namespace quindle

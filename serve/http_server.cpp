@@ -7,12 +7,14 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -92,10 +94,18 @@ unsigned ThreadCount(unsigned connections) {
     return std::clamp(cores, 1u, std::min(kMostThreads, connections));
 }
 
+uint64_t SoftOpenFilesLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return std::numeric_limits<uint64_t>::max();
+    }
+    return limit.rlim_cur;
+}
+
 }  // namespace
 
 std::unique_ptr<HttpServer> HttpServer::Start(const ServeOptions& options, std::string tlsCert,
-                                              std::string tlsKey, int journalFd,
+                                              std::string tlsKey, Journal& journal,
                                               std::string& error) {
     const bool tls = !tlsCert.empty();
     if (tls && MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) {
@@ -107,22 +117,36 @@ std::unique_ptr<HttpServer> HttpServer::Start(const ServeOptions& options, std::
         error = "not an address to listen on: " + options.listen.host;
         return nullptr;
     }
+    FarEndLimits limits = options.limits;
+    const unsigned threads = ThreadCount(limits.maxConnections);
+    const uint64_t openFiles = SoftOpenFilesLimit();
+    limits.maxConnections = ConnectionsWithin(limits.maxConnections, openFiles, threads);
+    if (limits.maxConnections == 0) {
+        error = "the limit of open files (" + std::to_string(openFiles) +
+                ", ulimit -n) leaves no room for a connection";
+        return nullptr;
+    }
     std::unique_ptr<HttpServer> server(new HttpServer());
     server->tlsCert_ = std::move(tlsCert);
     server->tlsKey_ = std::move(tlsKey);
-    server->context_ = std::make_unique<ServerContext>();
+    server->context_ = std::make_unique<ServerContext>(limits, journal);
+    server->openFiles_ = openFiles;
     ServerContext& context = *server->context_;
-    context.limits = options.limits;
-    context.journalFd = journalFd;
 
-    const FarEndLimits& limits = options.limits;
+    // The daemon takes every connection admitted, those it answers busy too, and one
+    // per thread that may come before the admission has counted it; the backlog holds
+    // as many as that for a burst, each then admitted or refused at once.
+    const unsigned accepted = limits.maxConnections + BusyPlaces(limits.maxConnections);
     std::vector<MHD_OptionItem> items = {
         {MHD_OPTION_SOCK_ADDR, 0, const_cast<sockaddr_storage*>(&address.storage)},
-        {MHD_OPTION_CONNECTION_LIMIT, limits.maxConnections, nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, accepted + threads, nullptr},
+        {MHD_OPTION_LISTEN_BACKLOG_SIZE, accepted, nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, limits.idleSeconds, nullptr},
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(kConnectionMemoryBytes),
          nullptr},
-        {MHD_OPTION_THREAD_POOL_SIZE, ThreadCount(limits.maxConnections), nullptr},
+        {MHD_OPTION_THREAD_POOL_SIZE, threads, nullptr},
+        {MHD_OPTION_NOTIFY_CONNECTION, AsValue(&OnConnection), &context},
+        {MHD_OPTION_URI_LOG_CALLBACK, AsValue(&OnRequestLine), &context},
         {MHD_OPTION_NOTIFY_COMPLETED, AsValue(&OnRequestEnded), &context},
         {MHD_OPTION_UNESCAPE_CALLBACK, AsValue(&KeepAsSent), nullptr},
     };
@@ -149,6 +173,10 @@ HttpServer::~HttpServer() {
     if (daemon_ != nullptr) {
         MHD_stop_daemon(daemon_);
     }
+}
+
+const FarEndLimits& HttpServer::Limits() const {
+    return context_->limits;
 }
 
 uint16_t HttpServer::Port() const {

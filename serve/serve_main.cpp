@@ -4,6 +4,7 @@
 
 #include "serve/serve_main.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -19,6 +20,8 @@
 #include "adapters/posix/stop_signals.h"
 #include "base/file_io.h"
 #include "serve/http_server.h"
+#include "serve/journal.h"
+#include "serve/reachable_addresses.h"
 #include "serve/serve_options.h"
 
 namespace quindle {
@@ -78,23 +81,45 @@ int ServeMain(const std::vector<std::string>& arguments) {
         }
         *text = *read;
     }
+    const FileDescriptor journalFile(
+        options.journalFile.empty()
+            ? -1
+            : ::open(options.journalFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640));
+    if (!options.journalFile.empty() && journalFile.Get() < 0) {
+        Say("could not open " + options.journalFile + " (" + std::strerror(errno) + ")");
+        return kServeCannotStart;
+    }
     // A peer that goes while its answer is written is an error of that write, not the
-    // end of the process.
+    // end of the process; so is a journal's reader that goes.
     std::signal(SIGPIPE, SIG_IGN);
+    Journal journal(options.journalFile.empty() ? STDOUT_FILENO : journalFile.Get());
     std::string error;
-    auto server = HttpServer::Start(options, std::move(cert), std::move(key), STDOUT_FILENO, error);
+    auto server = HttpServer::Start(options, std::move(cert), std::move(key), journal, error);
     if (!server) {
         Say(error);
         return kServeCannotStart;
     }
+    const bool tls = !options.tlsCertFile.empty();
     ListenAddress shown = options.listen;
     shown.port = server->Port();
-    WriteAll(STDOUT_FILENO,
-             "quindle --serve: listening on " + UrlOf(shown, !options.tlsCertFile.empty()) + "\n");
+    journal.Write("quindle --serve: listening on " + UrlOf(shown, tls) + "\n");
+    for (const ReachableAddress& address : ReachableAddresses(shown, tls)) {
+        if (address.url != UrlOf(shown, tls)) {
+            journal.Write("quindle --serve: reachable at " + address.url + " (" +
+                          address.interface + ")\n");
+        }
+    }
+    const unsigned cap = server->Limits().maxConnections;
+    if (cap < options.limits.maxConnections) {
+        journal.Write("quindle --serve: serving at most " + std::to_string(cap) +
+                      " connections at once: the limit of open files (" +
+                      std::to_string(server->OpenFilesLimit()) + ", ulimit -n) allows no more\n");
+    }
     WaitForStop(stopSignals);
     server.reset();
-    WriteAll(STDOUT_FILENO, std::string("quindle --serve: stopped by SIG") +
-                                sigabbrev_np(stopSignals.Received()) + "\n");
+    journal.Write(std::string("quindle --serve: stopped by SIG") +
+                  sigabbrev_np(stopSignals.Received()) + "\n");
+    journal.Stop();
     return kServeStopped;
 }
 

@@ -64,7 +64,11 @@ struct CountOption {
 constexpr CountOption kCountOptions[] = {
     {"--max-bytes", uint64_t{1} << 62, &FarEndLimits::maxRequestBytes, nullptr},
     {"--max-connections", 10000, nullptr, &FarEndLimits::maxConnections},
+    {"--max-per-address", 10000, nullptr, &FarEndLimits::maxPerAddress},
+    {"--head-timeout", 3600, nullptr, &FarEndLimits::headSeconds},
     {"--timeout", 86400, nullptr, &FarEndLimits::idleSeconds},
+    {"--min-rate", uint64_t{1} << 40, &FarEndLimits::minBytesPerSecond, nullptr},
+    {"--min-rate-grace", 3600, nullptr, &FarEndLimits::minRateGraceSeconds},
     {"--max-seconds", 7 * 86400, nullptr, &FarEndLimits::maxRequestSeconds},
 };
 
@@ -144,6 +148,11 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& arguments) {
             if (key->empty()) {
                 options.error = "--tls-key needs a file";
             }
+        } else if (const auto journal = ValueOption(arguments, i, "--journal")) {
+            options.journalFile = *journal;
+            if (journal->empty()) {
+                options.error = "--journal needs a file";
+            }
         } else if (!TakeCount(arguments, i, options)) {
             options.error = "unknown option \"" + argument + "\"";
         }
@@ -163,8 +172,10 @@ std::string UrlOf(const ListenAddress& address, bool tls) {
 
 std::string ServeUsageText() {
     return "Usage: quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]\n"
-           "                       [--max-bytes N] [--max-connections N]\n"
-           "                       [--timeout SECONDS] [--max-seconds SECONDS]\n"
+           "                       [--max-bytes N] [--max-connections N] [--max-per-address N]\n"
+           "                       [--head-timeout SECONDS] [--timeout SECONDS]\n"
+           "                       [--min-rate BYTES] [--min-rate-grace SECONDS]\n"
+           "                       [--max-seconds SECONDS] [--journal FILE]\n"
            "\n"
            "The far end of the tests, without a window: answers over HTTP (HTTPS with a\n"
            "certificate) what another copy's tests ask for, and keeps nothing.\n"
@@ -173,6 +184,7 @@ std::string ServeUsageText() {
            "  GET /download      the same for as long as the cap allows\n"
            "  PUT or POST /upload  the body read and thrown away; answers its byte count\n"
            "  GET /latency       one byte, at once\n"
+           "  HEAD               answered for each of them\n"
            "\n"
            "  --listen ADDRESS:PORT  where to listen (default 0.0.0.0:8642); an IPv6\n"
            "                     address in brackets ([::]:8642 for both families);\n"
@@ -181,14 +193,24 @@ std::string ServeUsageText() {
            "  --tls-key FILE     its private key (PEM)\n"
            "  --max-bytes N      the most bytes one request sends or receives\n"
            "                     (default 10000000000)\n"
-           "  --max-connections N  connections served at once (default 64)\n"
+           "  --max-connections N  connections served at once (default 128, fewer when\n"
+           "                     the limit of open files allows fewer); those past it\n"
+           "                     are answered 503 with Retry-After, or closed at once\n"
+           "  --max-per-address N  connections served at once from one IPv4 address or\n"
+           "                     IPv6 /64 network (default 40)\n"
+           "  --head-timeout SECONDS  a request's headers must be in this long after\n"
+           "                     the connection or the request before it (default 5)\n"
            "  --timeout SECONDS  a connection with nothing moving is closed (default 30)\n"
+           "  --min-rate BYTES   a body or a download moving fewer bytes a second than\n"
+           "  --min-rate-grace SECONDS  this over this span is cut (defaults 8000, 10)\n"
            "  --max-seconds SECONDS  a request still going is cut (default 600)\n"
+           "  --journal FILE     append the journal to this file, not standard output\n"
            "  --help             print this help\n"
            "\n"
            "One line per request on standard output: method, path, status, bytes,\n"
-           "seconds, peer address and how it ended. SIGTERM or SIGINT end it (status 0);\n"
-           "1: it could not start, 2: a usage error.\n";
+           "seconds, peer address and how it ended. Lines a slow reader cannot take\n"
+           "are dropped, never waited for, and their count said. SIGTERM or SIGINT end\n"
+           "it within a second (status 0); 1: it could not start, 2: a usage error.\n";
 }
 
 }  // namespace quindle

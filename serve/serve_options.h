@@ -29,6 +29,7 @@ struct ServeOptions {
     std::string tlsCertFile;  // both or neither: HTTPS with them
     std::string tlsKeyFile;
     FarEndLimits limits;
+    std::string journalFile;  // appended to; standard output when empty
     bool help = false;
     // A usage error, shown as "quindle --serve: <error>".
     std::string error;

@@ -38,6 +38,8 @@ TEST(FarEnd, RoutesEachRequestToItsEndpointSizeAndStatus) {
         {"HEAD", "/latency", Endpoint::kLatency, 0, 200},
         {"PUT", "/upload", Endpoint::kUpload, 0, 200},
         {"POST", "/upload", Endpoint::kUpload, 0, 200},
+        // What a client probes before a store: it answers as a PUT would.
+        {"HEAD", "/upload", Endpoint::kUpload, 0, 200},
         // The far end keeps nothing, so there is nothing to delete or fetch back.
         {"DELETE", "/upload", Endpoint::kNotFound, 0, 404},
         {"GET", "/upload", Endpoint::kNotFound, 0, 404},
@@ -87,6 +89,8 @@ TEST(FarEnd, AnswersCarryTheCountOneByteOrTheReason) {
     EXPECT_EQ(AnswerText(Endpoint::kLatency, 0, kLimits).size(), 1u);
     EXPECT_THAT(AnswerText(Endpoint::kTooLarge, 0, kLimits), HasSubstr(" 1000 bytes"));
     EXPECT_EQ(AnswerText(Endpoint::kNotFound, 0, kLimits), "not found\n");
+    EXPECT_EQ(StatusOf(Endpoint::kBusy), 503);
+    EXPECT_THAT(AnswerText(Endpoint::kBusy, 0, kLimits), HasSubstr("busy"));
 }
 
 TEST(FarEnd, AJournalLineHoldsEveryFieldInOrder) {
@@ -100,6 +104,8 @@ TEST(FarEnd, AJournalLineHoldsEveryFieldInOrder) {
         const char* word;
     } endings[] = {{Ending::kClientGone, " client-gone\n"},
                    {Ending::kTimedOut, " timed-out\n"},
+                   {Ending::kTooSlow, " too-slow\n"},
+                   {Ending::kRefused, " refused\n"},
                    {Ending::kShutDown, " shut-down\n"}};
     for (const auto& e : endings) {
         EXPECT_THAT(JournalLine({"GET", "/download", 200, 1, 1, "p", e.ending}),

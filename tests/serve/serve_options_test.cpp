@@ -75,7 +75,8 @@ TEST(ServeOptions, DefaultsListenOnEveryIpv4AddressWithTheCaps) {
 TEST(ServeOptions, EveryOptionTakesItsValueInEitherForm) {
     const ServeOptions options = ParseServeOptions(
         {"--listen=[::1]:9000", "--serve", "--tls-cert", "c.pem", "--tls-key=k.pem", "--max-bytes",
-         "5000", "--max-connections=3", "--timeout", "7", "--max-seconds=9"});
+         "5000", "--max-connections=3", "--timeout", "7", "--max-seconds=9", "--max-per-address",
+         "2", "--head-timeout=4", "--min-rate", "100", "--min-rate-grace=6", "--journal", "j.log"});
     ASSERT_EQ(options.error, "");
     EXPECT_EQ(options.listen.host, "::1");
     EXPECT_EQ(options.listen.port, 9000);
@@ -85,6 +86,11 @@ TEST(ServeOptions, EveryOptionTakesItsValueInEitherForm) {
     EXPECT_EQ(options.limits.maxConnections, 3u);
     EXPECT_EQ(options.limits.idleSeconds, 7u);
     EXPECT_EQ(options.limits.maxRequestSeconds, 9u);
+    EXPECT_EQ(options.limits.maxPerAddress, 2u);
+    EXPECT_EQ(options.limits.headSeconds, 4u);
+    EXPECT_EQ(options.limits.minBytesPerSecond, 100u);
+    EXPECT_EQ(options.limits.minRateGraceSeconds, 6u);
+    EXPECT_EQ(options.journalFile, "j.log");
     EXPECT_TRUE(ParseServeOptions({"--serve", "--help"}).help);
 }
 
@@ -104,6 +110,8 @@ TEST(ServeOptions, RefusesWhatItCannotServeWith) {
         {{"--serve", "--max-connections", "10001"}, "--max-connections needs a whole number"},
         {{"--serve", "--timeout", "-1"}, "--timeout needs a whole number from 1"},
         {{"--serve", "--max-seconds"}, "--max-seconds needs a whole number from 1"},
+        {{"--serve", "--head-timeout", "0"}, "--head-timeout needs a whole number from 1"},
+        {{"--serve", "--journal="}, "--journal needs a file"},
     };
     for (const auto& c : cases) {
         EXPECT_THAT(ParseServeOptions(c.arguments).error, HasSubstr(c.error)) << c.arguments[1];
