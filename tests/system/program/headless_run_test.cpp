@@ -8,9 +8,13 @@
 // the JSON checked against the schema in docs/, the CSV read by Python's csv
 // module, the Prometheus file by promtool.
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QLocale>
@@ -140,6 +144,20 @@ class HeadlessRunTest : public ProgramCopyTest {
     }
 
     std::string Log() const { return ReadText(dir.File("quindle.log")); }
+
+    // The address a far end started with its output in serve-out says it listens
+    // at ("http://127.0.0.1:PORT/"); empty when it says none within 10 s.
+    std::string FarEndAddress() const {
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            const std::string out = ReadText(dir.File("serve-out"));
+            const size_t at = out.find("http://");
+            if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
+                return out.substr(at, out.find('\n', at) - at);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return "";
+    }
 };
 
 TEST_F(HeadlessRunTest, PrintsTheWindowsTextsAndLogsTheWindowsEntry) {
@@ -189,16 +207,7 @@ TEST_F(HeadlessRunTest, PrintsTheWindowsTextsAndLogsTheWindowsEntry) {
 TEST_F(HeadlessRunTest, BothWaysAgainstItsOwnFarEnd) {
     ChildProcess far({program, "--serve", "--listen", "127.0.0.1:0"}, Environment(),
                      dir.File("serve-out"), dir.File("serve-err"));
-    std::string base;
-    for (int attempt = 0; attempt < 500 && base.empty(); ++attempt) {
-        const std::string out = ReadText(dir.File("serve-out"));
-        const size_t at = out.find("http://");
-        if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
-            base = out.substr(at, out.find('\n', at) - at);  // "http://127.0.0.1:PORT/"
-        } else {
-            std::this_thread::sleep_for(20ms);
-        }
-    }
+    const std::string base = FarEndAddress();
     ASSERT_FALSE(base.empty()) << ReadText(dir.File("serve-err"));
     WriteText(SettingsPath(), Settings("DoTest=1\nDownloadFileURL=" + base + "download/3000000" +
                                            "\nDownloadFileSize=3000000",
@@ -220,6 +229,37 @@ TEST_F(HeadlessRunTest, BothWaysAgainstItsOwnFarEnd) {
     EXPECT_EQ(CountOf(journal, "GET /download/3000000 200 3000000 "), 2) << journal;
     EXPECT_EQ(CountOf(journal, "PUT /upload 200 " + std::to_string(programBytes) + " "), 2)
         << journal;
+}
+
+// A far end whose one place is taken answers that it is busy: no rate, the reason.
+TEST_F(HeadlessRunTest, ABusyFarEndIsAFailureWithItsReason) {
+    ChildProcess far({program, "--serve", "--listen", "127.0.0.1:0", "--max-connections", "1"},
+                     Environment(), dir.File("serve-out"), dir.File("serve-err"));
+    const std::string base = FarEndAddress();
+    ASSERT_FALSE(base.empty()) << ReadText(dir.File("serve-err"));
+    const uint16_t port = static_cast<uint16_t>(std::stoi(base.substr(base.rfind(':') + 1)));
+    // The one place, held by a request whose headers never end.
+    const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_GT(::send(holder, "GET /download/1000 HTTP/1.1\r\n", 29, MSG_NOSIGNAL), 0);
+    WriteText(SettingsPath(), Settings("DoTest=1\nDownloadFileURL=" + base +
+                                           "download/1000000\nDownloadFileSize=1000000",
+                                       "DoTest=0", "MaxTestTime=3\nLatency=0\n"));
+    const Finished run = Run({"--run", "--json"});
+    ::close(holder);
+    far.Signal(SIGTERM);
+    ASSERT_TRUE(far.Wait(10s).has_value());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err,
+              "quindle: Unable to locate download file. (The server is busy: 503 "
+              "Service Unavailable.)\n");
+    const Json object = Json::parse(run.out, nullptr, false);
+    EXPECT_EQ(object["download"]["ended_by"], "failure");
+    EXPECT_EQ(object["download"]["kbps"], 0);
 }
 
 TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
