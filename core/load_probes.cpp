@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/agent_name.h"
+#include "core/url_text.h"
 
 namespace quindle {
 
@@ -149,23 +150,12 @@ std::vector<ProbeResult> ProbeAtRest(InternetClient& client, TickCounter& clock,
 }
 
 std::string ProbeAddressOf(const StoreLogin& login) {
-    const char* scheme = "ftp";
-    switch (login.protocol) {
-        case StoreProtocol::Http:
-        case StoreProtocol::Https:
-            return login.address;
-        case StoreProtocol::Ftp:
-            break;
-        case StoreProtocol::Ftps:
-            scheme = "ftps";
-            break;
-        case StoreProtocol::Sftp:
-            scheme = "sftp";
-            break;
+    const StoreProtocolFacts& facts = FactsOf(login.protocol);
+    if (facts.family == StoreFamily::Http) {
+        return login.address;
     }
-    const bool ipv6 = login.host.find(':') != std::string::npos;
-    const std::string host = ipv6 ? "[" + login.host + "]" : login.host;
-    return std::string(scheme) + "://" + host + ":" + std::to_string(login.port) + "/";
+    return std::string(facts.scheme) + "://" + HostInUrl(login.host) + ":" +
+           std::to_string(login.port) + "/";
 }
 
 }  // namespace quindle

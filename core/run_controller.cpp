@@ -67,15 +67,13 @@ bool UploadConfigured(const TestSettingsRecord& settings) {
     if (!address) {
         return true;
     }
-    switch (address->protocol) {
-        case StoreProtocol::Ftp:
-        case StoreProtocol::Ftps:
+    switch (FactsOf(address->protocol).login) {
+        case StoreLoginKind::UserAndPassword:
             return login;
-        case StoreProtocol::Sftp:
+        case StoreLoginKind::User:
             return !settings.FTPUser.empty();  // the user's own key may stand for a password
-        case StoreProtocol::Http:
-        case StoreProtocol::Https:
-            return true;  // a login only where the server asks for one
+        case StoreLoginKind::WhenAsked:
+            return true;
     }
     return false;
 }

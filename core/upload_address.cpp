@@ -15,30 +15,10 @@ namespace quindle {
 
 namespace {
 
-struct Scheme {
-    const char* name;
-    StoreProtocol protocol;
-    uint16_t port;
-};
-
-constexpr Scheme kSchemes[] = {
-    {"ftp", StoreProtocol::Ftp, 21},      {"ftps", StoreProtocol::Ftps, 21},
-    {"sftp", StoreProtocol::Sftp, 22},    {"http", StoreProtocol::Http, 80},
-    {"https", StoreProtocol::Https, 443},
-};
-
-const Scheme* SchemeOf(const std::string& url) {
+const StoreProtocolFacts* SchemeOf(const std::string& url) {
     const size_t colon = url.find("://");
-    if (colon == std::string::npos) {
-        return nullptr;
-    }
-    const std::string_view name = std::string_view(url).substr(0, colon);
-    for (const Scheme& scheme : kSchemes) {
-        if (EqualsIgnoringAsciiCase(name, scheme.name)) {
-            return &scheme;
-        }
-    }
-    return nullptr;
+    return colon == std::string::npos ? nullptr
+                                      : FactsOfScheme(std::string_view(url).substr(0, colon));
 }
 
 // The port after the host ("host:2121", "[::1]:2121"); the scheme's own when none is
@@ -78,7 +58,7 @@ bool TakeLoginFromUploadUrl(TestSettingsRecord& settings) {
 }
 
 std::optional<UploadAddress> ParseUploadAddress(const std::string& url) {
-    const Scheme* scheme = SchemeOf(url);
+    const StoreProtocolFacts* scheme = SchemeOf(url);
     if (!scheme || HasControlCharacters(url)) {
         return std::nullopt;
     }
@@ -89,14 +69,14 @@ std::optional<UploadAddress> ParseUploadAddress(const std::string& url) {
     UploadAddress upload;
     upload.protocol = scheme->protocol;
     upload.host = HostInUrl(HostOf(address));
-    const std::optional<uint16_t> port = PortOf(hostPort, scheme->port);
+    const std::optional<uint16_t> port = PortOf(hostPort, scheme->defaultPort);
     if (upload.host.empty() || !port) {
         return std::nullopt;
     }
     upload.port = *port;
     const size_t fragment = address.find('#', end);
     const std::string withoutFragment = address.substr(0, fragment);
-    if (scheme->protocol == StoreProtocol::Http || scheme->protocol == StoreProtocol::Https) {
+    if (scheme->family == StoreFamily::Http) {
         upload.address = withoutFragment;
         upload.post =
             fragment != std::string::npos &&
@@ -107,7 +87,7 @@ std::optional<UploadAddress> ParseUploadAddress(const std::string& url) {
         PercentDecoded(withoutFragment.substr(end, withoutFragment.find('?', end) - end));
     // An FTP address's path is relative to the login folder; an SFTP path is absolute
     // ("/~/" is the user's home).
-    if (scheme->protocol != StoreProtocol::Sftp && folder.starts_with('/')) {
+    if (scheme->family != StoreFamily::Ssh && folder.starts_with('/')) {
         folder.erase(0, 1);
     }
     upload.folder = folder;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/user_text.h"
+#include "platform/store_protocols.h"
 
 namespace quindle {
 
@@ -203,9 +204,6 @@ class LatencyProbe {
     virtual ~LatencyProbe() = default;
     virtual State Now() = 0;
 };
-
-// The protocols a file can be stored with.
-enum class StoreProtocol { Ftp, Ftps, Sftp, Http, Https };
 
 struct StoreLogin {
     std::string host;

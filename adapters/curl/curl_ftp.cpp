@@ -152,7 +152,7 @@ bool CurlFtpConnection::SetRequest(const std::string& url, bool upload, curl_sli
     storing_ = upload;
     // FTPS is explicit TLS (AUTH TLS) on the FTP port, for the login and every data
     // connection, the server's certificate checked as for HTTPS.
-    if (login_.protocol == StoreProtocol::Ftps &&
+    if (FactsOf(login_.protocol).tls &&
         (curl_easy_setopt(easy, CURLOPT_USE_SSL, long{CURLUSESSL_ALL}) != CURLE_OK ||
          !SetCertificateAuthorities(easy))) {
         return false;
@@ -192,7 +192,7 @@ bool CurlFtpConnection::FinishLogIn() {
         replySeconds = std::chrono::duration<double>(*replies_.loggedInAt - begun).count();
     }
     loginFigures_ = FiguresOf(transfer_.Easy(), replySeconds);
-    if (login_.protocol == StoreProtocol::Ftps && !loginFigures_.protocol.empty()) {
+    if (FactsOf(login_.protocol).tls && !loginFigures_.protocol.empty()) {
         loginFigures_.protocol = "ftps";
     }
     // A proxy's CONNECT answer: the connection runs through its tunnel.
@@ -221,8 +221,8 @@ std::unique_ptr<PendingRemoteFile> CurlFtpConnection::StartFileForWrite(const st
     prequote_ = MakeSlist(CommandsIn(directory_, "PWD"));
     replies_.lastDirectory.clear();
 
-    const StoreEnd end = login_.protocol == StoreProtocol::Ftps ? StoreEnd::TlsDataConnection
-                                                                : StoreEnd::ShutDataConnection;
+    const StoreEnd end =
+        FactsOf(login_.protocol).tls ? StoreEnd::TlsDataConnection : StoreEnd::ShutDataConnection;
     auto file =
         std::make_unique<CurlStoreFile>(transfer_, end, [this] { return StoreConfirmed(); });
     CURL* easy = transfer_.Easy();

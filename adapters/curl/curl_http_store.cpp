@@ -87,7 +87,7 @@ bool CurlHttpStore::SetRequest(const std::string& url, bool withLogin) {
     if (!easy) {
         return false;
     }
-    const bool secure = login_.protocol == StoreProtocol::Https;
+    const bool secure = FactsOf(login_.protocol).tls;
     const long auth = secure ? CURLAUTH_BASIC : long{CURLAUTH_DIGEST};
     return curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, secure ? "https" : "http") == CURLE_OK &&

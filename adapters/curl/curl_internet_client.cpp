@@ -28,14 +28,12 @@ class CurlSession final : public InternetSession {
         return curl::StartCurlUrl(context_, url);
     }
     std::unique_ptr<StoreConnection> ConnectStore(const StoreLogin& login) override {
-        switch (login.protocol) {
-            case StoreProtocol::Ftp:
-            case StoreProtocol::Ftps:
+        switch (FactsOf(login.protocol).family) {
+            case StoreFamily::Ftp:
                 return curl::ConnectCurlFtp(context_, login);
-            case StoreProtocol::Sftp:
+            case StoreFamily::Ssh:
                 return curl::ConnectCurlSftp(context_, login);
-            case StoreProtocol::Http:
-            case StoreProtocol::Https:
+            case StoreFamily::Http:
                 return curl::ConnectCurlHttpStore(context_, login);
         }
         return nullptr;
@@ -45,14 +43,12 @@ class CurlSession final : public InternetSession {
     }
     std::vector<std::unique_ptr<StoreConnection>> ConnectStores(const StoreLogin& login,
                                                                 size_t count) override {
-        switch (login.protocol) {
-            case StoreProtocol::Ftp:
-            case StoreProtocol::Ftps:
+        switch (FactsOf(login.protocol).family) {
+            case StoreFamily::Ftp:
                 return curl::ConnectCurlFtpTogether(context_, login, count);
-            case StoreProtocol::Sftp:
+            case StoreFamily::Ssh:
                 return curl::ConnectCurlSftpTogether(context_, login, count);
-            case StoreProtocol::Http:
-            case StoreProtocol::Https:
+            case StoreFamily::Http:
                 break;  // nothing to log in to before the first store
         }
         return InternetSession::ConnectStores(login, count);

@@ -1,0 +1,69 @@
+// SPDX-FileCopyrightText: 2026 The Quindle developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "base/ascii_text.h"
+
+namespace quindle {
+
+// The protocols a file can be stored with.
+enum class StoreProtocol { Ftp, Ftps, Sftp, Http, Https };
+
+// How a protocol's server is spoken to, which is also which client serves it: an FTP
+// dialogue (a folder relative to the login's), an SSH session (an absolute path), or
+// HTTP requests to the address itself.
+enum class StoreFamily { Ftp, Ssh, Http };
+
+// What the upload needs of the user before it can start.
+enum class StoreLoginKind {
+    UserAndPassword,  // FTP, FTPS
+    User,             // SFTP: the user's own key may stand for a password
+    WhenAsked,        // HTTP, HTTPS: a login only where the server asks for one
+};
+
+// Each protocol once: its scheme, its port when an address names none, its family,
+// whether it runs over TLS, and the login it needs. A latency probe of an HTTP
+// family's server is a request to the address; of the others, the connection alone.
+struct StoreProtocolFacts {
+    StoreProtocol protocol;
+    std::string_view scheme;
+    uint16_t defaultPort;
+    StoreFamily family;
+    bool tls;
+    StoreLoginKind login;
+};
+
+inline constexpr StoreProtocolFacts kStoreProtocols[] = {
+    {StoreProtocol::Ftp, "ftp", 21, StoreFamily::Ftp, false, StoreLoginKind::UserAndPassword},
+    {StoreProtocol::Ftps, "ftps", 21, StoreFamily::Ftp, true, StoreLoginKind::UserAndPassword},
+    {StoreProtocol::Sftp, "sftp", 22, StoreFamily::Ssh, false, StoreLoginKind::User},
+    {StoreProtocol::Http, "http", 80, StoreFamily::Http, false, StoreLoginKind::WhenAsked},
+    {StoreProtocol::Https, "https", 443, StoreFamily::Http, true, StoreLoginKind::WhenAsked},
+};
+
+inline const StoreProtocolFacts& FactsOf(StoreProtocol protocol) {
+    for (const StoreProtocolFacts& facts : kStoreProtocols) {
+        if (facts.protocol == protocol) {
+            return facts;
+        }
+    }
+    return kStoreProtocols[0];
+}
+
+// The protocol of a scheme ("FTPS" as "ftps"); nothing for one we do not store with.
+inline const StoreProtocolFacts* FactsOfScheme(std::string_view scheme) {
+    for (const StoreProtocolFacts& facts : kStoreProtocols) {
+        if (EqualsIgnoringAsciiCase(scheme, facts.scheme)) {
+            return &facts;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace quindle
