@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "base/ascii_text.h"
+#include "core/far_end_address.h"
 #include "core/measure.h"
 #include "core/settings_file.h"
 #include "core/test_settings.h"
@@ -71,6 +72,8 @@ constexpr std::array kKeys = {
                [](const Record& s, const Position&) { return Flag(s.Latency); }},
     SettingKey{"Misc", "History", Boolean, 0, 0,
                [](const Record& s, const Position&) { return Flag(s.History); }},
+    SettingKey{"Misc", "FarEnd", FarEnd, 0, 0,
+               [](const Record& s, const Position&) { return s.FarEnd; }},
     SettingKey{"Program", "XPos", Integer, kInt32Min, kInt32Max,
                [](const Record&, const Position& p) { return Coordinate(p.left); }},
     SettingKey{"Program", "YPos", Integer, kInt32Min, kInt32Max,
@@ -143,6 +146,14 @@ std::optional<UserText> SettingValueProblem(const SettingKey& key, std::string_v
                     QUINDLE_TEXT("must be an ftp://, ftps://, sftp://, http:// or https:// "
                                  "address with a host (and a port from 1 to 65535), or empty"),
                     {}};
+            }
+            return TextProblem(value);
+        case FarEnd:
+            if (!value.empty() && !FarEndAddressesOf(value)) {
+                return UserText{QUINDLE_TEXT("must be a far end's address: HOST:PORT, an http:// "
+                                             "or https:// address, or a responsiveness "
+                                             "configuration's .well-known/nq address, or empty"),
+                                {}};
             }
             return TextProblem(value);
         case Integer: {

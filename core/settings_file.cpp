@@ -427,6 +427,7 @@ WindowPosition SettingsFile::ReadSettings(TestSettingsRecord& s, WindowPosition 
     s.Connections = reader.Integer("Misc", "Connections", 1);
     s.Latency = reader.Boolean("Misc", "Latency", true);
     s.History = reader.Boolean("Misc", "History", true);
+    s.FarEnd = reader.Text("Misc", "FarEnd");
     s.MaxKbps = reader.Integer("Misc", "MaxKbps", 1000);
     s.MaxTestTime = reader.Integer("Misc", "MaxTestTime", 10);
     s.DoDownloadTest = reader.Boolean("Download", "DoTest", false);
@@ -457,6 +458,7 @@ PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& settings
     update.Integer("Misc", "Connections", s.Connections, 1);
     update.Boolean("Misc", "Latency", s.Latency, true);
     update.Boolean("Misc", "History", s.History, true);
+    update.Text("Misc", "FarEnd", s.FarEnd, true);
     update.Integer("Misc", "MaxKbps", s.MaxKbps);
     update.Integer("Misc", "MaxTestTime", s.MaxTestTime);
     update.Boolean("Download", "DoTest", s.DoDownloadTest);
@@ -477,6 +479,7 @@ PasswordWrite SetValue(SettingsUpdate& update, const SettingValue& change,
     switch (key.kind) {
         case SettingKind::Text:
         case SettingKind::UploadUrl:
+        case SettingKind::FarEnd:
             update.Text(key.section, key.key, value);
             break;
         case SettingKind::Password:

@@ -39,6 +39,10 @@ struct TestSettingsRecord {
     bool DoDownloadTest = false;
     bool DoUploadTest = false;
     bool SaveResults = false;
+    // The far end typed in Configure or set by --set (quindle --serve's address, or a
+    // responsiveness configuration's); the addresses it stands for are in the fields
+    // above, so that they can still be changed one by one.
+    std::string FarEnd{};  // a default, so records made by field name may leave it out
 };
 
 }  // namespace quindle

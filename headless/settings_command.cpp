@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "adapters/qt_core/translated_text.h"
 #include "adapters/sodium/sodium_secret_protector.h"
 #include "base/program_paths.h"
+#include "core/far_end_address.h"
 #include "core/setting_keys.h"
 #include "core/setting_text.h"
 #include "core/settings_file.h"
@@ -190,6 +192,46 @@ void AddTheServersSize(SettingsFile& file, std::vector<SettingValue>& values) {
     }
 }
 
+bool Given(const std::vector<SettingValue>& values, const SettingKey& key) {
+    return std::ranges::any_of(values,
+                               [&](const SettingValue& change) { return change.key == &key; });
+}
+
+// A far end set stands for the addresses and switches it implies, as Configure fills
+// them in; a value given with it is the user's own and stays. What it set is said, so
+// that the admin knows which lines of the file changed.
+void AddTheFarEndsSettings(SettingsFile& file, std::vector<SettingValue>& values) {
+    const SettingKey& farEndKey = *FindSettingKey("Misc.FarEnd");
+    const auto given = std::ranges::find(values, &farEndKey, &SettingValue::key);
+    if (given == values.end() || given->value.empty()) {
+        return;
+    }
+    const std::optional<FarEndAddresses> farEnd = FarEndAddressesOf(given->value);  // judged
+    TestSettingsRecord stored;
+    file.ReadSettings(stored, {});
+    TestSettingsRecord applied = stored;
+    ApplyFarEnd(*farEnd, applied);
+    std::vector<SettingValue> implied;
+    std::string said;
+    for (const SettingKey& key : SettingKeys()) {
+        std::string value = key.read(applied, {});
+        if (key.kind != SettingKind::Password && !Given(values, key) &&
+            value != key.read(stored, {})) {
+            said += " " + SettingName(key) + "=" + value;
+            implied.push_back({&key, std::move(value)});
+        }
+    }
+    values.insert(values.end(), implied.begin(), implied.end());
+    if (farEnd->kind == FarEndKind::kResponsivenessConfig) {
+        Say({QUINDLE_TEXT("a responsiveness configuration lists its test addresses inside it: "
+                          "set Download.DownloadFileURL and Upload.UploadURL to the ones it names "
+                          "(Misc.Latency is on)"),
+             {}});
+    } else if (!said.empty()) {
+        Say({QUINDLE_TEXT("Misc.FarEnd also set%1"), {said}});
+    }
+}
+
 }  // namespace
 
 int SetSettings(const CommandLine& line) {
@@ -203,6 +245,7 @@ int SetSettings(const CommandLine& line) {
     const FilePlaces files = FilePlacesOf(line, ProgramFile());
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
+    AddTheFarEndsSettings(settingsFile, values);
     AddTheServersSize(settingsFile, values);
     try {
         if (settingsFile.WriteValues(values) == PasswordWrite::LeftOut) {

@@ -122,6 +122,11 @@ TEST(SettingKeysTest, ValuesAreJudgedAsTheReaderReadsThem) {
         {"Upload.UploadURL", "sftp://127.0.0.1:2222/up/", true},
         {"Upload.UploadURL", "gopher://127.0.0.1/", false},
         {"Upload.UploadURL", "ftp://127.0.0.1:0/", false},
+        {"Misc.FarEnd", "", true},
+        {"Misc.FarEnd", "192.168.1.20:8642", true},
+        {"Misc.FarEnd", "https://far.example/.well-known/nq", true},
+        {"Misc.FarEnd", "ftp://far.example/", false},
+        {"Misc.FarEnd", "far.example:99999", false},
     };
     for (const ValueCase& c : cases) {
         const SettingKey* key = FindSettingKey(c.key);
@@ -150,6 +155,9 @@ TEST_F(SettingsFileTest, EveryKeyWrittenByNameReadsBackAsSet) {
                 break;
             case SettingKind::UploadUrl:
                 value = "https://127.0.0.1:8443/up";
+                break;
+            case SettingKind::FarEnd:
+                value = "127.0.0.1:8642";
                 break;
             default:
                 break;

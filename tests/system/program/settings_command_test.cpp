@@ -8,9 +8,11 @@
 // files that cannot be written refused before anything else happens.
 
 #include <gmock/gmock.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -21,6 +23,7 @@
 #include <optional>
 #include <thread>
 
+#include "base/file_io.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/files.h"
@@ -142,6 +145,62 @@ TEST_F(SettingsCommandTest, AnAddressSetWithoutASizeTakesTheServersSize) {
         EXPECT_EQ(set.err, c.err);
         EXPECT_EQ(Get("Download.DownloadFileSize"), c.size);
     }
+}
+
+// A loopback port nobody listens on now, and a wait until one does.
+uint16_t FreeLoopbackPort() {
+    const FileDescriptor socket(::socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(socket.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return 0;
+    }
+    return ntohs(address.sin_port);
+}
+
+bool Listening(uint16_t port) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const FileDescriptor socket(::socket(AF_INET, SOCK_STREAM, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        if (::connect(socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(25ms);
+    }
+    return false;
+}
+
+// Two machines, as the help tells it: quindle --serve on one, its address set as the far
+// end on the other, and the run goes both ways with nothing else configured.
+TEST_F(SettingsCommandTest, AFarEndSetAloneGivesARunBothWays) {
+    const uint16_t port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    const std::string farEnd = "127.0.0.1:" + std::to_string(port);
+    ChildProcess serve({program, "--serve", "--listen", farEnd}, Environment(),
+                       dir.File("serve.out"), dir.File("serve.err"));
+    ASSERT_TRUE(Listening(port)) << ReadText(dir.File("serve.err"));
+
+    const Finished set = Run({"--set", "Misc.FarEnd=" + farEnd, "Misc.MaxTestTime=2"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const std::string base = "http://" + farEnd;
+    EXPECT_EQ(set.err, "quindle: Misc.FarEnd also set Download.DownloadFileURL=" + base +
+                           "/download/100000000 Download.DownloadFileSize=100000000 "
+                           "Download.DoTest=1 Upload.UploadSize=100000000 Upload.UploadURL=" +
+                           base + "/upload Upload.DoTest=1\n");
+    EXPECT_EQ(Get("Misc.FarEnd"), farEnd + "\n");
+
+    const Finished run = Run({"--run", "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, Not(HasSubstr("\"ended_by\":\"failure\"")));
+    EXPECT_THAT(ReadText(dir.File("serve.out")), HasSubstr("PUT /upload 200"));
+    serve.Signal(SIGTERM);
+    EXPECT_TRUE(serve.Wait(10s));
 }
 
 // A password typed into the file in the clear reads as set, and any --set protects it
