@@ -55,6 +55,10 @@
         <source>Get help for this program</source>
         <translation>Hilfe zu diesem Programm</translation>
     </message>
+    <message>
+        <source>Run &lt;b&gt;quindle --serve&lt;/b&gt; on another machine and type its address in Configure, or choose your own servers.</source>
+        <translation>Starten Sie &lt;b&gt;quindle --serve&lt;/b&gt; auf einem anderen Rechner und geben Sie dessen Adresse unter „Optionen“ ein, oder wählen Sie eigene Server.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmOptions</name>
@@ -127,10 +131,6 @@
         <translation>Protokoll führen</translation>
     </message>
     <message>
-        <source>Larger Tests</source>
-        <translation>Größere Tests</translation>
-    </message>
-    <message>
         <source>Upload Bytes</source>
         <translation>Upload-Bytes</translation>
     </message>
@@ -165,6 +165,18 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Where to Test</source>
+        <translation>Wohin testen</translation>
+    </message>
+    <message>
+        <source>Far end</source>
+        <translation>Gegenstelle</translation>
+    </message>
+    <message>
+        <source>How to Test</source>
+        <translation>Wie testen</translation>
     </message>
 </context>
 <context>
@@ -1032,6 +1044,22 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>No data crossed the link within the time limit.</source>
         <translation>Innerhalb des Zeitlimits kamen keine Daten über die Verbindung.</translation>
     </message>
+    <message>
+        <source>must be a far end&apos;s address: HOST:PORT, an http:// or https:// address, or a responsiveness configuration&apos;s .well-known/nq address, or empty</source>
+        <translation>muss die Adresse einer Gegenstelle sein: HOST:PORT, eine http://- oder https://-Adresse oder die .well-known/nq-Adresse einer Responsiveness-Konfiguration, oder leer</translation>
+    </message>
+    <message>
+        <source>a responsiveness configuration lists its test addresses inside it: set Download.DownloadFileURL and Upload.UploadURL to the ones it names (Misc.Latency is on)</source>
+        <translation>eine Responsiveness-Konfiguration nennt ihre Testadressen in sich: Setzen Sie Download.DownloadFileURL und Upload.UploadURL auf die genannten (Misc.Latency ist an)</translation>
+    </message>
+    <message>
+        <source>Misc.FarEnd also set%1</source>
+        <translation>Misc.FarEnd setzte auch%1</translation>
+    </message>
+    <message>
+        <source>The far end must be HOST:PORT of quindle --serve, its http or https address, or a responsiveness configuration&apos;s https://HOST/.well-known/nq address.</source>
+        <translation>Die Gegenstelle muss HOST:PORT von quindle --serve sein, ihre http- oder https-Adresse oder die Adresse einer Responsiveness-Konfiguration, https://HOST/.well-known/nq.</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>
@@ -1138,6 +1166,25 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
     <message>
         <source>Local port</source>
         <translation>Lokaler Port</translation>
+    </message>
+</context>
+<context>
+    <name>quindle::FarEndRow</name>
+    <message>
+        <source>Not a far end: type HOST:PORT, an http(s) address or a .well-known/nq one.</source>
+        <translation>Keine Gegenstelle: HOST:PORT, eine http(s)-Adresse oder eine .well-known/nq-Adresse eingeben.</translation>
+    </message>
+    <message>
+        <source>Latency is on. Type the download and upload addresses this configuration lists.</source>
+        <translation>Latenz ist an. Geben Sie die Download- und Upload-Adressen ein, die diese Konfiguration nennt.</translation>
+    </message>
+    <message>
+        <source>Filled in: the Download URL and Bytes, the Upload URL and Bytes, both tests and latency.</source>
+        <translation>Eingetragen: Download-URL und -Bytes, Upload-URL und -Bytes, beide Tests und Latenz.</translation>
+    </message>
+    <message>
+        <source>Filled in: the Download URL and Bytes, the Upload URL, both tests and latency.</source>
+        <translation>Eingetragen: Download-URL und -Bytes, Upload-URL, beide Tests und Latenz.</translation>
     </message>
 </context>
 <context>
@@ -1447,6 +1494,64 @@ wie quindle --run --json sie schreibt.</translation>
     <message>
         <source>Perform the upstream test</source>
         <translation>Den Upload-Test durchführen</translation>
+    </message>
+    <message>
+        <source>Not used: the Upload URL names the server</source>
+        <translation>Nicht verwendet: Die Upload-URL nennt den Server</translation>
+    </message>
+    <message>
+        <source>Address of the file the download test fetches</source>
+        <translation>Adresse der Datei, die der Download-Test abruft</translation>
+    </message>
+    <message>
+        <source>Bytes the download test reads; filled in from the server when empty</source>
+        <translation>Bytes, die der Download-Test liest; leer: vom Server eingetragen</translation>
+    </message>
+    <message>
+        <source>FTP server the upload test stores its file on</source>
+        <translation>FTP-Server, auf dem der Upload-Test seine Datei speichert</translation>
+    </message>
+    <message>
+        <source>Port of the FTP server, usually 21</source>
+        <translation>Port des FTP-Servers, meist 21</translation>
+    </message>
+    <message>
+        <source>User name the upload test logs in with</source>
+        <translation>Benutzername, mit dem sich der Upload-Test anmeldet</translation>
+    </message>
+    <message>
+        <source>Password the upload test logs in with</source>
+        <translation>Passwort, mit dem sich der Upload-Test anmeldet</translation>
+    </message>
+    <message>
+        <source>Folder on the FTP server for the file; empty: the login&apos;s own</source>
+        <translation>Ordner auf dem FTP-Server für die Datei; leer: der des Benutzers</translation>
+    </message>
+    <message>
+        <source>Append every completed run&apos;s results to the log file</source>
+        <translation>Die Ergebnisse jeder abgeschlossenen Messung an das Protokoll anhängen</translation>
+    </message>
+    <message>
+        <source>Address of quindle --serve on another machine, such as 192.168.1.20:8642; leaving the box fills in the download, the upload and latency</source>
+        <translation>Adresse von quindle --serve auf einem anderen Rechner, etwa 192.168.1.20:8642; beim Verlassen des Felds werden Download, Upload und Latenz eingetragen</translation>
+    </message>
+    <message>
+        <source>HOST:PORT of quindle --serve on another machine (port 8642 when none is
+given), its http:// or https:// address, or a responsiveness
+configuration&apos;s https://HOST/.well-known/nq address. Leaving the box fills
+in the boxes it stands for; each can still be changed.</source>
+        <translation>HOST:PORT von quindle --serve auf einem anderen Rechner (Port 8642, wenn
+keiner angegeben ist), seine http://- oder https://-Adresse oder die Adresse
+einer Responsiveness-Konfiguration, https://HOST/.well-known/nq. Beim Verlassen
+des Felds werden die Felder eingetragen, für die es steht; jedes bleibt änderbar.</translation>
+    </message>
+    <message>
+        <source>Save the settings and close</source>
+        <translation>Die Einstellungen speichern und schließen</translation>
+    </message>
+    <message>
+        <source>Close without saving</source>
+        <translation>Schließen, ohne zu speichern</translation>
     </message>
 </context>
 <context>

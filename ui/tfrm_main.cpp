@@ -304,7 +304,11 @@ void TfrmMain::ShapeWindow() {
 // window blank with nothing that says where to begin. Once a test can run the hint goes;
 // the texts a run left stay as they were.
 void TfrmMain::ShowIdleHint() {
-    if (SomeTestCanRun(TestSettings, static_cast<bool>(deps_.downloadSize))) {
+    const bool canRun = SomeTestCanRun(TestSettings, static_cast<bool>(deps_.downloadSize));
+    // Where the panels would be, the first steps say more than the status line has room for.
+    ui_->lblFirstSteps->setVisible(!canRun && !TestSettings.DoDownloadTest &&
+                                   !TestSettings.DoUploadTest);
+    if (canRun) {
         ClearIdleHint();
         return;
     }

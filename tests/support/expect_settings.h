@@ -25,6 +25,7 @@ inline void ExpectSettings(const TestSettingsRecord& actual, const TestSettingsR
     EXPECT_EQ(actual.Connections, expected.Connections);
     EXPECT_EQ(actual.Latency, expected.Latency);
     EXPECT_EQ(actual.History, expected.History);
+    EXPECT_EQ(actual.FarEnd, expected.FarEnd);
     EXPECT_EQ(actual.MaxKbps, expected.MaxKbps);
     EXPECT_EQ(actual.MaxTestTime, expected.MaxTestTime);
     EXPECT_EQ(actual.DoDownloadTest, expected.DoDownloadTest);

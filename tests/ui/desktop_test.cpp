@@ -141,7 +141,7 @@ TEST_F(DesktopTest, HelpFromConfigureLeavesTheDialogInSightAndEscClosesIt) {
                 << ", help at " << helpFrame.x() << "+" << helpFrame.width();
         }
     }
-    EXPECT_EQ(controls, 19);  // twelve boxes, five check boxes, two buttons
+    EXPECT_EQ(controls, 20);  // thirteen boxes, five check boxes, two buttons
 
     help->activateWindow();
     QTest::keyClick(help, Qt::Key_Escape);

@@ -230,6 +230,32 @@ TEST_F(MainWindowLayoutTest, TheStatusLineSaysWhereToBeginWhileNoTestCanRun) {
     }
 }
 
+// Where the panels would stand, a first start says how to get a far end: the text whole
+// in its place, gone once a panel or a test that can run is there.
+TEST_F(MainWindowLayoutTest, AFirstStartSaysHowToMeasureBetweenTwoMachines) {
+    const struct {
+        const char* ini;  // nullptr: no settings file
+        bool shown;
+    } cases[] = {
+        {nullptr, true},
+        {"[Download]\nDoTest=1\n", false},
+        {"[Upload]\nUploadURL=http://127.0.0.1:8642/upload\nDoTest=1\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "none");
+        std::remove(settings.Path().c_str());
+        if (c.ini) {
+            WriteSettings(c.ini);
+        }
+        OpenWindow();
+        const QLabel& steps = Label("lblFirstSteps");
+        EXPECT_EQ(steps.isVisible(), c.shown);
+        EXPECT_TRUE(steps.text().contains(QStringLiteral("quindle --serve")));
+        EXPECT_LE(steps.heightForWidth(steps.width()), steps.height());
+        EXPECT_LE(steps.geometry().bottom(), Widget<QLabel>("CopyRightPanel").y());
+    }
+}
+
 // Confirming the dialog shows or clears the hint by the new settings; the text a run
 // left stands while a test can still run.
 TEST_F(MainWindowLayoutTest, TheHintFollowsTheConfirmedSettingsAndARunsTextStands) {

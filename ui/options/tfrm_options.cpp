@@ -18,6 +18,7 @@
 #include "core/settings_file.h"
 #include "core/upload_address.h"
 #include "platform/notifier.h"
+#include "ui/options/far_end_row.h"
 #include "ui/options/font_zoom.h"
 #include "ui/options/frame_edge_cover.h"
 #include "ui/options/numeric_box_guard.h"
@@ -100,6 +101,11 @@ TfrmOptions::TfrmOptions(SettingsFile& settings, Notifier& notifier, QWidget* pa
         digitsOnly->Watch(number.box);
     }
     PairLabelsWithBoxes();
+    DescribeControls();
+    farEndRow_ = new FarEndRow(
+        *ui_, [this](QLineEdit* box, int64_t value) { ShowNumber(box, value); }, this);
+    connect(ui_->edtUploadURL, &QLineEdit::textChanged, this,
+            &TfrmOptions::ShowWhichServerBoxesApply);
     connect(ui_->OKBtn, &QPushButton::clicked, this, &TfrmOptions::OKBtnClick);
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &TfrmOptions::CancelBtnClick);
     // The server is asked once typing pauses rather than when the box is left: the
@@ -127,44 +133,12 @@ void TfrmOptions::PairLabelsWithBoxes() {
         {ui_->Label5, ui_->FTPUser},       {ui_->Label6, ui_->FTPPass},
         {ui_->Label7, ui_->FTPDir},        {ui_->Label8, ui_->MaxKbps},
         {ui_->Label10, ui_->MaxTestTime},  {ui_->Label12, ui_->UploadSize},
-        {ui_->Label14, ui_->edtUploadURL}, {ui_->Label15, ui_->edtConnections}};
+        {ui_->Label14, ui_->edtUploadURL}, {ui_->Label15, ui_->edtConnections},
+        {ui_->Label17, ui_->edtFarEnd}};
     for (const auto& [label, box] : pairs) {
         label->setBuddy(box);
         label->installEventFilter(this);
     }
-    ui_->MaxKbps->setAccessibleDescription(tr("Full scale of the speed bars, in kbps"));
-    ui_->MaxTestTime->setAccessibleDescription(tr("Time limit of each test, in seconds"));
-    ui_->UploadSize->setAccessibleDescription(
-        tr("Bytes of data the upload test sends; 0 sends the program file"));
-    ui_->edtUploadURL->setAccessibleDescription(
-        tr("Where the upload test stores its file; empty: the FTP server above"));
-    ui_->edtUploadURL->setToolTip(
-        tr("An ftp://, ftps://, sftp://, http:// or https:// address;\n"
-           "empty: the FTP server above. The login is the FTP user and password.\n"
-           "End an http(s) address with #post to POST instead of PUT."));
-    ui_->edtConnections->setAccessibleDescription(
-        tr("How many connections each test opens at once, 0 to 32; 0 lets each "
-           "test choose"));
-    ui_->edtConnections->setToolTip(
-        tr("How many connections each test opens at once.\n"
-           "More than one fills links that one connection cannot\n"
-           "(long distances, loss); the result is their total.\n"
-           "0 lets each test choose: it adds connections while they raise the rate."));
-    ui_->chkLatency->setToolTip(
-        tr("Probes each test's server on new connections: twenty times before\n"
-           "the first test, and every 200 ms during each. The results' tooltips\n"
-           "and the run's records give the latency, how much it rose under the\n"
-           "load (bufferbloat) and its grade."));
-    ui_->chkLatency->setAccessibleDescription(
-        tr("Measure the round trip to each test's server at rest and during the test"));
-    ui_->chkHistory->setToolTip(
-        tr("Adds every run's figures to history.jsonl beside the log, whether or\n"
-           "not the results are saved to the log file: one JSON line each, as\n"
-           "quindle --run --json writes them."));
-    ui_->chkHistory->setAccessibleDescription(
-        tr("Add every run's figures to the history file beside the log"));
-    ui_->chkDownload->setAccessibleDescription(tr("Perform the downstream test"));
-    ui_->chkUpload->setAccessibleDescription(tr("Perform the upstream test"));
     new FrameEdgeCover(*ui_->chkDownload, *ui_->GroupBox1);
     new FrameEdgeCover(*ui_->chkUpload, *ui_->GroupBox2);
 }
@@ -226,6 +200,19 @@ void TfrmOptions::FormActivate() {
     ui_->chkSaveResults->setChecked(s.SaveResults);
     ui_->chkLatency->setChecked(s.Latency);
     ui_->chkHistory->setChecked(s.History);
+    farEndRow_->Show(ToText(s.FarEnd));
+}
+
+// An Upload URL names its own server: the FTP host, port and folder are then unused,
+// and shown so; the user name and password stay its login.
+void TfrmOptions::ShowWhichServerBoxesApply() {
+    const bool apply = ui_->edtUploadURL->text().trimmed().isEmpty();
+    const QString why = apply ? QString() : tr("Not used: the Upload URL names the server");
+    for (QWidget* unused : std::initializer_list<QWidget*>{
+             ui_->Label3, ui_->FTPHost, ui_->Label4, ui_->FTPPort, ui_->Label7, ui_->FTPDir}) {
+        unused->setEnabled(apply);
+        unused->setToolTip(why);
+    }
 }
 
 // The length limit is for typing: a longer value from the file (a download of
@@ -299,9 +286,10 @@ void TfrmOptions::AbandonSizeLookup() {
 // shows the error box and keeps the dialog open; TestSettings keep the new values either
 // way.
 void TfrmOptions::OKBtnClick() {
-    if (!UploadURLUsable() || !ConnectionsUsable()) {
+    if (!FarEndUsable() || !UploadURLUsable() || !ConnectionsUsable()) {
         return;
     }
+    farEndRow_->Fill();  // typed and confirmed with Enter at once
     StoreBoxesInTestSettings();
     // The file is written without a login in the address; TestSettings follow it, so
     // that the next showing has the login in the user and password boxes.
@@ -327,6 +315,14 @@ void TfrmOptions::WarnPasswordLeftOut() {
     toldPasswordLeftOut_ = true;
     notifier_.Beep(BeepKind::Exclamation);
     notifier_.ShowMessage(BoxKind::Warning, {kPasswordLeftOutText, {}}, {});
+}
+
+bool TfrmOptions::FarEndUsable() {
+    if (farEndRow_->Usable()) {
+        return true;
+    }
+    RefuseBox(ui_->edtFarEnd, kFarEndRefusedText);
+    return false;
 }
 
 // Said when OK is clicked rather than at each key: a half-typed address is no fault.
@@ -385,6 +381,7 @@ void TfrmOptions::StoreBoxesInTestSettings() {
     StoreText(ui_->FTPDir, s.FTPDir);
     s.UploadSize = ToByteCount(ui_->UploadSize);
     StoreText(ui_->edtUploadURL, s.UploadURL);
+    StoreText(ui_->edtFarEnd, s.FarEnd);
     if (ConnectionsEdited()) {
         s.Connections = *ConnectionCount(ui_->edtConnections);  // judged usable at OK
     }

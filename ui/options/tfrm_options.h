@@ -28,6 +28,8 @@ class TfrmOptions;
 
 namespace quindle {
 
+class FarEndRow;
+
 class Notifier;
 class SettingsFile;
 
@@ -51,6 +53,10 @@ class TfrmOptions : public QDialog {
     // The warning when OK finds an Upload URL the upload could not use.
     static constexpr const char* kUploadURLRefusedText = QUINDLE_TEXT(
         "The Upload URL must be an ftp, ftps, sftp, http or https address with a host.");
+    // The warning when OK finds a far end that names none.
+    static constexpr const char* kFarEndRefusedText = QUINDLE_TEXT(
+        "The far end must be HOST:PORT of quindle --serve, its http or https address, or a "
+        "responsiveness configuration's https://HOST/.well-known/nq address.");
     // The warning when OK finds a count of connections the tests do not take.
     static constexpr const char* kConnectionsRefusedText =
         QUINDLE_TEXT("Connections must be a number from 0 to 32 (0 lets each test choose).");
@@ -77,6 +83,9 @@ class TfrmOptions : public QDialog {
 
   private:
     void PairLabelsWithBoxes();
+    void DescribeControls();
+    void ShowWhichServerBoxesApply();
+    bool FarEndUsable();
     void FormActivate();
     void OKBtnClick();
     void CancelBtnClick();
@@ -109,6 +118,7 @@ class TfrmOptions : public QDialog {
     ContentLengthLookup lookup_;
     QTimer urlSettled_;
     std::jthread sizeLookup_;
+    FarEndRow* farEndRow_ = nullptr;
 };
 
 }  // namespace quindle

@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -645,15 +646,111 @@ TEST_F(TfrmOptionsTest, UnwritableFileShowsTheErrorBoxAndKeepsTheDialogOpen) {
     EXPECT_EQ(url->text(), QStringLiteral("http://127.0.0.1:8080/new.bin"));
 }
 
+// The far end fills what it stands for as its box is left, says what it filled, and OK
+// keeps it with the rest; a responsiveness configuration fills only the probes.
+TEST_F(TfrmOptionsTest, AFarEndFillsTheBoxesItStandsForAndSaysSo) {
+    const struct {
+        const char* typed;
+        const char* download;  // as the boxes then read
+        const char* upload;
+        bool bothTests;
+        const char* said;  // the start of the line under the box
+    } cases[] = {
+        {"192.168.1.20:8642", "http://192.168.1.20:8642/download/100000000",
+         "http://192.168.1.20:8642/upload", true, "Filled in: the Download URL and Bytes"},
+        {"https://far.example/.well-known/nq", "http://127.0.0.1:8080/file.bin",
+         "sftp://127.0.0.1:2222/upload", false, "Latency is on."},
+        {"far example", "http://127.0.0.1:8080/file.bin", "sftp://127.0.0.1:2222/upload", false,
+         "Not a far end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestSettings = StoredSettings();
+        TestSettings.Latency = false;
+        dialog = std::make_unique<TfrmOptions>(settings, notifier, nullptr);
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 1000));
+        Box("edtFarEnd")->setFocus();
+        Retype("edtFarEnd", QString::fromLatin1(c.typed));
+        QTest::keyClick(Box("edtFarEnd"), Qt::Key_Tab);
+        EXPECT_EQ(Box("DownloadURL")->text().toStdString(), c.download);
+        EXPECT_EQ(Box("edtUploadURL")->text().toStdString(), c.upload);
+        EXPECT_EQ(Check("chkUpload")->isChecked(), c.bothTests);
+        EXPECT_EQ(Check("chkLatency")->isChecked(), c.said[0] != 'N');
+        const QLabel* said = dialog->findChild<QLabel*>(QStringLiteral("lblFarEndSet"));
+        EXPECT_TRUE(said->text().startsWith(QString::fromLatin1(c.said)))
+            << said->text().toStdString();
+        EXPECT_LE(said->heightForWidth(said->width()), said->height()) << "said whole";
+        dialog->hide();
+    }
+
+    std::remove(SettingsPath().c_str());
+    TestSettings = StoredSettings();
+    const int result = Exec([&] {
+        Retype("edtFarEnd", QStringLiteral("10.0.0.2"));
+        QTest::keyClick(Box("edtFarEnd"), Qt::Key_Return);  // left and confirmed at once
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(ReadBack(SettingsPath()).FarEnd, "10.0.0.2");
+    const TestSettingsRecord& read = TestSettings;
+    EXPECT_EQ(read.DownloadFileURL, "http://10.0.0.2:8642/download/100000000");
+    EXPECT_EQ(read.DownloadFileSize, 100000000);
+    EXPECT_EQ(read.UploadURL, "http://10.0.0.2:8642/upload");
+    EXPECT_EQ(read.UploadSize, 5000000000) << "the user's own upload size stays";
+    EXPECT_TRUE(read.DoDownloadTest && read.DoUploadTest);
+}
+
+TEST_F(TfrmOptionsTest, OkRefusesAFarEndThatNamesNone) {
+    ClickOkWith("edtFarEnd", "ftp://far.example/");
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{
+                                   "beep:exclamation",
+                                   "box:warning:" + std::string(TfrmOptions::kFarEndRefusedText)}));
+    EXPECT_EQ(dialog->focusWidget(), Box("edtFarEnd"));
+    EXPECT_FALSE(SettingsFileExists());
+}
+
+// With an Upload URL the FTP host, port and folder are unused, and shown so; the login
+// stays in use.
+TEST_F(TfrmOptionsTest, AnUploadURLShowsTheFtpServerBoxesUnused) {
+    TestSettings = StoredSettings();
+    dialog->show();
+    for (const bool urlSet : {true, false, true}) {
+        Retype("edtUploadURL", urlSet ? QStringLiteral("http://h.test/up") : QString());
+        for (const char* name : {"FTPHost", "FTPPort", "FTPDir"}) {
+            EXPECT_EQ(Box(name)->isEnabled(), !urlSet) << name;
+            EXPECT_EQ(Box(name)->toolTip().isEmpty(), !urlSet) << name;
+        }
+        EXPECT_TRUE(Box("FTPUser")->isEnabled() && Box("FTPPass")->isEnabled());
+    }
+}
+
+// A screen reader names every control by its label or text and says what it is for.
+TEST_F(TfrmOptionsTest, EveryControlIsNamedAndDescribed) {
+    dialog->show();
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QAbstractButton*>(control)) {
+            continue;
+        }
+        SCOPED_TRACE(control->objectName().toStdString());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+        EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
+    }
+}
+
 TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
     dialog->show();
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 1000));
     const std::vector<std::string> expected = {
-        "DownloadURL", "DownloadSize",   "chkDownload", "FTPHost",      "FTPPort",
-        "FTPUser",     "FTPPass",        "FTPDir",      "chkUpload",    "MaxKbps",
-        "MaxTestTime", "chkSaveResults", "UploadSize",  "edtUploadURL", "edtConnections",
-        "chkLatency",  "chkHistory",     "OKBtn",       "CancelBtn",    "DownloadURL"};
+        "DownloadURL",    "DownloadSize",   "chkDownload", "FTPHost",      "FTPPort",
+        "FTPUser",        "FTPPass",        "FTPDir",      "chkUpload",    "MaxKbps",
+        "MaxTestTime",    "chkSaveResults", "edtFarEnd",   "edtUploadURL", "UploadSize",
+        "edtConnections", "chkLatency",     "chkHistory",  "OKBtn",        "CancelBtn",
+        "DownloadURL"};
     std::vector<std::string> visited;
     for (size_t i = 0; i < expected.size() && QApplication::focusWidget() != nullptr; ++i) {
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
@@ -665,10 +762,10 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
 
 TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Configure"));
-    // 138 pixels higher than the 405 it was: the Larger Tests group below the others,
-    // with its three rows and the latency and history boxes.
-    EXPECT_EQ(dialog->minimumSize(), QSize(370, 543));
-    EXPECT_EQ(dialog->maximumSize(), QSize(370, 543));
+    // 230 pixels higher than the 405 it was: below the others a group for where to
+    // test (the far end, what it filled, the Upload URL) and one for how.
+    EXPECT_EQ(dialog->minimumSize(), QSize(370, 635));
+    EXPECT_EQ(dialog->maximumSize(), QSize(370, 635));
     const QFontInfo font(dialog->font());
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(font.pixelSize(), 11);
