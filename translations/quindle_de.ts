@@ -1305,6 +1305,10 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>%1 (1 run)</source>
+        <translation>%1 (1 Messung)</translation>
+    </message>
 </context>
 <context>
     <name>quindle::TfrmMain</name>

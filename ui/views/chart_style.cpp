@@ -9,6 +9,9 @@
 #include <QFont>
 #include <QLegend>
 #include <QPalette>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 
 #include "help/engine/readable_colour.h"
 
@@ -45,6 +48,14 @@ void ClearChart(QChart& chart) {
         delete axis;
     }
     chart.setTitle({});
+}
+
+// The format has to give the decimals: the chart's own localized numbers leave a bare %g
+// empty.
+void LabelToItsStep(QValueAxis& axis) {
+    const double step = (axis.max() - axis.min()) / std::max(axis.tickCount() - 1, 1);
+    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 }
 
 }  // namespace quindle

@@ -7,6 +7,7 @@
 class QChart;
 class QFont;
 class QPalette;
+class QValueAxis;
 
 namespace quindle {
 
@@ -16,5 +17,9 @@ void FollowPalette(QChart& chart, const QPalette& palette, const QFont& font);
 
 // Empties the chart for new figures: its series, its axes and its title.
 void ClearChart(QChart& chart);
+
+// Labels with as many decimals as the step between ticks needs, so that values below 1
+// (a latency under a millisecond) do not all read "0". Call once the range is final.
+void LabelToItsStep(QValueAxis& axis);
 
 }  // namespace quindle

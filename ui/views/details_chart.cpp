@@ -36,11 +36,7 @@ QValueAxis* AddAxis(QChart& chart, Qt::Alignment side, const QString& title, con
     axis->setTitleText(title);
     axis->setRange(0, highest > 0 ? highest : 1);
     axis->applyNiceNumbers();
-    // As many decimals as the ticks' step needs. The format has to give them: the
-    // chart's own localized numbers leave a bare %g empty.
-    const double step = (axis->max() - axis->min()) / std::max(axis->tickCount() - 1, 1);
-    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
-    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    LabelToItsStep(*axis);
     chart.addAxis(axis, side);
     return axis;
 }

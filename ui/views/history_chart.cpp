@@ -63,8 +63,8 @@ QValueAxis* ValueAxis(const QString& title, double top) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setRange(0, top > 0 ? top * 1.1 : 1);
-    axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->applyNiceNumbers();
+    LabelToItsStep(*axis);
     return axis;
 }
 
@@ -93,8 +93,12 @@ bool Charted(const HistoryDirection& direction) {
     return direction.performed && direction.endedBy != "failure" && direction.bytes > 0;
 }
 
+// No runs, no axes: a range of nothing would read as ones and zeros.
 void FillRateChart(QChart& chart, const ChartedRuns& charted) {
     ClearChart(chart);
+    if (charted.runs.empty()) {
+        return;
+    }
     uint32_t top = 0;
     for (const HistoryRun& run : charted.runs) {
         for (const HistoryDirection* direction : {&run.download, &run.upload}) {
@@ -127,6 +131,9 @@ void FillRateChart(QChart& chart, const ChartedRuns& charted) {
 
 void FillLatencyChart(QChart& chart, const ChartedRuns& charted) {
     ClearChart(chart);
+    if (charted.runs.empty()) {
+        return;
+    }
     QLineSeries* atRest = NewSeries(Tr("At rest"));
     QLineSeries* downloading = NewSeries(Tr("During the download"));
     QLineSeries* uploading = NewSeries(Tr("During the upload"));

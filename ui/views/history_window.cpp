@@ -61,6 +61,10 @@ QChartView* NewChartView(const QString& name) {
 
 // "median 94.3 Mbit/s, 80 % of runs between 90.1 and 95.0 Mbit/s (28 runs)"
 QString SpreadText(const Spread& spread, const std::function<QString(double)>& text) {
+    if (spread.count == 1) {  // a spread of one run would read "between 8.4 and 8.4"
+        return QCoreApplication::translate("quindle::HistoryWindow", "%1 (1 run)")
+            .arg(text(spread.median));
+    }
     const QString runs =
         spread.count == 1
             ? QCoreApplication::translate("quindle::HistoryWindow", "1 run")
@@ -293,6 +297,10 @@ void HistoryWindow::ShowSummary() {
         lines << (all_.empty() ? tr("No run has been recorded yet.") : tr("No run in this range."));
     }
     summary_->setText(lines.join(QLatin1Char('\n')));
+    // Charts without runs have no axes; they say why instead.
+    for (QChartView* view : {rateView_, latencyView_}) {
+        view->chart()->setTitle(shown_.empty() ? summary_->text() : QString());
+    }
     rateView_->setAccessibleDescription(summary_->text());
     latencyView_->setAccessibleDescription(summary_->text());
 }

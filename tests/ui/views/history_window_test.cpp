@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QValueAxis>
 #include <filesystem>
 #include <fstream>
 
@@ -167,6 +168,36 @@ TEST_F(HistoryWindowTest, AWeekOfRunsShowsByRangeWithItsMedianAndSpread) {
     ASSERT_TRUE(QTest::qWaitFor([&history] { return !history.Loading(); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(table.model()->rowCount(), 7 * kRunsPerDay + 1);
+}
+
+// An empty History says so rather than draw axes of nothing; one run reads as one run,
+// and a latency under a millisecond is labelled with the decimals it needs.
+TEST_F(HistoryWindowTest, NoRunOrOneRunReadsAsWhatItIs) {
+    {
+        HistoryWindow& empty = OpenHistory();
+        for (const char* name : {"rateChartView", "latencyChartView"}) {
+            const QChart& chart = *Child<QChartView>(empty, name).chart();
+            EXPECT_TRUE(chart.axes().isEmpty()) << name;
+            EXPECT_EQ(chart.title(), QStringLiteral("No run has been recorded yet.")) << name;
+        }
+        empty.close();
+    }
+    net.probeRoundTripMs = 0.3;
+    wallSeconds = kWeekStart;
+    Pace(kRates[0], 100000);
+    Click("StartBtn");
+    ASSERT_TRUE(IsIdle());
+    HistoryWindow& history = OpenHistory();
+    EXPECT_TRUE(Summary(history).contains(QStringLiteral("Download: 12 Mbits/sec (1 run).")))
+        << Summary(history).toStdString();
+    EXPECT_FALSE(Summary(history).contains(QStringLiteral("between")));
+    const QChart& latency = *Child<QChartView>(history, "latencyChartView").chart();
+    EXPECT_TRUE(latency.title().isEmpty());
+    const auto axes = latency.axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    const auto& axis = *qobject_cast<QValueAxis*>(axes[0]);
+    EXPECT_LT(axis.max(), 1.0);
+    EXPECT_NE(axis.labelFormat(), QStringLiteral("%.0f")) << "sub-millisecond ticks all read 0";
 }
 
 TEST_F(HistoryWindowTest, TheKeyboardAloneOpensARunsDetails) {
