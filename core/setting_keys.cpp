@@ -7,8 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <variant>
 
 #include "base/ascii_text.h"
+#include "base/overloaded.h"
 #include "core/far_end_address.h"
 #include "core/measure.h"
 #include "core/settings_file.h"
@@ -22,62 +25,34 @@ constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 using enum SettingKind;
-using Record = TestSettingsRecord;
-using Position = WindowPosition;
+using R = TestSettingsRecord;
 
-std::string Number(int64_t value) {
-    return std::to_string(value);
-}
-std::string Coordinate(int32_t value) {
-    return value == kUnsetPosition ? std::string() : Number(value);
-}
-std::string Flag(bool value) {
-    return value ? "1" : "0";
-}
-
-// The dialog's boxes take digits only, so the numbers it stores are never negative;
-// the window's position may be (a screen left of the primary one).
+// In the file's order of sections and, within each, the order in which keys missing
+// from a file are added to its section. The dialog's boxes take digits only, so the
+// numbers it stores are never negative; the window's position may be (a screen left
+// of the primary one).
 constexpr std::array kKeys = {
-    SettingKey{"Download", "DownloadFileURL", Text, 0, 0,
-               [](const Record& s, const Position&) { return s.DownloadFileURL; }},
-    SettingKey{"Download", "DownloadFileSize", ByteCount, 0, 0,
-               [](const Record& s, const Position&) { return Number(s.DownloadFileSize); }},
-    SettingKey{"Download", "DoTest", Boolean, 0, 0,
-               [](const Record& s, const Position&) { return Flag(s.DoDownloadTest); }},
-    SettingKey{"Upload", "FTPHost", Text, 0, 0,
-               [](const Record& s, const Position&) { return s.FTPHost; }},
-    SettingKey{"Upload", "FTPPort", Integer, 0, 65535,
-               [](const Record& s, const Position&) { return Number(s.FTPPort); }},
-    SettingKey{"Upload", "FTPUser", Text, 0, 0,
-               [](const Record& s, const Position&) { return s.FTPUser; }},
-    SettingKey{"Upload", "FTPPass", Password, 0, 0,
-               [](const Record& s, const Position&) { return s.FTPPass; }},
-    SettingKey{"Upload", "FTPDir", Text, 0, 0,
-               [](const Record& s, const Position&) { return s.FTPDir; }},
-    SettingKey{"Upload", "UploadSize", ByteCount, 0, 0,
-               [](const Record& s, const Position&) { return Number(s.UploadSize); }},
-    SettingKey{"Upload", "UploadURL", UploadUrl, 0, 0,
-               [](const Record& s, const Position&) { return s.UploadURL; }},
-    SettingKey{"Upload", "DoTest", Boolean, 0, 0,
-               [](const Record& s, const Position&) { return Flag(s.DoUploadTest); }},
-    SettingKey{"Misc", "MaxKbps", Integer, 0, kInt32Max,
-               [](const Record& s, const Position&) { return Number(s.MaxKbps); }},
-    SettingKey{"Misc", "MaxTestTime", Integer, 0, kInt32Max,
-               [](const Record& s, const Position&) { return Number(s.MaxTestTime); }},
-    SettingKey{"Misc", "SaveResults", Boolean, 0, 0,
-               [](const Record& s, const Position&) { return Flag(s.SaveResults); }},
+    SettingKey{"Download", "DownloadFileURL", Text, 0, 0, &R::DownloadFileURL},
+    SettingKey{"Download", "DownloadFileSize", ByteCount, 0, 0, &R::DownloadFileSize},
+    SettingKey{"Download", "DoTest", Boolean, 0, 0, &R::DoDownloadTest},
+    SettingKey{"Upload", "FTPHost", Text, 0, 0, &R::FTPHost},
+    SettingKey{"Upload", "FTPPort", Integer, 0, 65535, &R::FTPPort, 21},
+    SettingKey{"Upload", "FTPUser", Text, 0, 0, &R::FTPUser},
+    SettingKey{"Upload", "FTPPass", Password, 0, 0, &R::FTPPass},
+    SettingKey{"Upload", "FTPDir", Text, 0, 0, &R::FTPDir},
+    SettingKey{"Upload", "UploadSize", ByteCount, 0, 0, &R::UploadSize, 0, true},
+    SettingKey{"Upload", "UploadURL", UploadUrl, 0, 0, &R::UploadURL, 0, true},
+    SettingKey{"Upload", "DoTest", Boolean, 0, 0, &R::DoUploadTest},
     SettingKey{"Misc", "Connections", Integer, kAutomaticConnections, kMaxConnections,
-               [](const Record& s, const Position&) { return Number(s.Connections); }},
-    SettingKey{"Misc", "Latency", Boolean, 0, 0,
-               [](const Record& s, const Position&) { return Flag(s.Latency); }},
-    SettingKey{"Misc", "History", Boolean, 0, 0,
-               [](const Record& s, const Position&) { return Flag(s.History); }},
-    SettingKey{"Misc", "FarEnd", FarEnd, 0, 0,
-               [](const Record& s, const Position&) { return s.FarEnd; }},
-    SettingKey{"Program", "XPos", Integer, kInt32Min, kInt32Max,
-               [](const Record&, const Position& p) { return Coordinate(p.left); }},
-    SettingKey{"Program", "YPos", Integer, kInt32Min, kInt32Max,
-               [](const Record&, const Position& p) { return Coordinate(p.top); }},
+               &R::Connections, 1, true},
+    SettingKey{"Misc", "Latency", Boolean, 0, 0, &R::Latency, 1, true},
+    SettingKey{"Misc", "History", Boolean, 0, 0, &R::History, 1, true},
+    SettingKey{"Misc", "FarEnd", FarEnd, 0, 0, &R::FarEnd, 0, true},
+    SettingKey{"Misc", "MaxKbps", Integer, 0, kInt32Max, &R::MaxKbps, 1000},
+    SettingKey{"Misc", "MaxTestTime", Integer, 0, kInt32Max, &R::MaxTestTime, 10},
+    SettingKey{"Misc", "SaveResults", Boolean, 0, 0, &R::SaveResults},
+    SettingKey{"Program", "XPos", Integer, kInt32Min, kInt32Max, &WindowPosition::left},
+    SettingKey{"Program", "YPos", Integer, kInt32Min, kInt32Max, &WindowPosition::top},
 };
 
 // What every text value must be: the reader takes one line, and only so much of it.
@@ -132,6 +107,22 @@ const SettingKey* FindSettingKey(std::string_view name) {
 
 std::string SettingName(const SettingKey& key) {
     return std::string(key.section) + "." + std::string(key.key);
+}
+
+std::string SettingText(const SettingKey& key, const TestSettingsRecord& settings,
+                        const WindowPosition& position) {
+    return std::visit(Overloaded{
+                          [&](std::string R::*text) { return settings.*text; },
+                          [&](int32_t R::*number) { return std::to_string(settings.*number); },
+                          [&](int64_t R::*count) { return std::to_string(settings.*count); },
+                          [&](bool R::*flag) { return std::string(settings.*flag ? "1" : "0"); },
+                          [&](int32_t WindowPosition::*coordinate) {
+                              const int32_t value = position.*coordinate;
+                              return value == kUnsetPosition ? std::string()
+                                                             : std::to_string(value);
+                          },
+                      },
+                      key.field);
 }
 
 std::optional<UserText> SettingValueProblem(const SettingKey& key, std::string_view value) {

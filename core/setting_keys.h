@@ -10,13 +10,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "base/user_text.h"
+#include "core/test_settings.h"
 
 namespace quindle {
-
-struct TestSettingsRecord;
-struct WindowPosition;
 
 // How a key's value is read, and so which values it takes.
 enum class SettingKind {
@@ -29,16 +28,33 @@ enum class SettingKind {
     Boolean,    // a number: 0 is off, anything else on
 };
 
-// One key of the settings file, by the names the file uses.
+// Where the window stands, as the Program keys hold it.
+struct WindowPosition {
+    int32_t left = 0;
+    int32_t top = 0;
+    bool operator==(const WindowPosition&) const = default;
+};
+
+// Where a key's value lives: a field of the run's settings, or of the window's position.
+using SettingField = std::variant<std::string TestSettingsRecord::*, int32_t TestSettingsRecord::*,
+                                  int64_t TestSettingsRecord::*, bool TestSettingsRecord::*,
+                                  int32_t WindowPosition::*>;
+
+// One key of the settings file, by the names the file uses, and everything the
+// reader, the writer and --set/--get know of it.
 struct SettingKey {
     std::string_view section;
     std::string_view key;
     SettingKind kind = SettingKind::Text;
     int64_t minimum = 0;  // for Integer
     int64_t maximum = 0;
-    // The value as the program uses it, in the file's notation (the password as it
-    // was opened: never to be shown).
-    std::string (*read)(const TestSettingsRecord&, const WindowPosition&) = nullptr;
+    SettingField field;
+    // What the reader takes when the file has no value (or none it can read): a
+    // number, or 0 and 1 for a switch. The window position's default is the caller's.
+    int64_t fallback = 0;
+    // A key of the program's own, not of the files it reads from older versions: it is
+    // written only once it holds something other than its fallback (or text).
+    bool writtenOnceSet = false;
 };
 
 // What the window position reads as when the file has none (the window centres
@@ -53,6 +69,11 @@ const SettingKey* FindSettingKey(std::string_view name);
 
 // "Section.Key" as the file spells it.
 std::string SettingName(const SettingKey& key);
+
+// The key's value as the program uses it, in the file's notation (the password as it
+// was opened: never to be shown; a window position the file had none of as empty).
+std::string SettingText(const SettingKey& key, const TestSettingsRecord& settings,
+                        const WindowPosition& position);
 
 // Why the reader would not take value for key as it is meant (not a number, out of
 // range, more than one line, longer than is read back, an address the upload cannot

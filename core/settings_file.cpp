@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "base/file_io.h"
+#include "base/overloaded.h"
 #include "base/program_paths.h"
 #include "core/ini_file.h"
 #include "core/replace_file.h"
@@ -409,34 +410,43 @@ void SettingsFile::PrepareFolder() const {
     }
 }
 
+namespace {
+
+using R = TestSettingsRecord;
+
+}  // namespace
+
 WindowPosition SettingsFile::ReadSettings(TestSettingsRecord& s, WindowPosition defaults) {
     passwordUnreadable_ = false;
     passwordInClear_ = false;
     const IniFile ini(ReadSettingsText(path_));
     const SettingsReader reader(ini);
-    s.DownloadFileURL = reader.Text("Download", "DownloadFileURL");
-    s.DownloadFileSize = reader.ByteCount("Download", "DownloadFileSize");
-    s.FTPHost = reader.Text("Upload", "FTPHost");
-    s.FTPPort = reader.Integer("Upload", "FTPPort", 21);
-    s.FTPUser = reader.Text("Upload", "FTPUser");
+    WindowPosition position = defaults;
+    for (const SettingKey& key : SettingKeys()) {
+        const std::string_view section = key.section;
+        const std::string_view name = key.key;
+        const auto fallback = static_cast<int32_t>(key.fallback);
+        std::visit(
+            Overloaded{
+                [&](std::string R::*text) {
+                    s.*text = key.kind == SettingKind::Password
+                                  ? PasswordOf(reader.Raw(section, name), protector_,
+                                               &passwordUnreadable_)
+                                  : reader.Text(section, name);
+                },
+                [&](int32_t R::*number) { s.*number = reader.Integer(section, name, fallback); },
+                [&](int64_t R::*count) { s.*count = reader.ByteCount(section, name); },
+                [&](bool R::*flag) { s.*flag = reader.Boolean(section, name, fallback != 0); },
+                [&](int32_t WindowPosition::*coordinate) {
+                    position.*coordinate = reader.Integer(section, name, defaults.*coordinate);
+                },
+            },
+            key.field);
+    }
     const std::string storedPassword = reader.Raw("Upload", "FTPPass");
-    s.FTPPass = PasswordOf(storedPassword, protector_, &passwordUnreadable_);
-    s.FTPDir = reader.Text("Upload", "FTPDir");
-    s.UploadSize = reader.ByteCount("Upload", "UploadSize");
-    s.UploadURL = reader.Text("Upload", "UploadURL");
-    s.Connections = reader.Integer("Misc", "Connections", 1);
-    s.Latency = reader.Boolean("Misc", "Latency", true);
-    s.History = reader.Boolean("Misc", "History", true);
-    s.FarEnd = reader.Text("Misc", "FarEnd");
-    s.MaxKbps = reader.Integer("Misc", "MaxKbps", 1000);
-    s.MaxTestTime = reader.Integer("Misc", "MaxTestTime", 10);
-    s.DoDownloadTest = reader.Boolean("Download", "DoTest", false);
-    s.DoUploadTest = reader.Boolean("Upload", "DoTest", false);
-    s.SaveResults = reader.Boolean("Misc", "SaveResults", false);
     TakeLoginFromUploadUrl(s);
     passwordInClear_ = !s.FTPPass.empty() && !protector_.IsProtected(storedPassword);
-    return WindowPosition{reader.Integer("Program", "XPos", defaults.left),
-                          reader.Integer("Program", "YPos", defaults.top)};
+    return position;
 }
 
 // The values are set in memory in their order and the file is replaced once:
@@ -446,24 +456,33 @@ PasswordWrite SettingsFile::WriteTestSettings(const TestSettingsRecord& settings
     TakeLoginFromUploadUrl(s);
     PrepareFolder();
     SettingsUpdate update(path_);
-    update.Text("Download", "DownloadFileURL", s.DownloadFileURL);
-    update.ByteCount("Download", "DownloadFileSize", s.DownloadFileSize);
-    update.Text("Upload", "FTPHost", s.FTPHost);
-    update.Integer("Upload", "FTPPort", s.FTPPort);
-    update.Text("Upload", "FTPUser", s.FTPUser);
-    const PasswordWrite password = update.Password(s.FTPPass, protector_);
-    update.Text("Upload", "FTPDir", s.FTPDir);
-    update.ByteCount("Upload", "UploadSize", s.UploadSize, true);
-    update.Text("Upload", "UploadURL", s.UploadURL, true);
-    update.Integer("Misc", "Connections", s.Connections, 1);
-    update.Boolean("Misc", "Latency", s.Latency, true);
-    update.Boolean("Misc", "History", s.History, true);
-    update.Text("Misc", "FarEnd", s.FarEnd, true);
-    update.Integer("Misc", "MaxKbps", s.MaxKbps);
-    update.Integer("Misc", "MaxTestTime", s.MaxTestTime);
-    update.Boolean("Download", "DoTest", s.DoDownloadTest);
-    update.Boolean("Upload", "DoTest", s.DoUploadTest);
-    update.Boolean("Misc", "SaveResults", s.SaveResults);
+    PasswordWrite password = PasswordWrite::Saved;
+    for (const SettingKey& key : SettingKeys()) {
+        const std::string_view section = key.section;
+        const std::string_view name = key.key;
+        const bool once = key.writtenOnceSet;
+        const auto fallback = static_cast<int32_t>(key.fallback);
+        std::visit(Overloaded{
+                       [&](std::string R::*text) {
+                           if (key.kind == SettingKind::Password) {
+                               password = update.Password(s.*text, protector_);
+                           } else {
+                               update.Text(section, name, s.*text, once);
+                           }
+                       },
+                       [&](int32_t R::*number) {
+                           update.Integer(section, name, s.*number,
+                                          once ? std::optional(fallback) : std::nullopt);
+                       },
+                       [&](int64_t R::*count) { update.ByteCount(section, name, s.*count, once); },
+                       [&](bool R::*flag) {
+                           update.Boolean(section, name, s.*flag,
+                                          once ? std::optional(fallback != 0) : std::nullopt);
+                       },
+                       [](int32_t WindowPosition::*) {},  // the window writes its own
+                   },
+                   key.field);
+    }
     update.Commit();
     return password;
 }
@@ -503,8 +522,8 @@ std::vector<SettingValue> ChangedValues(const TestSettingsRecord& shown,
                                         const TestSettingsRecord& edited) {
     std::vector<SettingValue> changed;
     for (const SettingKey& key : SettingKeys()) {
-        std::string value = key.read(edited, {});
-        if (value != key.read(shown, {})) {
+        std::string value = SettingText(key, edited, {});
+        if (value != SettingText(key, shown, {})) {
             changed.push_back({&key, std::move(value)});
         }
     }

@@ -32,12 +32,6 @@ class SettingsWriteError : public std::runtime_error {
 // The most bytes of a text value that are read back.
 inline constexpr size_t kMaxSettingTextLength = 2047;
 
-struct WindowPosition {
-    int32_t left = 0;
-    int32_t top = 0;
-    bool operator==(const WindowPosition&) const = default;
-};
-
 // A signed 32-bit integer as the settings file writes and reads it: decimal, or
 // hexadecimal after "$" or "0x"; anything that does not convert gives nothing, or
 // fallback.

@@ -214,9 +214,9 @@ void AddTheFarEndsSettings(SettingsFile& file, std::vector<SettingValue>& values
     std::vector<SettingValue> implied;
     std::string said;
     for (const SettingKey& key : SettingKeys()) {
-        std::string value = key.read(applied, {});
+        std::string value = SettingText(key, applied, {});
         if (key.kind != SettingKind::Password && !Given(values, key) &&
-            value != key.read(stored, {})) {
+            value != SettingText(key, stored, {})) {
             said += " " + SettingName(key) + "=" + value;
             implied.push_back({&key, std::move(value)});
         }
@@ -280,7 +280,7 @@ int GetSetting(const CommandLine& line) {
         settingsFile.ReadSettings(settings, {kUnsetPosition, kUnsetPosition});
     const std::string value = key->kind == SettingKind::Password
                                   ? PasswordState(settingsFile, settings)
-                                  : SettingTextAsUtf8(key->read(settings, position));
+                                  : SettingTextAsUtf8(SettingText(*key, settings, position));
     std::printf("%s\n", value.c_str());
     return kRunComplete;
 }

@@ -2,15 +2,16 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The keys that --set and --get know, and the manual page that lists them, held to
-// the keys the settings reader reads, so that neither can drift from it; and the
-// values --set takes, judged as the reader reads them.
+// The table of keys that the settings reader, the writer, --set and --get all work
+// from: each key read into its field, listed in the manual page; and the values --set
+// takes, judged as the reader reads them.
 
 #include "core/setting_keys.h"
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -30,25 +31,24 @@ std::string ReadWhole(const std::string& path) {
     return text.str();
 }
 
-// "Section.Key" of every reader.Text("Section", "Key"...) and its kin in the reader's
-// source: what the program reads, whoever added it.
-std::set<std::string> KeysTheReaderReads() {
-    const std::string source = ReadWhole(QUINDLE_SOURCE_DIR "/core/settings_file.cpp");
-    std::set<std::string> keys;
-    for (size_t at = source.find("reader."); at != std::string::npos;
-         at = source.find("reader.", at + 1)) {
-        const size_t open = source.find("(\"", at);
-        const size_t line = source.find('\n', at);
-        if (open == std::string::npos || open > line) {
-            continue;
-        }
-        const size_t sectionEnd = source.find('"', open + 2);
-        const size_t keyBegin = source.find('"', sectionEnd + 1) + 1;
-        const size_t keyEnd = source.find('"', keyBegin);
-        keys.insert(source.substr(open + 2, sectionEnd - open - 2) + "." +
-                    source.substr(keyBegin, keyEnd - keyBegin));
+// A value of the key's kind that is not what the reader falls back to.
+std::string SampleValue(const SettingKey& key) {
+    switch (key.kind) {
+        case SettingKind::Integer:
+            return std::to_string(std::min<int64_t>(key.maximum, 7));
+        case SettingKind::ByteCount:
+            return "123456";
+        case SettingKind::Boolean:
+            return key.fallback != 0 ? "0" : "1";
+        case SettingKind::UploadUrl:
+            return "ftp://host.test:2121/in";
+        case SettingKind::FarEnd:
+            return "far.test:8642";
+        case SettingKind::Text:
+        case SettingKind::Password:
+            break;
     }
-    return keys;
+    return "text-of-" + std::string(key.key);
 }
 
 // The manual page's ".SS [Section]" block, up to the next heading.
@@ -62,18 +62,29 @@ std::string ManualSection(const std::string& page, std::string_view section) {
     return page.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-TEST(SettingKeysTest, EveryKeyTheReaderReadsIsKnownAndInTheManualPage) {
-    const std::set<std::string> read = KeysTheReaderReads();
-    ASSERT_GE(read.size(), 17u) << "the reader's calls were not found";
+// Every key of the table is read from the file into its field, and the manual page
+// lists it in its section.
+class SettingKeysFileTest : public SettingsFileTest {};
+
+TEST_F(SettingKeysFileTest, EveryKeyIsReadFromTheFileAndInTheManualPage) {
     const std::string page = ReadWhole(QUINDLE_SOURCE_DIR "/dist/quindle.ini.5");
-    std::set<std::string> known;
+    std::string text;
+    std::string_view section;
     for (const SettingKey& key : SettingKeys()) {
-        known.insert(SettingName(key));
+        if (key.section != section) {
+            section = key.section;
+            text += "[" + std::string(section) + "]\n";
+        }
+        text += std::string(key.key) + "=" + SampleValue(key) + "\n";
         EXPECT_THAT(ManualSection(page, key.section),
                     HasSubstr("\n.B " + std::string(key.key) + "\n"))
             << SettingName(key) << " is not in dist/quindle.ini.5";
     }
-    EXPECT_EQ(known, read);
+    WriteText(Path(), text);
+    const WindowPosition position = Read();
+    for (const SettingKey& key : SettingKeys()) {
+        EXPECT_EQ(SettingText(key, settings, position), SampleValue(key)) << SettingName(key);
+    }
 }
 
 TEST(SettingKeysTest, NamesMatchWithoutRegardToCaseAndSectionsApart) {
@@ -168,7 +179,7 @@ TEST_F(SettingsFileTest, EveryKeyWrittenByNameReadsBackAsSet) {
     ASSERT_EQ(File().WriteValues(values), PasswordWrite::Saved);
     const WindowPosition position = Read();
     for (size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(values[i].key->read(settings, position), expected[i])
+        EXPECT_EQ(SettingText(*values[i].key, settings, position), expected[i])
             << SettingName(*values[i].key);
     }
     EXPECT_THAT(ReadWhole(Path()), Not(HasSubstr("text-FTPPass")));  // protected
