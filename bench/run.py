@@ -623,6 +623,42 @@ class Bench:
         self.row("Download, 1 GiB, in the window", "window's rate / --run's", ratio, loads,
                  "≥ 0.95")
 
+    def parallel_from_far_end(self, seconds=5):
+        """quindle --run over N connections from quindle --serve beside curl --parallel
+        from it for the same time, alternated: the rates, and the CPU per GB of each."""
+        size = 1000 * GIB  # more than either moves in the time
+        settings = os.path.join(self.work, "parallel.ini")
+        exe = os.path.join(self.prefix, "bin", "quindle")
+        with FarEnd(self.prefix, "--max-bytes", str(size)) as far:
+            url = "%s/download/%d" % (far.url, size)
+            for n in (1, 4, 16):
+                ratio, cpu_ratio, loads = [], [], []
+                with open(settings, "w") as f:
+                    f.write("[Download]\nDoTest=1\nDownloadFileURL=%s\nDownloadFileSize=%d\n"
+                            "[Upload]\nDoTest=0\n[Misc]\nConnections=%d\nMaxKbps=99999999\n"
+                            "MaxTestTime=%d\nSaveResults=0\nLatency=0\nHistory=0\n"
+                            % (url, size, n, seconds))
+                for _ in range(ROUNDS):
+                    loads.append(load())
+                    before = resource_children()
+                    out = subprocess.run([exe, "--run", "--settings", settings, "--json"],
+                                         env=headless_env(self.work), stdin=subprocess.DEVNULL,
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                         text=True).stdout
+                    ours_cpu = resource_children() - before
+                    record = json.loads(out.strip().splitlines()[-1])["download"]
+                    ours = record["bytes"] * 8 / record["milliseconds"] / 1000.0  # Mbit/s
+                    before = resource_children()
+                    theirs = curl_parallel(url, n, seconds)
+                    curl_cpu = resource_children() - before
+                    ratio.append(ours / theirs)
+                    cpu_ratio.append((ours_cpu / (record["bytes"] / 1e9)) /
+                                     (curl_cpu / (theirs * seconds / 8 / 1000.0)))
+                    loads.append(load())
+                self.row("From quindle --serve, %d connection%s" % (n, "s" if n > 1 else ""),
+                         "our rate / curl --parallel's", ratio, loads, "≥ 1.0")
+                self.row("", "CPU per GB, ours / curl's", cpu_ratio, loads, "≤ 1.0")
+
     def far_end_download(self, size=GIB):
         """The same download timed by the installed program from quindle --serve and from
         nginx, alternated, and by curl from both: the far end should not be the limit.
@@ -662,9 +698,9 @@ class FarEnd:
     """quindle --serve of the installed program on a loopback port the system picks; its
     journal is read and dropped, so that the pipe never fills."""
 
-    def __init__(self, prefix):
+    def __init__(self, prefix, *options):
         self.proc = subprocess.Popen([os.path.join(prefix, "bin", "quindle"), "--serve",
-                                      "--listen", "127.0.0.1:0"],
+                                      "--listen", "127.0.0.1:0"] + list(options),
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         ready, _, _ = select.select([self.proc.stdout], [], [], 10)
         line = self.proc.stdout.readline() if ready else ""
@@ -949,7 +985,7 @@ def main():
         print()
         print("| Case | Figure | Median | Spread | Goal | Load (1 min) |")
         print("|---|---|---|---|---|---|", flush=True)
-        only = os.environ.get("QUINDLE_BENCH_CASES", "12345678wc")
+        only = os.environ.get("QUINDLE_BENCH_CASES", "12345678wpc")
         if "1" in only:
             bench.start_up_costs()
             bench.ceiling_download("1 GiB", "1g.bin", GIB)
@@ -970,6 +1006,8 @@ def main():
             bench.far_end_download()
         if "w" in only:
             bench.window_against_run()
+        if "p" in only:
+            bench.parallel_from_far_end()
         if "c" in only:
             connections_case(prefix, env, work)
         bench.clean_up()

@@ -94,6 +94,10 @@ class CurlUrlHandle final : public UrlHandle {
   private:
     // The next block of at most buffer.size() bytes, copied into buffer when asked.
     ReadResult Take(std::span<std::byte> buffer, bool copy);
+    // From here on the body is only counted as it comes, never held: the transfer never
+    // pauses, which cost curl a copy of what it held back each time. For a reader that
+    // does not need the bytes themselves.
+    void CountOnly();
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
     static int OnRequest(void* self, char*, char*, int, int);
@@ -107,7 +111,7 @@ class CurlUrlHandle final : public UrlHandle {
     std::vector<std::byte> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;
-    // Read with ReadArrived: the body is counted here, not kept.
+    // Read without its bytes (ReadDiscarding, ReadArrived): counted here, not kept.
     bool countOnly_ = false;
     size_t counted_ = 0;
 
@@ -175,7 +179,15 @@ bool CurlUrlHandle::AwaitAnswer() {
 }
 
 ReadResult CurlUrlHandle::Take(std::span<std::byte> buffer, bool copy) {
+    if (!copy) {
+        CountOnly();
+    }
     for (;;) {
+        if (counted_ > 0) {
+            const size_t n = std::min(buffer.size(), counted_);
+            counted_ -= n;
+            return {true, n};
+        }
         if (Available() > 0) {
             const size_t n = std::min(buffer.size(), Available());
             if (copy) {
@@ -191,21 +203,26 @@ ReadResult CurlUrlHandle::Take(std::span<std::byte> buffer, bool copy) {
         if (transfer_.Done()) {
             return {transfer_.Succeeded(), 0};
         }
-        if (!transfer_.RunUntil([this] { return Available() > 0; })) {
+        if (!transfer_.RunUntil([this] { return Available() > 0 || counted_ > 0; })) {
             return {false, 0};
         }
     }
 }
 
-ReadResult CurlUrlHandle::ReadArrived() {
-    // From here on the body is only counted as it comes, never held: the transfer
-    // never pauses, which cost curl a copy of what it held back each time.
-    countOnly_ = true;
-    if (Available() > 0 || counted_ > 0) {
-        const size_t n = Available() + counted_;
+void CurlUrlHandle::CountOnly() {
+    if (!countOnly_) {
+        countOnly_ = true;
+        counted_ += Available();
         begin_ = end_ = 0;
-        counted_ = 0;
         transfer_.Resume();
+    }
+}
+
+ReadResult CurlUrlHandle::ReadArrived() {
+    CountOnly();
+    if (counted_ > 0) {
+        const size_t n = counted_;
+        counted_ = 0;
         return {true, n};
     }
     if (transfer_.Done()) {
