@@ -41,6 +41,7 @@ struct HistoryDirection {
     std::optional<double> connectSeconds;
     std::optional<double> replySeconds;  // first byte (download) or login reply (upload)
     std::string peerIp;
+    std::string localIp;  // older records lack it
     std::vector<ConnectionPart> connections;
     std::optional<uint32_t> steadyKbps;
     std::optional<double> idleMedianMs;

@@ -212,6 +212,7 @@ bool ReadDirection(const Fields& fields, const char* replyKey, bool withSamples,
     fields.Read("connect_seconds", direction.connectSeconds);
     fields.Read(replyKey, direction.replySeconds);
     fields.Read("peer_ip", direction.peerIp);
+    fields.Read("local_ip", direction.localIp);
     direction.connections = fields.List<ConnectionPart>("per_connection", [](const Fields& item) {
         ConnectionPart part;
         item.Read("bytes", part.bytes);

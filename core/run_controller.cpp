@@ -11,11 +11,13 @@
 #include <thread>
 #include <utility>
 
+#include "base/ascii_text.h"
 #include "base/user_text.h"
 #include "core/load_probes.h"
 #include "core/measure.h"
 #include "core/rate_text.h"
 #include "core/results_log.h"
+#include "core/setting_text.h"
 #include "core/upload_address.h"
 
 namespace quindle {
@@ -55,6 +57,10 @@ bool DownloadConfigured(const TestSettingsRecord& settings, bool sizeCanBeAsked)
 bool SomeTestCanRun(const TestSettingsRecord& settings, bool sizeCanBeAsked) {
     return (settings.DoDownloadTest && DownloadConfigured(settings, sizeCanBeAsked)) ||
            (settings.DoUploadTest && UploadConfigured(settings));
+}
+
+NetworkPath NetworkPathOf(const TestSettingsRecord& settings) {
+    return {settings.Interface, IpFamilyOf(settings.AddressFamily).value_or(IpFamily::Any)};
 }
 
 bool UploadConfigured(const TestSettingsRecord& settings) {
@@ -256,6 +262,17 @@ RunOutcome RunBothTests(TestSettingsRecord settings, StopRequest& stop, const Ru
     display.ClearResults();
 
     RunOutcome run;
+    // A way out that cannot be taken is said before any test, not as each one's failure.
+    const NetworkPath path = NetworkPathOf(settings);
+    if (const std::optional<UserText> problem = platform.client.PathProblem(path)) {
+        platform.notifier.ShowMessage(
+            BoxKind::Plain, {QUINDLE_TEXT("The tests cannot take the chosen network path."), {}},
+            *problem);
+        run.settings = std::move(settings);
+        run.settings.FTPPass.clear();
+        return run;
+    }
+    platform.client.UsePath(path);
     // With Latency on, the first test to start measures the servers at rest first.
     bool atRestMeasured = !settings.Latency;
     const std::function<void()> beforeMeasure = [&] {

@@ -96,6 +96,9 @@ bool UploadConfigured(const TestSettingsRecord& settings);
 // Whether a run would test anything at all.
 bool SomeTestCanRun(const TestSettingsRecord& settings, bool sizeCanBeAsked);
 
+// The way out the settings choose for every connection.
+NetworkPath NetworkPathOf(const TestSettingsRecord& settings);
+
 // Told after a download the server gave no size for.
 inline constexpr const char* kSizeUnknownText = QUINDLE_TEXT(
     "The server did not tell the size of the download file, so the test read it "

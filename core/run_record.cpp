@@ -178,6 +178,7 @@ void AddOutcome(Json& object, const DirectionOutcome& outcome, const char* reply
     object["connect_seconds"] = Figure(outcome.report.connection.connectSeconds);
     object[replyName] = Figure(outcome.report.connection.replySeconds);
     object["peer_ip"] = TextOrNull(outcome.report.connection.peerAddress);
+    object["local_ip"] = TextOrNull(outcome.report.connection.localAddress);
     Json shares = PerConnection(outcome);
     object["connections"] = shares.size();
     object["per_connection"] = std::move(shares);

@@ -14,6 +14,7 @@
 #include "base/overloaded.h"
 #include "core/far_end_address.h"
 #include "core/measure.h"
+#include "core/setting_text.h"
 #include "core/settings_file.h"
 #include "core/test_settings.h"
 #include "core/upload_address.h"
@@ -48,6 +49,8 @@ constexpr std::array kKeys = {
     SettingKey{"Misc", "Latency", Boolean, 0, 0, &R::Latency, 1, true},
     SettingKey{"Misc", "History", Boolean, 0, 0, &R::History, 1, true},
     SettingKey{"Misc", "FarEnd", FarEnd, 0, 0, &R::FarEnd, 0, true},
+    SettingKey{"Misc", "Interface", Text, 0, 0, &R::Interface, 0, true},
+    SettingKey{"Misc", "AddressFamily", Family, 0, 0, &R::AddressFamily, 0, true},
     SettingKey{"Misc", "MaxKbps", Integer, 0, kInt32Max, &R::MaxKbps, 1000},
     SettingKey{"Misc", "MaxTestTime", Integer, 0, kInt32Max, &R::MaxTestTime, 10},
     SettingKey{"Misc", "SaveResults", Boolean, 0, 0, &R::SaveResults},
@@ -147,6 +150,11 @@ std::optional<UserText> SettingValueProblem(const SettingKey& key, std::string_v
                                 {}};
             }
             return TextProblem(value);
+        case Family:
+            if (!IpFamilyOf(value)) {
+                return UserText{QUINDLE_TEXT("must be any, 4 or 6"), {}};
+            }
+            return std::nullopt;
         case Integer: {
             const auto number = ReadSettingsInteger(value);
             if (!number || *number < key.minimum || *number > key.maximum) {

@@ -23,6 +23,7 @@ enum class SettingKind {
     Password,   // Upload/FTPPass: stored protected
     UploadUrl,  // Upload/UploadURL: empty, or an address the upload can use
     FarEnd,     // Misc/FarEnd: empty, or an address that names a far end
+    Family,     // Misc/AddressFamily: any, 4 or 6 (empty: any)
     Integer,    // a signed 32-bit number as the reader reads it, within a range
     ByteCount,  // a byte count as the reader reads it
     Boolean,    // a number: 0 is off, anything else on

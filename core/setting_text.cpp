@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "base/ascii_text.h"
+
 namespace quindle {
 namespace {
 
@@ -112,6 +114,19 @@ std::string_view CutSettingText(std::string_view bytes, size_t limit) {
         }
     }
     return bytes.substr(0, cut);
+}
+
+std::optional<IpFamily> IpFamilyOf(std::string_view text) {
+    if (text.empty() || EqualsIgnoringAsciiCase(text, "any")) {
+        return IpFamily::Any;
+    }
+    if (text == "4") {
+        return IpFamily::V4;
+    }
+    if (text == "6") {
+        return IpFamily::V6;
+    }
+    return std::nullopt;
 }
 
 }  // namespace quindle

@@ -4,8 +4,11 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/internet_client.h"
 
 namespace quindle {
 
@@ -24,5 +27,8 @@ std::string SettingTextAsUtf8(std::string_view bytes);
 // value is UTF-8, so a long value never ends in half a character. A value in
 // Windows-1252 has a character to each byte and is cut at limit.
 std::string_view CutSettingText(std::string_view bytes, size_t limit);
+
+// The address family a setting names ("any" or empty, "4", "6"), or nothing.
+std::optional<IpFamily> IpFamilyOf(std::string_view text);
 
 }  // namespace quindle

@@ -499,6 +499,7 @@ PasswordWrite SetValue(SettingsUpdate& update, const SettingValue& change,
         case SettingKind::Text:
         case SettingKind::UploadUrl:
         case SettingKind::FarEnd:
+        case SettingKind::Family:
             update.Text(key.section, key.key, value);
             break;
         case SettingKind::Password:

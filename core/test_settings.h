@@ -43,6 +43,11 @@ struct TestSettingsRecord {
     // responsiveness configuration's); the addresses it stands for are in the fields
     // above, so that they can still be changed one by one.
     std::string FarEnd{};  // a default, so records made by field name may leave it out
+    // The way out every connection takes: a network interface's name or a local
+    // address (empty: the system's choice), and the address family, "any", "4" or "6"
+    // (empty: any).
+    std::string Interface{};
+    std::string AddressFamily{};
 };
 
 }  // namespace quindle

@@ -252,6 +252,13 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
     }
 
     CurlInternetClient client;
+    // A settings error, as a key the reader cannot use is: nothing is tested.
+    if (const auto problem = client.PathProblem(NetworkPathOf(settings))) {
+        terminal.Message(
+            TranslatedUtf8({QUINDLE_TEXT("the tests cannot take the network path of %1: %2"),
+                            {Quoted(files.settingsFile), TranslatedUtf8(*problem)}}));
+        return kUsageError;
+    }
     SteadyTickCounter clock;
     QtUserLocale locale;
     StopRequest stop;

@@ -36,6 +36,7 @@ struct ConnectionFigures {
     // What the connection spoke: "http/1.1", "h2", "ftp", "ftps", "sftp"; empty when unknown.
     std::string protocol = {};
     uint16_t localPort = 0;  // our end's port, to find the connection in a server's log; 0: unknown
+    std::string localAddress = {};  // our end's IP address; empty when unknown
 };
 
 // What the kernel says of a connection carrying a test: its round trip (a sender's
@@ -263,12 +264,28 @@ class InternetSession {
 
 // The internet client: sessions use the system's proxy settings. Handles must be
 // released before the session they came from.
+// Which addresses a connection may use.
+enum class IpFamily { Any, V4, V6 };
+
+// The way out the tests take: a network interface by its name, or a local address to
+// send from (empty: the system's choice), and the family of the addresses used.
+struct NetworkPath {
+    std::string interfaceOrAddress;
+    IpFamily family = IpFamily::Any;
+    bool operator==(const NetworkPath&) const = default;
+};
+
 class InternetClient {
   public:
     virtual ~InternetClient() = default;
     // Null when no internet access is possible.
     virtual std::unique_ptr<InternetSession> OpenSession(const std::string& agent,
                                                          KeepWaiting keepWaiting) = 0;
+    // The way out every connection and probe of the sessions opened after takes.
+    virtual void UsePath(const NetworkPath&) {}
+    // Why the path cannot be taken (no such interface or local address here, or one of
+    // the other family), or nothing.
+    virtual std::optional<UserText> PathProblem(const NetworkPath&) const { return std::nullopt; }
 };
 
 }  // namespace quindle

@@ -1060,6 +1060,34 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>The far end must be HOST:PORT of quindle --serve, its http or https address, or a responsiveness configuration&apos;s https://HOST/.well-known/nq address.</source>
         <translation>Die Gegenstelle muss HOST:PORT von quindle --serve sein, ihre http- oder https-Adresse oder die Adresse einer Responsiveness-Konfiguration, https://HOST/.well-known/nq.</translation>
     </message>
+    <message>
+        <source>%1 is not an address of the family the tests are to use.</source>
+        <translation>%1 ist keine Adresse der Adressfamilie, die die Tests verwenden sollen.</translation>
+    </message>
+    <message>
+        <source>This machine has no network interface or local address %1.</source>
+        <translation>Dieser Rechner hat keine Netzwerkschnittstelle und keine lokale Adresse %1.</translation>
+    </message>
+    <message>
+        <source>The network interface %1 has no address of the family the tests are to use.</source>
+        <translation>Die Netzwerkschnittstelle %1 hat keine Adresse der Adressfamilie, die die Tests verwenden sollen.</translation>
+    </message>
+    <message>
+        <source>The tests cannot take the chosen network path.</source>
+        <translation>Die Tests können den gewählten Netzwerkweg nicht nehmen.</translation>
+    </message>
+    <message>
+        <source>must be any, 4 or 6</source>
+        <translation>muss any, 4 oder 6 sein</translation>
+    </message>
+    <message>
+        <source>the tests cannot take the network path of %1: %2</source>
+        <translation>die Tests können den Netzwerkweg aus %1 nicht nehmen: %2</translation>
+    </message>
+    <message>
+        <source>Local address</source>
+        <translation>Lokale Adresse</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>

@@ -71,8 +71,16 @@ ConnectionFigures FiguresOf(CURL* easy, std::optional<double> replySeconds) {
         localPort > 65535) {
         localPort = 0;
     }
-    return {Seconds(easy, CURLINFO_CONNECT_TIME_T), replySeconds, address, ProtocolOf(easy),
-            static_cast<uint16_t>(localPort)};
+    char* localAddress = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_LOCAL_IP, &localAddress) != CURLE_OK || !localAddress) {
+        localAddress = nullptr;
+    }
+    return {Seconds(easy, CURLINFO_CONNECT_TIME_T),
+            replySeconds,
+            address,
+            ProtocolOf(easy),
+            static_cast<uint16_t>(localPort),
+            localAddress ? localAddress : ""};
 }
 
 std::optional<double> FirstByteSeconds(CURL* easy) {

@@ -11,6 +11,7 @@
 #include "adapters/curl/curl_setup.h"
 #include "adapters/curl/curl_sftp.h"
 #include "adapters/curl/curl_transfer.h"
+#include "adapters/curl/network_path.h"
 
 namespace quindle {
 
@@ -18,8 +19,11 @@ namespace {
 
 class CurlSession final : public InternetSession {
   public:
-    CurlSession(curl::MultiPtr multi, const std::string& agent, KeepWaiting keepWaiting)
-        : context_{{}, std::move(multi), agent, std::move(keepWaiting), {}} {}
+    CurlSession(curl::MultiPtr multi, const std::string& agent, KeepWaiting keepWaiting,
+                const NetworkPath& path)
+        : context_{{}, std::move(multi), agent, std::move(keepWaiting), {}} {
+        context_.path = path;
+    }
 
     std::unique_ptr<UrlHandle> OpenUrl(const std::string& url) override {
         return curl::OpenCurlUrl(context_, url);
@@ -82,7 +86,11 @@ std::unique_ptr<InternetSession> CurlInternetClient::OpenSession(const std::stri
         curl_multi_setopt(multi.get(), CURLMOPT_PIPELINING, long{CURLPIPE_NOTHING}) != CURLM_OK) {
         return nullptr;
     }
-    return std::make_unique<CurlSession>(std::move(multi), agent, std::move(keepWaiting));
+    return std::make_unique<CurlSession>(std::move(multi), agent, std::move(keepWaiting), path_);
+}
+
+std::optional<UserText> CurlInternetClient::PathProblem(const NetworkPath& path) const {
+    return curl::PathProblemOf(path);
 }
 
 }  // namespace quindle

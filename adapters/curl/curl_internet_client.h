@@ -18,6 +18,11 @@ class CurlInternetClient final : public InternetClient {
 
     std::unique_ptr<InternetSession> OpenSession(const std::string& agent,
                                                  KeepWaiting keepWaiting) override;
+    void UsePath(const NetworkPath& path) override { path_ = path; }
+    std::optional<UserText> PathProblem(const NetworkPath& path) const override;
+
+  private:
+    NetworkPath path_;
 };
 
 }  // namespace quindle

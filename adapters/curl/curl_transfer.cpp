@@ -15,6 +15,7 @@
 #include <string>
 
 #include "adapters/curl/curl_failure.h"
+#include "adapters/curl/network_path.h"
 
 namespace quindle::curl {
 
@@ -87,7 +88,8 @@ CurlTransfer::CurlTransfer(SessionContext& session) : session_(session), easy_(c
         // it for reuse), so the close goes to the session's list, not to the transfer.
         curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlTransfer::OnCloseSocket) ==
             CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &session_.sockets) == CURLE_OK;
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &session_.sockets) == CURLE_OK &&
+        SetPath(easy, session_.path);
     if (!configured) {
         easy_.reset();  // every request on it then fails to begin
     }

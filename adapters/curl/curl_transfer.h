@@ -61,7 +61,8 @@ struct SessionContext {
     MultiPtr multi;
     std::string agent;
     KeepWaiting keepWaiting;
-    UserText lastFailure;  // why the last address or login could not be opened
+    UserText lastFailure;   // why the last address or login could not be opened
+    NetworkPath path = {};  // the way out every transfer of the session takes
     // When control last came back from curl, for any of the session's transfers: they
     // share one multi handle, and a callback of one may run in another's call.
     std::chrono::steady_clock::time_point lastReturn = std::chrono::steady_clock::now();

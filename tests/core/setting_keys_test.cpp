@@ -44,6 +44,8 @@ std::string SampleValue(const SettingKey& key) {
             return "ftp://host.test:2121/in";
         case SettingKind::FarEnd:
             return "far.test:8642";
+        case SettingKind::Family:
+            return "6";
         case SettingKind::Text:
         case SettingKind::Password:
             break;

@@ -99,6 +99,7 @@ void AddTransferRows(const HistoryDirection& d, Direction which, const QLocale& 
     rows.push_back({which == Direction::Download ? Tr("First byte") : Tr("Login reply"),
                     Optional(d.replySeconds, duration)});
     rows.push_back({Tr("Peer address"), TextOrNotMeasured(d.peerIp)});
+    rows.push_back({Tr("Local address"), TextOrNotMeasured(d.localIp)});
 }
 
 void AddLatencyRows(const HistoryDirection& d, const QLocale& locale,

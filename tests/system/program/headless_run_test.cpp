@@ -231,6 +231,47 @@ TEST_F(HeadlessRunTest, BothWaysAgainstItsOwnFarEnd) {
         << journal;
 }
 
+// The way out chosen is the one every connection takes, said in the record by our
+// end's address; one this machine does not have is refused before anything is tested.
+TEST_F(HeadlessRunTest, TheChosenNetworkPathIsTakenAndSaid) {
+    ChildProcess far({program, "--serve", "--listen", "127.0.0.1:0"}, Environment(),
+                     dir.File("serve-out"), dir.File("serve-err"));
+    const std::string base = FarEndAddress();
+    ASSERT_FALSE(base.empty()) << ReadText(dir.File("serve-err"));
+    const struct {
+        const char* interfaceOrAddress;
+        const char* family;
+        int status;
+    } cases[] = {
+        {"lo", "4", 0},
+        {"127.0.0.1", "any", 0},
+        {"", "6", 1},  // an IPv4 address cannot be reached over IPv6
+        {"quindle-none0", "any", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interfaceOrAddress);
+        WriteText(SettingsPath(),
+                  Settings("DoTest=1\nDownloadFileURL=" + base +
+                               "download/100000\nDownloadFileSize=100000",
+                           "DoTest=0",
+                           std::string("MaxTestTime=3\nInterface=") + c.interfaceOrAddress +
+                               "\nAddressFamily=" + c.family + "\n"));
+        const Finished run = Run({"--run", "--json"});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status == 0) {
+            const Json object = Json::parse(run.out, nullptr, false);
+            EXPECT_EQ(object["download"]["local_ip"], "127.0.0.1");
+            EXPECT_EQ(object["download"]["latency"]["idle"]["answered"], 20);
+        } else if (c.status == 2) {
+            EXPECT_THAT(run.err, HasSubstr("This machine has no network interface or local "
+                                           "address quindle-none0."));
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    far.Signal(SIGTERM);
+    ASSERT_TRUE(far.Wait(10s).has_value());
+}
+
 // A far end whose one place is taken answers that it is busy: no rate, the reason.
 TEST_F(HeadlessRunTest, ABusyFarEndIsAFailureWithItsReason) {
     ChildProcess far({program, "--serve", "--listen", "127.0.0.1:0", "--max-connections", "1"},
@@ -342,7 +383,8 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     EXPECT_EQ(rows[0]["upload_message"], "");
     EXPECT_EQ(rows[0]["upload_cause"], "");
     EXPECT_EQ(rows[0]["upload_later_message"], "");
-    EXPECT_EQ(rows[0].size(), 75u);
+    EXPECT_EQ(rows[0]["upload_local_ip"], "127.0.0.1");
+    EXPECT_EQ(rows[0].size(), 77u);
     // Without the header, one record; runs append.
     const Finished bare = Run({"--run", "--csv"});
     EXPECT_EQ(std::count(bare.out.begin(), bare.out.end(), '\n'), 1) << bare.out;
