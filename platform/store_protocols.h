@@ -27,24 +27,24 @@ enum class StoreLoginKind {
     WhenAsked,        // HTTP, HTTPS: a login only where the server asks for one
 };
 
-// Each protocol once: its scheme, its port when an address names none, its family,
-// whether it runs over TLS, and the login it needs. A latency probe of an HTTP
+// Each protocol once: its scheme, its family, the login it needs, its port when an
+// address names none, and whether it runs over TLS. A latency probe of an HTTP
 // family's server is a request to the address; of the others, the connection alone.
 struct StoreProtocolFacts {
-    StoreProtocol protocol;
     std::string_view scheme;
-    uint16_t defaultPort;
+    StoreProtocol protocol;
     StoreFamily family;
-    bool tls;
     StoreLoginKind login;
+    uint16_t defaultPort;
+    bool tls;
 };
 
 inline constexpr StoreProtocolFacts kStoreProtocols[] = {
-    {StoreProtocol::Ftp, "ftp", 21, StoreFamily::Ftp, false, StoreLoginKind::UserAndPassword},
-    {StoreProtocol::Ftps, "ftps", 21, StoreFamily::Ftp, true, StoreLoginKind::UserAndPassword},
-    {StoreProtocol::Sftp, "sftp", 22, StoreFamily::Ssh, false, StoreLoginKind::User},
-    {StoreProtocol::Http, "http", 80, StoreFamily::Http, false, StoreLoginKind::WhenAsked},
-    {StoreProtocol::Https, "https", 443, StoreFamily::Http, true, StoreLoginKind::WhenAsked},
+    {"ftp", StoreProtocol::Ftp, StoreFamily::Ftp, StoreLoginKind::UserAndPassword, 21, false},
+    {"ftps", StoreProtocol::Ftps, StoreFamily::Ftp, StoreLoginKind::UserAndPassword, 21, true},
+    {"sftp", StoreProtocol::Sftp, StoreFamily::Ssh, StoreLoginKind::User, 22, false},
+    {"http", StoreProtocol::Http, StoreFamily::Http, StoreLoginKind::WhenAsked, 80, false},
+    {"https", StoreProtocol::Https, StoreFamily::Http, StoreLoginKind::WhenAsked, 443, true},
 };
 
 inline const StoreProtocolFacts& FactsOf(StoreProtocol protocol) {

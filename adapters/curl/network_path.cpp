@@ -41,10 +41,10 @@ bool LocalAddressMatches(const ifaddrs& entry, const std::string& wanted, bool b
         return wanted == entry.ifa_name;
     }
     char text[INET6_ADDRSTRLEN] = {};
-    const void* raw = address->sa_family == AF_INET
-                          ? static_cast<const void*>(
-                                &reinterpret_cast<const sockaddr_in*>(address)->sin_addr)
-                          : &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
+    const void* raw =
+        address->sa_family == AF_INET
+            ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(address)->sin_addr)
+            : &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr;
     in6_addr typed{};
     in6_addr found{};
     return ::inet_ntop(address->sa_family, raw, text, sizeof text) != nullptr &&
@@ -94,8 +94,8 @@ bool SetPath(CURL* easy, const NetworkPath& path) {
         return true;
     }
     // curl's own notation: "if!" names only an interface, "host!" only an address.
-    const std::string name = (FamilyOfAddress(path.interfaceOrAddress) ? "host!" : "if!") +
-                             path.interfaceOrAddress;
+    const std::string name =
+        (FamilyOfAddress(path.interfaceOrAddress) ? "host!" : "if!") + path.interfaceOrAddress;
     return curl_easy_setopt(easy, CURLOPT_INTERFACE, name.c_str()) == CURLE_OK;
 }
 
@@ -111,8 +111,8 @@ std::optional<UserText> PathProblemOf(const NetworkPath& path) {
                         {wanted}};
     }
     if (typed ? !HasLocal(wanted, true, AF_UNSPEC) : ::if_nametoindex(wanted.c_str()) == 0) {
-        return UserText{
-            QUINDLE_TEXT("This machine has no network interface or local address %1."), {wanted}};
+        return UserText{QUINDLE_TEXT("This machine has no network interface or local address %1."),
+                        {wanted}};
     }
     if (!typed && !HasLocal(wanted, false, family)) {
         return UserText{QUINDLE_TEXT("The network interface %1 has no address of the family the "

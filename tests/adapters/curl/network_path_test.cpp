@@ -29,8 +29,7 @@ TEST(NetworkPathTest, AWayOutThisMachineDoesNotHaveIsSaid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.interfaceOrAddress);
-        const std::optional<UserText> problem =
-            PathProblemOf({c.interfaceOrAddress, c.family});
+        const std::optional<UserText> problem = PathProblemOf({c.interfaceOrAddress, c.family});
         if (!c.problem) {
             EXPECT_FALSE(problem) << problem->pattern;
         } else {
