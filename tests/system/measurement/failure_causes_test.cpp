@@ -186,25 +186,20 @@ class FailureCausesTest : public ::testing::Test {
     }
     std::vector<std::string> Upload(uint16_t port, const std::string& user,
                                     const std::string& password) {
-        notifier = {};
-        UploadTest test;
-        test.login = {"127.0.0.1", port, user, password};
-        test.localPath = dir.File("quindle");
-        test.generatedBytes = 100000;
-        test.limits = limits;
-        const TransferResult result = MeasureUpload({client, clock, notifier}, view, test, stop);
-        EXPECT_EQ(result, TransferResult{}) << port;
-        return Described(notifier);
+        return UploadWith({"127.0.0.1", port, user, password});
     }
     std::vector<std::string> UploadOverHttp(const std::string& address) {
+        return UploadWith({"127.0.0.1", 0, "", "", StoreProtocol::Http, address});
+    }
+    std::vector<std::string> UploadWith(const StoreLogin& login) {
         notifier = {};
         UploadTest test;
-        test.login = {"127.0.0.1", 0, "", "", StoreProtocol::Http, address};
+        test.login = login;
         test.localPath = dir.File("quindle");
         test.generatedBytes = 100000;
         test.limits = limits;
         const TransferResult result = MeasureUpload({client, clock, notifier}, view, test, stop);
-        EXPECT_EQ(result, TransferResult{}) << address;
+        EXPECT_EQ(result, TransferResult{}) << login.host << ":" << login.port;
         return Described(notifier);
     }
 
