@@ -625,7 +625,8 @@ class Bench:
 
     def parallel_from_far_end(self, seconds=5):
         """quindle --run over N connections from quindle --serve beside curl --parallel
-        from it for the same time, alternated: the rates, and the CPU per GB of each."""
+        from it for the same time, alternated: the rates, and the CPU per GB of each; then
+        the same for uploads to it beside curl -T."""
         size = 1000 * GIB  # more than either moves in the time
         settings = os.path.join(self.work, "parallel.ini")
         exe = os.path.join(self.prefix, "bin", "quindle")
@@ -658,6 +659,49 @@ class Bench:
                 self.row("From quindle --serve, %d connection%s" % (n, "s" if n > 1 else ""),
                          "our rate / curl --parallel's", ratio, loads, "≥ 1.0")
                 self.row("", "CPU per GB, ours / curl's", cpu_ratio, loads, "≤ 1.0")
+            for n in (1, 4):
+                self.upload_beside_curl(far.url + "/upload", n, seconds, settings, exe)
+
+    def upload_beside_curl(self, url, n, seconds, settings, exe):
+        """quindle --run storing N files on quindle --serve beside curl -T of as many at
+        once, alternated; curl reads a sparse file of zeros the page cache holds."""
+        size = 1000 * GIB
+        source = os.path.join(self.work, "sparse.bin")
+        with open(source, "wb") as f:
+            f.truncate(size)
+        with open(settings, "w") as f:
+            f.write("[Download]\nDoTest=0\n[Upload]\nDoTest=1\nUploadURL=%s\nUploadSize=%d\n"
+                    "[Misc]\nConnections=%d\nMaxKbps=99999999\nMaxTestTime=%d\nSaveResults=0\n"
+                    "Latency=0\nHistory=0\n" % (url, size, n, seconds))
+        args = ["curl", "-s", "--parallel", "--parallel-immediate", "--parallel-max", str(n),
+                "--max-time", str(seconds), "-o", "/dev/null", "-w", "%{size_upload}\n"]
+        for i in range(n):
+            args += ["-T", source, "%s?curl=%d" % (url, i)]
+        ratio, cpu_ratio, loads = [], [], []
+        for _ in range(ROUNDS):
+            loads.append(load())
+            before = resource_children()
+            out = subprocess.run([exe, "--run", "--settings", settings, "--json"],
+                                 env=headless_env(self.work), stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 text=True).stdout
+            ours_cpu = resource_children() - before
+            record = json.loads(out.strip().splitlines()[-1])["upload"]
+            ours = record["bytes"] * 8 / record["milliseconds"] / 1000.0  # Mbit/s
+            before = resource_children()
+            started = time.monotonic()
+            sent = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True).stdout
+            elapsed = time.monotonic() - started
+            curl_cpu = resource_children() - before
+            curl_bytes = sum(int(float(x)) for x in sent.split())
+            ratio.append(ours / (curl_bytes * 8 / elapsed / 1e6))
+            cpu_ratio.append((ours_cpu / (record["bytes"] / 1e9)) / (curl_cpu / (curl_bytes / 1e9)))
+            loads.append(load())
+        os.remove(source)
+        self.row("To quindle --serve, %d store%s" % (n, "s" if n > 1 else ""),
+                 "our rate / curl -T's", ratio, loads, "≥ 1.0")
+        self.row("", "CPU per GB, ours / curl's", cpu_ratio, loads, "≤ 1.0")
 
     def far_end_download(self, size=GIB):
         """The same download timed by the installed program from quindle --serve and from
