@@ -178,6 +178,22 @@
         <source>How to Test</source>
         <translation>Wie testen</translation>
     </message>
+    <message>
+        <source>Interface</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>IPv4 or IPv6</source>
+        <translation>IPv4 oder IPv6</translation>
+    </message>
+    <message>
+        <source>IPv4 only</source>
+        <translation>nur IPv4</translation>
+    </message>
+    <message>
+        <source>IPv6 only</source>
+        <translation>nur IPv6</translation>
+    </message>
 </context>
 <context>
     <name>quindle</name>
@@ -1584,6 +1600,26 @@ des Felds werden die Felder eingetragen, für die es steht; jedes bleibt änderb
     <message>
         <source>Close without saving</source>
         <translation>Schließen, ohne zu speichern</translation>
+    </message>
+    <message>
+        <source>Network interface or local address every connection leaves by; empty: the system&apos;s choice</source>
+        <translation>Netzwerkschnittstelle oder lokale Adresse, über die jede Verbindung geht; leer: die Wahl des Systems</translation>
+    </message>
+    <message>
+        <source>The way out every connection and latency probe takes, on a machine
+with two uplinks: an interface such as eth0 or wlan0, or a local address.
+Empty: the system&apos;s choice.</source>
+        <translation>Der Weg, den jede Verbindung und jede Latenzprobe nimmt, auf einem Rechner
+mit zwei Anschlüssen: eine Schnittstelle wie eth0 oder wlan0 oder eine lokale Adresse.
+Leer: die Wahl des Systems.</translation>
+    </message>
+    <message>
+        <source>Address family</source>
+        <translation>Adressfamilie</translation>
+    </message>
+    <message>
+        <source>Whether the tests use IPv4 addresses, IPv6 addresses or either</source>
+        <translation>Ob die Tests IPv4-Adressen, IPv6-Adressen oder beide verwenden</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -133,7 +134,8 @@ TEST_F(DesktopTest, HelpFromConfigureLeavesTheDialogInSightAndEscClosesIt) {
         const bool ours = control->window() == &dialog && !control->objectName().isEmpty() &&
                           !control->objectName().startsWith(QLatin1String("qt_"));
         if (ours && (qobject_cast<const QLineEdit*>(control) ||
-                     qobject_cast<const QAbstractButton*>(control))) {
+                     qobject_cast<const QAbstractButton*>(control) ||
+                     qobject_cast<const QComboBox*>(control))) {
             ++controls;
             EXPECT_FALSE(GlobalRect(*control).intersects(helpFrame))
                 << control->objectName().toStdString() << " of the dialog at "
@@ -141,7 +143,7 @@ TEST_F(DesktopTest, HelpFromConfigureLeavesTheDialogInSightAndEscClosesIt) {
                 << ", help at " << helpFrame.x() << "+" << helpFrame.width();
         }
     }
-    EXPECT_EQ(controls, 20);  // thirteen boxes, five check boxes, two buttons
+    EXPECT_EQ(controls, 22);  // fourteen boxes, five check boxes, a list, two buttons
 
     help->activateWindow();
     QTest::keyClick(help, Qt::Key_Escape);

@@ -134,7 +134,7 @@ void TfrmOptions::PairLabelsWithBoxes() {
         {ui_->Label7, ui_->FTPDir},        {ui_->Label8, ui_->MaxKbps},
         {ui_->Label10, ui_->MaxTestTime},  {ui_->Label12, ui_->UploadSize},
         {ui_->Label14, ui_->edtUploadURL}, {ui_->Label15, ui_->edtConnections},
-        {ui_->Label17, ui_->edtFarEnd}};
+        {ui_->Label17, ui_->edtFarEnd},    {ui_->Label18, ui_->edtInterface}};
     for (const auto& [label, box] : pairs) {
         label->setBuddy(box);
         label->installEventFilter(this);
@@ -200,6 +200,9 @@ void TfrmOptions::FormActivate() {
     ui_->chkSaveResults->setChecked(s.SaveResults);
     ui_->chkLatency->setChecked(s.Latency);
     ui_->chkHistory->setChecked(s.History);
+    ui_->edtInterface->setText(ToText(s.Interface));
+    ui_->cboAddressFamily->setCurrentIndex(
+        static_cast<int>(IpFamilyOf(s.AddressFamily).value_or(IpFamily::Any)));
     farEndRow_->Show(ToText(s.FarEnd));
 }
 
@@ -392,6 +395,13 @@ void TfrmOptions::StoreBoxesInTestSettings() {
     s.SaveResults = ui_->chkSaveResults->isChecked();
     s.Latency = ui_->chkLatency->isChecked();
     s.History = ui_->chkHistory->isChecked();
+    StoreText(ui_->edtInterface, s.Interface);
+    // The family's box lists them in IpFamily's order; the file's own spelling of the
+    // one shown stays ("any", empty) when it was not changed.
+    const auto family = static_cast<IpFamily>(ui_->cboAddressFamily->currentIndex());
+    if (IpFamilyOf(s.AddressFamily) != family) {
+        s.AddressFamily = family == IpFamily::V4 ? "4" : family == IpFamily::V6 ? "6" : "any";
+    }
 }
 
 }  // namespace quindle

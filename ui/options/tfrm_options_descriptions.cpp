@@ -62,6 +62,16 @@ void TfrmOptions::DescribeControls() {
            "quindle --run --json writes them."));
     ui_->chkHistory->setAccessibleDescription(
         tr("Add every run's figures to the history file beside the log"));
+    ui_->edtInterface->setAccessibleDescription(
+        tr("Network interface or local address every connection leaves by; empty: the "
+           "system's choice"));
+    ui_->edtInterface->setToolTip(
+        tr("The way out every connection and latency probe takes, on a machine\n"
+           "with two uplinks: an interface such as eth0 or wlan0, or a local address.\n"
+           "Empty: the system's choice."));
+    ui_->cboAddressFamily->setAccessibleName(tr("Address family"));
+    ui_->cboAddressFamily->setAccessibleDescription(
+        tr("Whether the tests use IPv4 addresses, IPv6 addresses or either"));
     ui_->chkDownload->setAccessibleDescription(tr("Perform the downstream test"));
     ui_->chkUpload->setAccessibleDescription(tr("Perform the upstream test"));
 }

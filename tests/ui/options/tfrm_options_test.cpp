@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
@@ -369,6 +370,38 @@ TEST_F(TfrmOptionsTest, AConnectionCountLeftAsShownKeepsTheFileAsItWas) {
             EXPECT_NE(after.find(std::string(c.line) + "\n"), std::string::npos) << after;
         } else {
             EXPECT_EQ(after.find("Connections"), std::string::npos) << after;
+        }
+    }
+}
+
+// The way out goes to the file as typed and chosen; a family left as shown keeps the
+// file's own spelling, so OK writes nothing for it.
+TEST_F(TfrmOptionsTest, TheWayOutIsStoredAsChosen) {
+    const struct {
+        int family;  // the list's row chosen; -1: left as shown
+        const char* written;
+    } cases[] = {{2, "AddressFamily=6"}, {1, "AddressFamily=4"}, {-1, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        QFile::remove(QString::fromStdString(SettingsPath()));
+        settings.ReadSettings(TestSettings, {});
+        ASSERT_EQ(
+            Exec([&] {
+                Retype("edtInterface", QStringLiteral("lo"));
+                if (c.family >= 0) {
+                    dialog->findChild<QComboBox*>("cboAddressFamily")->setCurrentIndex(c.family);
+                }
+                QTest::mouseClick(Button("OKBtn"), Qt::LeftButton);
+            }),
+            QDialog::Accepted);
+        EXPECT_EQ(ReadBack(SettingsPath()).Interface, "lo");
+        QFile file(QString::fromStdString(SettingsPath()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::string text = file.readAll().toStdString();
+        if (c.written) {
+            EXPECT_NE(text.find(std::string(c.written) + "\n"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text.find("AddressFamily"), std::string::npos) << text;
         }
     }
 }
@@ -749,8 +782,8 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
         "DownloadURL",    "DownloadSize",   "chkDownload", "FTPHost",      "FTPPort",
         "FTPUser",        "FTPPass",        "FTPDir",      "chkUpload",    "MaxKbps",
         "MaxTestTime",    "chkSaveResults", "edtFarEnd",   "edtUploadURL", "UploadSize",
-        "edtConnections", "chkLatency",     "chkHistory",  "OKBtn",        "CancelBtn",
-        "DownloadURL"};
+        "edtConnections", "chkLatency",     "chkHistory",  "edtInterface", "cboAddressFamily",
+        "OKBtn",          "CancelBtn",      "DownloadURL"};
     std::vector<std::string> visited;
     for (size_t i = 0; i < expected.size() && QApplication::focusWidget() != nullptr; ++i) {
         visited.push_back(QApplication::focusWidget()->objectName().toStdString());
@@ -762,10 +795,11 @@ TEST_F(TfrmOptionsTest, TabRunsThroughTheGroupsInOrderThenTheButtons) {
 
 TEST_F(TfrmOptionsTest, FixedDialogInThePlatformSansWhereEveryTextFits) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Configure"));
-    // 230 pixels higher than the 405 it was: below the others a group for where to
-    // test (the far end, what it filled, the Upload URL) and one for how.
-    EXPECT_EQ(dialog->minimumSize(), QSize(370, 635));
-    EXPECT_EQ(dialog->maximumSize(), QSize(370, 635));
+    // 260 pixels higher than the 405 it was: below the others a group for where to
+    // test (the far end, what it filled, the Upload URL) and one for how (the way out
+    // among them).
+    EXPECT_EQ(dialog->minimumSize(), QSize(370, 665));
+    EXPECT_EQ(dialog->maximumSize(), QSize(370, 665));
     const QFontInfo font(dialog->font());
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(font.pixelSize(), 11);
