@@ -1211,6 +1211,14 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>Local port</source>
         <translation>Lokaler Port</translation>
     </message>
+    <message>
+        <source>Commands</source>
+        <translation>Befehle</translation>
+    </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>Ver&amp;lauf...</translation>
+    </message>
 </context>
 <context>
     <name>quindle::FarEndRow</name>
@@ -1437,10 +1445,6 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <translation>&amp;Details der letzten Messung...</translation>
     </message>
     <message>
-        <source>Click for the details of the last run</source>
-        <translation>Klicken Sie für die Details der letzten Messung</translation>
-    </message>
-    <message>
         <source>Details of the &amp;Upload...</source>
         <translation>Details des &amp;Uploads...</translation>
     </message>
@@ -1467,6 +1471,14 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
     <message>
         <source>Start the speed test</source>
         <translation>Den Geschwindigkeitstest starten</translation>
+    </message>
+    <message>
+        <source>More commands</source>
+        <translation>Weitere Befehle</translation>
+    </message>
+    <message>
+        <source>Click or press Enter for the details of the last run</source>
+        <translation>Klicken oder Eingabetaste drücken für die Details der letzten Messung</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,8 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -22,6 +24,8 @@ const char kEmptyText[] = "quindleEmptyText";
 const char kRole[] = "quindleAccessibleRole";
 const char kToldText[] = "quindleToldText";
 const char kPacerName[] = "quindleValuePacer";
+const char kBitRate[] = "quindlePanelBitRate";
+const char kByteRate[] = "quindlePanelByteRate";
 
 bool DescribedByValue(const QObject* object) {
     return object && object->property(kDescribedByValue).toBool();
@@ -115,6 +119,53 @@ class SpeedBar final : public QAccessibleWidget, public QAccessibleValueInterfac
     }
 };
 
+const QLabel& FigureOf(const QGroupBox& panel, const char* which) {
+    return *static_cast<const QLabel*>(panel.property(which).value<QObject*>());
+}
+
+bool IsResultPanel(const QObject* object) {
+    return object && object->property(kBitRate).isValid();
+}
+
+class ResultPanel final : public QAccessibleWidget {
+  public:
+    explicit ResultPanel(QGroupBox* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return panel().title();
+        }
+        if (t == QAccessible::Description) {
+            return Figures() + QStringLiteral(". ") + panel().toolTip();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        QCoreApplication::postEvent(
+            widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    }
+
+  private:
+    const QGroupBox& panel() const { return *static_cast<const QGroupBox*>(widget()); }
+    QString Figures() const {
+        const QLabel& bits = FigureOf(panel(), kBitRate);
+        const QLabel& bytes = FigureOf(panel(), kByteRate);
+        if (bits.text().isEmpty()) {
+            return ValueText(bits);
+        }
+        const QString figures = bits.text() + QStringLiteral(", ") + bytes.text();
+        // The latency sentence the run left on the figures.
+        return bits.toolTip().isEmpty() ? figures : figures + QStringLiteral(". ") + bits.toolTip();
+    }
+};
+
 QAccessibleInterface* ValueFactory(const QString& className, QObject* object) {
     if (!DescribedByValue(object)) {
         return nullptr;
@@ -124,6 +175,9 @@ QAccessibleInterface* ValueFactory(const QString& className, QObject* object) {
     }
     if (className == QLatin1String("QProgressBar")) {
         return new SpeedBar(static_cast<QProgressBar*>(object));
+    }
+    if (className == QLatin1String("QGroupBox") && IsResultPanel(object)) {
+        return new ResultPanel(static_cast<QGroupBox*>(object));
     }
     return nullptr;
 }
@@ -203,6 +257,10 @@ void TellNewText(QLabel& label) {
         QAccessibleEvent shown(&label, QAccessible::ObjectShow);
         Pass(&shown);
     }
+    if (QWidget* panel = label.parentWidget(); IsResultPanel(panel)) {
+        QAccessibleEvent figures(panel, QAccessible::DescriptionChanged);
+        Pass(&figures);
+    }
 }
 
 void TellReaders(QAccessibleEvent* event) {
@@ -257,6 +315,17 @@ void DescribeByValue(QLabel& label, const QString& name, const QString& empty,
 void DescribeByValue(QProgressBar& speedBar, const QString& name) {
     Describe(speedBar, name);
     PaceValueChanges(speedBar);
+}
+
+void DescribeResultPanel(QGroupBox& panel, QLabel& bitRate, QLabel& byteRate) {
+    panel.setProperty(kBitRate, QVariant::fromValue(static_cast<QObject*>(&bitRate)));
+    panel.setProperty(kByteRate, QVariant::fromValue(static_cast<QObject*>(&byteRate)));
+    Describe(panel, panel.title());
+}
+
+void TellDescriptionChanged(QWidget& widget) {
+    QAccessibleEvent described(&widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }
 
 void PaceValueChanges(QProgressBar& bar) {

@@ -8,8 +8,10 @@
 #include <QString>
 #include <cstdint>
 
+class QGroupBox;
 class QLabel;
 class QProgressBar;
+class QWidget;
 
 namespace quindle {
 
@@ -33,6 +35,16 @@ void DescribeByValue(QLabel& label, const QString& name, const QString& empty,
 void DescribeByValue(QProgressBar& speedBar, const QString& name);
 // A bar that keeps its own description, whose value changes are paced as above.
 void PaceValueChanges(QProgressBar& bar);
+
+// A result panel read as one part: its title, then its two figures and their latency
+// ("8.42 Mbits/sec, 1052 KBytes/sec. At rest 12 ms ..."), or "not measured yet" while
+// it has none. Its press action (a reader's "activate") is Enter on the panel, posted,
+// so that the reader's call returns before what Enter opens.
+void DescribeResultPanel(QGroupBox& panel, QLabel& bitRate, QLabel& byteRate);
+
+// Tells readers that a widget's description changed: Qt tells no change of a tooltip
+// or of a description that is worked out when asked.
+void TellDescriptionChanged(QWidget& widget);
 
 // The full scale a speed bar was given, for its description.
 void NoteFullScale(QProgressBar& speedBar, int32_t maxKbps);

@@ -214,8 +214,9 @@ QWidget& TfrmMain::StartButton() const {
     return *ui_->TBToolbar1->widgetForAction(ui_->StartBtn);
 }
 
-// Tab goes Start/Stop, Configure, View Log, Help, the footer; Space and Enter press
-// the focused one. The toolbar's buttons take no focus of their own.
+// Tab goes Start/Stop, Configure, View Log, Help, the two result panels, the footer;
+// Space and Enter press the focused one (a panel opens its Details). The toolbar's
+// buttons take no focus of their own.
 void TfrmMain::SetUpKeyboard() {
     QWidget* previous = nullptr;
     for (QAction* action : ui_->TBToolbar1->actions()) {
@@ -227,8 +228,12 @@ void TfrmMain::SetUpKeyboard() {
         }
         previous = button;
     }
-    ui_->CopyRightPanel->setFocusPolicy(Qt::TabFocus);
-    setTabOrder(previous, ui_->CopyRightPanel);
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{ui_->DownGroup, ui_->UpGroup, ui_->CopyRightPanel}) {
+        next->setFocusPolicy(Qt::TabFocus);
+        setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 void TfrmMain::DescribeForScreenReaders() {
@@ -258,7 +263,14 @@ void TfrmMain::DescribeForScreenReaders() {
     for (QLabel* unit : {ui_->Label3, ui_->Label6}) {
         unit->setAccessibleDescription(tr("Unit of the speed bar"));
     }
+    DescribeResultPanel(*ui_->DownGroup, *ui_->lblKbpsDown, *ui_->lblKBsDown);
+    DescribeResultPanel(*ui_->UpGroup, *ui_->lblKbpsUp, *ui_->lblKBsUp);
     ui_->CopyRightPanel->setAccessibleDescription(tr("Opens the maker's web site"));
+    // The toolbar's own button for the commands it has no room for shows only an arrow.
+    if (auto* more =
+            ui_->TBToolbar1->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(tr("More commands"));
+    }
 }
 
 void TfrmMain::FormCreate() {

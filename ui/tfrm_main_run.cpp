@@ -5,7 +5,6 @@
 // The main window's side of a run: the Start / Stop button, the window's elements
 // that the run controller drives, and the log viewer.
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -160,8 +159,11 @@ void TfrmMain::RunBothTests() {
           std::pair{&run.upload, std::pair{ui_->lblKbpsUp, ui_->lblKBsUp}}}) {
         const QString sentence =
             Text(LatencySentence(outcome->idle, outcome->loaded, &TranslatedUtf8));
-        labels.first->setToolTip(sentence);
-        labels.second->setToolTip(sentence);
+        for (QLabel* label : {labels.first, labels.second}) {
+            label->setToolTip(sentence);
+            TellDescriptionChanged(*label);
+        }
+        TellDescriptionChanged(*labels.first->parentWidget());
     }
     if (deps_.desktopNotifier != nullptr && !isActiveWindow()) {
         const RunNotice notice = RunNoticeOf(run, &TranslatedUtf8);
@@ -222,8 +224,7 @@ void TfrmMain::ShowStartCaption(bool running) {
     // Qt tells no change of a hint; readers keep what they read until told. Told before
     // the new caption, so that a reader that reads the button on its new name reads the
     // new description too.
-    QAccessibleEvent described(&StartButton(), QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    TellDescriptionChanged(StartButton());
     ui_->StartBtn->setText(running ? tr("Stop Test") : tr("Start Test"));
     // The button's picture says what a click does now.
     ui_->StartBtn->setIcon(

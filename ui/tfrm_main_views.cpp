@@ -4,11 +4,13 @@
 
 // The main window's way to the views of past runs. Its own controls stay as they are:
 // the views open from a context menu (on the window, and on each result panel), from
-// shortcuts the menu shows, and from a click on a result panel.
+// shortcuts the menu shows, and from a result panel, clicked or pressed with Enter or
+// Space (the Details then lead on to the History).
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
@@ -18,6 +20,26 @@
 #include "ui_tfrm_main.h"
 
 namespace quindle {
+
+namespace {
+
+bool PressedWithMouse(const QWidget& panel, const QEvent& event) {
+    if (event.type() != QEvent::MouseButtonRelease) {
+        return false;
+    }
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    return mouse.button() == Qt::LeftButton && panel.rect().contains(mouse.position().toPoint());
+}
+
+bool PressedWithKey(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+}  // namespace
 
 void TfrmMain::SetUpViews() {
     views_ =
@@ -37,7 +59,7 @@ void TfrmMain::SetUpViews() {
     connect(detailsAction_, &QAction::triggered, this, [this] { ShowLastRunDetails(); });
     for (QGroupBox* panel : {ui_->DownGroup, ui_->UpGroup}) {
         panel->installEventFilter(this);
-        panel->setToolTip(tr("Click for the details of the last run"));
+        panel->setToolTip(tr("Click or press Enter for the details of the last run"));
     }
 }
 
@@ -79,9 +101,7 @@ bool TfrmMain::OpenedViewFromPanel(QObject* watched, QEvent* event) {
         ShowViewsMenu(static_cast<QContextMenuEvent*>(event)->globalPos(), panel);
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        panel->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+    if (PressedWithMouse(*panel, *event) || PressedWithKey(*event)) {
         views_->ShowLastRunDetails(panel == ui_->UpGroup ? Direction::Upload : Direction::Download);
         return true;
     }

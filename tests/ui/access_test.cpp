@@ -7,13 +7,17 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest/QTest>
 #include <functional>
 #include <set>
@@ -122,8 +126,16 @@ TEST_F(AccessTest, AScreenReaderFindsEveryControlNamedAndTheResultsDescribed) {
             bar = DescriptionOf(Widget<QProgressBar>("DownSpeedBar"));
         }
     };
+    EXPECT_EQ(DescriptionOf(Widget<QGroupBox>("UpGroup")),
+              "not measured yet. Click or press Enter for the details of the last run");
     Click("StartBtn");
     EXPECT_EQ(Unnamed(*window), "");
+    // The toolbar's buttons, the one it shows only when it runs out of room too.
+    for (QAbstractButton* button :
+         Widget<QToolBar>("TBToolbar1").findChildren<QAbstractButton*>()) {
+        EXPECT_NE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QString())
+            << button->objectName().toStdString();
+    }
     EXPECT_EQ(DescriptionOf(Label("lblKbpsDown")), "2.5 Mbits/sec");
     EXPECT_EQ(DescriptionOf(Label("lblKBsDown")), "312 KBytes/sec");
     EXPECT_EQ(DescriptionOf(Label("lblKbpsUp")), "0 Kbits/sec");
@@ -136,6 +148,27 @@ TEST_F(AccessTest, AScreenReaderFindsEveryControlNamedAndTheResultsDescribed) {
     ASSERT_NE(speedBar->valueInterface(), nullptr);
     EXPECT_EQ(speedBar->valueInterface()->maximumValue().toInt(), 2000);
     EXPECT_EQ(speedBar->text(QAccessible::Name).toStdString(), "Upstream speed bar");
+
+    // Each result panel reads as one part: its title, its figures (with their latency,
+    // where it was measured: HistoryWindowTest), and how to open its Details, which its
+    // press action does once the reader's call has returned.
+    QAccessibleInterface* panel =
+        QAccessible::queryAccessibleInterface(&Widget<QGroupBox>("DownGroup"));
+    EXPECT_EQ(panel->role(), QAccessible::Grouping);
+    EXPECT_EQ(panel->text(QAccessible::Name).toStdString(), "Downstream Speed");
+    EXPECT_EQ(panel->text(QAccessible::Description).toStdString(),
+              "2.5 Mbits/sec, 312 KBytes/sec. Click or press Enter for the details of the last "
+              "run");
+    ASSERT_NE(panel->actionInterface(), nullptr);
+    panel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    auto* details = window->findChild<QDialog*>(QStringLiteral("DetailsView"));
+    EXPECT_TRUE(details == nullptr || !details->isVisible()) << "not inside the reader's call";
+    QCoreApplication::processEvents();
+    details = window->findChild<QDialog*>(QStringLiteral("DetailsView"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(Unnamed(*details), "");
+    details->close();
 
     TfrmOptions dialog(settings, notifier, window.get());
     dialog.show();
@@ -174,7 +207,7 @@ TEST_F(AccessTest, EachConfigureLabelIsTheBuddyOfItsBox) {
     }
 }
 
-TEST_F(AccessTest, TabReachesEveryButtonAndTheFooterAndEnterOrSpacePressesThem) {
+TEST_F(AccessTest, TabReachesEveryButtonThePanelsAndTheFooterAndEnterOrSpacePressesThem) {
     WriteSettings("[Download]\nDoTest=1\n[Misc]\nSaveResults=0\n");
     ClosingDialog dialog;
     OpenActiveWindow();
@@ -190,6 +223,8 @@ TEST_F(AccessTest, TabReachesEveryButtonAndTheFooterAndEnterOrSpacePressesThem) 
     EXPECT_NE(ToolButton("ConfigBtn").grab().toImage(), focused);
     Press(Qt::Key_Tab);
     EXPECT_EQ(Focused(), &ToolButton("HelpBtn"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), &Widget<QGroupBox>("DownGroup")) << "the result panel shown";
     Press(Qt::Key_Tab);
     EXPECT_EQ(Focused(), &Label("CopyRightPanel"));
     EXPECT_TRUE(Label("CopyRightPanel").font().underline()) << "the footer shows its focus";

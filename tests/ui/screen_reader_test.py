@@ -7,7 +7,8 @@
 Run by under_window_manager and under_accessibility_bus (see tests/ui/CMakeLists.txt)
 with Debian's python3 (pyatspi). Listens to the events Orca listens to, presses Start
 through its accessibility action, follows the run against the loopback servers, opens
-Configure and the help the same way, and reads the help topic as a document.
+Configure and the help the same way, reads the help topic as a document, and opens the
+Details and the History from a result panel.
 
 Usage: screen_reader_test.py BIN (the folder of quindle and what it finds beside it)
 Exits 0 when everything was heard, 1 on a failure, 77 without the test servers.
@@ -117,6 +118,13 @@ def showing_button(app, name):
             button = find(window, name=name, role=pyatspi.ROLE_PUSH_BUTTON)
             if button is not None:
                 return button
+    return None
+
+
+def showing_window(app, name):
+    for window in [app.getChildAtIndex(i) for i in range(app.childCount)]:
+        if window is not None and window.name == name and showing(fresh(window)):
+            return window
     return None
 
 
@@ -292,8 +300,27 @@ def scenario_of(heard, name):
         check(took < ACTION_BOUND, "Help's action returned in %.2f s" % took)
         topic = yield Wait(lambda: find(app, name="Help topic"), 10, "the help topic")
         yield from read_topic(topic)
+        yield from open_views(app)
 
     return scenario
+
+
+def open_views(app):
+    """A result panel is a part of its own: its figures are read, its action opens the
+    Details of the run, whose History button opens every run."""
+    panel = find(fresh(app), name="Downstream Speed")
+    if not check(panel is not None, "the downstream panel on the bus"):
+        return
+    check(re.match(r"[\d.,]+ (Kbits|Mbits)/sec, [\d.,]+ KBytes/sec\. ", panel.description),
+          "the panel reads its figures: %r" % panel.description)
+    took = press(panel)
+    check(took < ACTION_BOUND, "the panel's action returned in %.2f s" % took)
+    details = yield Wait(lambda: showing_window(app, "Details of the Run"), 10, "the Details")
+    history = find(details, name="History...", role=pyatspi.ROLE_PUSH_BUTTON)
+    if check(history is not None, "the Details have a History button"):
+        took = press(history)
+        check(took < ACTION_BOUND, "History's action returned in %.2f s" % took)
+        yield Wait(lambda: showing_window(app, "History of Every Run"), 10, "the History")
 
 
 def read_topic(topic):

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
@@ -100,6 +101,10 @@ DetailsView::DetailsView(QWidget* parent) : QDialog(parent) {
     upload_ = AddPage(Direction::Upload);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->setObjectName(QStringLiteral("closeButtonBox"));
+    buttons->setAccessibleName(tr("Commands"));  // a group of its own to a screen reader
+    QPushButton* history = buttons->addButton(tr("&History..."), QDialogButtonBox::ActionRole);
+    history->setObjectName(QStringLiteral("historyButton"));
+    connect(history, &QPushButton::clicked, this, &DetailsView::historyRequested);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }

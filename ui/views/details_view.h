@@ -24,7 +24,7 @@ namespace quindle {
 // Its parts, by object name: summaryLabel, directionTabWidget (Download, Upload), and
 // per direction (download..., upload...) downloadNotRunLabel or downloadSplitter with
 // downloadChartView over downloadTablesTabWidget (downloadFiguresTableWidget,
-// downloadConnectionsTableWidget); closeButtonBox.
+// downloadConnectionsTableWidget); closeButtonBox with historyButton.
 class DetailsView : public QDialog {
     Q_OBJECT
 
@@ -36,6 +36,10 @@ class DetailsView : public QDialog {
     // first: the direction whose tab opens; by default the download's, or the upload's
     // where only the upload ran.
     void ShowRun(const HistoryRun& run, std::optional<Direction> first = std::nullopt);
+
+  signals:
+    // The History button: every run, from the one shown.
+    void historyRequested();
 
   protected:
     void changeEvent(QEvent* event) override;

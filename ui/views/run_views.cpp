@@ -47,6 +47,8 @@ HistoryWindow& RunViews::History() {
 DetailsView& RunViews::Details() {
     if (details_ == nullptr) {
         details_ = new DetailsView(&owner_);
+        QObject::connect(details_, &DetailsView::historyRequested, details_,
+                         [this] { ShowHistory(); });
     }
     return *details_;
 }

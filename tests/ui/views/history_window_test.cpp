@@ -8,6 +8,7 @@
 
 #include "ui/views/history_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +28,7 @@
 #include <QValueAxis>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "tests/support/main_window_fixture.h"
 #include "tests/ui/text_fit.h"
@@ -294,12 +298,39 @@ TEST_F(HistoryWindowTest, TheMenusShortcutsAndPanelsOpenTheViews) {
 
     Pace(kRates[0], 100000);
     Click("StartBtn");
+    // A screen reader hears a panel's figures with the latency measured with them.
+    const QString latency = Widget<QLabel>("lblKbpsUp").toolTip();
+    EXPECT_FALSE(latency.isEmpty());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&Widget<QGroupBox>("UpGroup"))
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("KBytes/sec. ") + latency));
     // A click on the upload's panel opens the Details on the upload.
     auto& upPanel = Widget<QGroupBox>("UpGroup");
     QTest::mouseClick(&upPanel, Qt::LeftButton, {}, upPanel.rect().center());
     auto* details = window->findChild<DetailsView*>();
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->isVisible());
+    details->close();
+
+    // From the keyboard: a panel in focus opens its direction with Enter or Space, and
+    // the Details' History button leads on to every run.
+    auto& directions = Child<QTabWidget>(*details, "directionTabWidget");
+    for (const auto& [panel, key, tab] :
+         {std::tuple{"UpGroup", Qt::Key_Return, 1}, std::tuple{"DownGroup", Qt::Key_Space, 0},
+          std::tuple{"UpGroup", Qt::Key_Space, 1}}) {
+        SCOPED_TRACE(panel);
+        details->close();
+        window->activateWindow();
+        Widget<QGroupBox>(panel).setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&Widget<QGroupBox>(panel), key);
+        EXPECT_TRUE(details->isVisible());
+        EXPECT_EQ(directions.currentIndex(), tab);
+    }
+    Child<QPushButton>(*details, "historyButton").click();
+    auto* history = window->findChild<HistoryWindow*>();
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisible());
+    history->close();
     details->close();
 
     // The window's context menu lists both views with their shortcuts.
