@@ -1104,6 +1104,14 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>Local address</source>
         <translation>Lokale Adresse</translation>
     </message>
+    <message>
+        <source>Rate, each %1 ms</source>
+        <translation>Rate, alle %1 ms</translation>
+    </message>
+    <message>
+        <source>Rate, 1 s average</source>
+        <translation>Rate, Mittel über 1 s</translation>
+    </message>
 </context>
 <context>
     <name>quindle::DetailsView</name>
@@ -1219,6 +1227,14 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
         <source>&amp;History...</source>
         <translation>Ver&amp;lauf...</translation>
     </message>
+    <message>
+        <source>Show the &amp;raw samples</source>
+        <translation>&amp;Rohwerte zeigen</translation>
+    </message>
+    <message>
+        <source>Each sample of the rate beside its moving average</source>
+        <translation>Jeder Messwert der Rate neben ihrem gleitenden Mittelwert</translation>
+    </message>
 </context>
 <context>
     <name>quindle::FarEndRow</name>
@@ -1276,10 +1292,6 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
     <message>
         <source>&amp;Export CSV...</source>
         <translation>CSV &amp;exportieren...</translation>
-    </message>
-    <message>
-        <source>Export CSV...</source>
-        <translation>CSV exportieren...</translation>
     </message>
     <message>
         <source>&amp;Range:</source>
@@ -1360,6 +1372,22 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
     <message>
         <source>%1 (1 run)</source>
         <translation>%1 (1 Messung)</translation>
+    </message>
+    <message>
+        <source>Views of the runs</source>
+        <translation>Ansichten der Messungen</translation>
+    </message>
+    <message>
+        <source>&amp;List of Runs</source>
+        <translation>&amp;Liste der Messungen</translation>
+    </message>
+    <message>
+        <source>R&amp;ates</source>
+        <translation>R&amp;aten</translation>
+    </message>
+    <message>
+        <source>Latenc&amp;y</source>
+        <translation>La&amp;tenz</translation>
     </message>
 </context>
 <context>

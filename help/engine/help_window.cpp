@@ -22,6 +22,7 @@
 
 #include "help/engine/chm_browser.h"
 #include "help/engine/chm_map.h"
+#include "help/engine/place_beside.h"
 #include "help/engine/sitemap.h"
 #include "help/engine/topic_accessible.h"
 
@@ -239,38 +240,8 @@ void HelpWindow::PlaceBesideOwner() {
              std::clamp(y(), room.top(), room.bottom() + 1 - height() - frame.height()));
         return;
     }
-    // Beside the owner, on the side with more room, so that the owner stays in sight;
-    // narrower when needed, but not too narrow to read. A dialog that asked for help is
-    // moved aside when that makes room: its boxes and buttons stay in sight. Where even
-    // that does not fit, the help goes to that side's screen edge and covers the owner
-    // as little as it can.
-    constexpr int kGap = 8;
-    const int narrowest = std::max(kNarrowest, contents + kNarrowestPage);
-    const QRect screen = owner->screen()->availableGeometry();
-    QRect ownerFrame = owner->frameGeometry();
-    // Not yet shown, this window has no frame: it will get one like the owner's.
-    const int frameExtra = ownerFrame.width() - owner->width();
-    const int frameExtraHeight = ownerFrame.height() - owner->height();
-    int roomRight = screen.right() - ownerFrame.right() - kGap - frameExtra;
-    int roomLeft = ownerFrame.left() - kGap - screen.left() - frameExtra;
-    const bool toTheRight = roomRight >= roomLeft;
-    const int room = toTheRight ? roomRight : roomLeft;
-    const int spare = (toTheRight ? roomLeft : roomRight);
-    if (room < narrowest && qobject_cast<QDialog*>(owner)) {
-        const int shift = std::min(narrowest - room, std::max(spare, 0));
-        owner->move(owner->pos() + QPoint(toTheRight ? -shift : shift, 0));
-        ownerFrame = owner->frameGeometry();
-        roomRight = screen.right() - ownerFrame.right() - kGap - frameExtra;
-        roomLeft = ownerFrame.left() - kGap - screen.left() - frameExtra;
-    }
-    resize(std::min(width(), std::max(narrowest, toTheRight ? roomRight : roomLeft)),
-           std::min(height(), screen.height() - frameExtraHeight));
+    PlaceBeside(*this, *owner, std::max(kNarrowest, contents + kNarrowestPage));
     splitter_->setSizes({contents, width() - contents});
-    const int outer = width() + frameExtra;
-    const int x = toTheRight ? std::min(ownerFrame.right() + kGap, screen.right() + 1 - outer)
-                             : std::max(ownerFrame.left() - kGap - outer, screen.left());
-    const int bottom = std::max(screen.top(), screen.bottom() + 1 - height() - frameExtraHeight);
-    move(x, std::clamp(ownerFrame.top(), screen.top(), bottom));
 }
 
 void HelpWindow::SelectContentsEntry(const QUrl& source) {

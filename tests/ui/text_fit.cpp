@@ -5,8 +5,11 @@
 #include "tests/ui/text_fit.h"
 
 #include <QAbstractButton>
+#include <QChartView>
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainterPath>
@@ -267,6 +270,19 @@ std::vector<std::string> ClashingAccelerators(const QWidget& window) {
         }
     }
     return clashes;
+}
+
+std::string CutChartTexts(const QChartView& view) {
+    std::string cut;
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        if (item->isVisible() && item->type() == QGraphicsTextItem::Type) {
+            const QString text = static_cast<const QGraphicsTextItem*>(item)->toPlainText();
+            if (text.endsWith(QLatin1String("...")) || text.endsWith(QChar(0x2026))) {
+                cut += view.objectName().toStdString() + ": " + text.toStdString() + "\n";
+            }
+        }
+    }
+    return cut;
 }
 
 }  // namespace quindle::test

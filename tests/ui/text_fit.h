@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
+class QChartView;
 class QWidget;
 
 namespace quindle::test {
 
 // One line per fault, naming the control; empty when everything is whole.
 std::vector<std::string> ClippedTexts(const QWidget& window);
+
+// One line per text of a chart that Qt Charts cut short for want of room ("Rate
+// (Mbi..."); empty when every text is whole.
+std::string CutChartTexts(const QChartView& view);
 
 // One line per accelerator key ("&Range") that more than one control of the window
 // answers to, naming them: buttons, group boxes, labels with a buddy, tabs. Empty when

@@ -15,6 +15,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "help/engine/readable_colour.h"
 #include "ui/views/chart_style.h"
@@ -28,6 +29,7 @@ QString Tr(const char* text) {
 }
 
 constexpr const char* kLostSeriesName = "lostProbesSeries";
+constexpr double kSmoothingMs = 1000;
 
 QValueAxis* AddAxis(QChart& chart, Qt::Alignment side, const QString& title, const char* name,
                     double highest) {
@@ -49,21 +51,54 @@ double EndSeconds(const HistoryDirection& direction) {
     return endMs / 1000;
 }
 
-void AddRate(QChart& chart, const RateSeries& rate, QValueAxis& time) {
-    const uint64_t highest = *std::max_element(rate.kbps.begin(), rate.kbps.end());
-    const RateUnit unit = RateUnitFor(highest);
+// The samples of a bursty sender zig-zag around the rate: the line to read is their
+// trailing mean over a second (fewer samples at the start, none when an interval is a
+// second or longer).
+std::vector<double> MovingAverage(const std::vector<uint64_t>& kbps, double intervalMs) {
+    const size_t span = std::max<size_t>(1, size_t(std::lround(kSmoothingMs / intervalMs)));
+    std::vector<double> average;
+    double sum = 0;
+    for (size_t i = 0; i < kbps.size(); ++i) {
+        sum += double(kbps[i]);
+        if (i >= span) {
+            sum -= double(kbps[i - span]);
+        }
+        average.push_back(sum / double(std::min(i + 1, span)));
+    }
+    return average;
+}
+
+// Each value is the rate over the interval that ends at its point.
+QLineSeries* AddLine(QChart& chart, const char* name, const QString& legend,
+                     const std::vector<double>& kbps, double intervalMs, const RateUnit& unit) {
     auto* series = new QLineSeries(&chart);
-    series->setObjectName(QStringLiteral("rateSeries"));
-    series->setName(Tr("Rate"));
-    // Each value is the rate over the interval that ends at its point.
-    for (size_t i = 0; i < rate.kbps.size(); ++i) {
-        series->append(double(i + 1) * rate.intervalMs / 1000, rate.kbps[i] / unit.kbpsPerUnit);
+    series->setObjectName(QString::fromLatin1(name));
+    series->setName(legend);
+    for (size_t i = 0; i < kbps.size(); ++i) {
+        series->append(double(i + 1) * intervalMs / 1000, kbps[i] / unit.kbpsPerUnit);
     }
     chart.addSeries(series);
+    return series;
+}
+
+void AddRate(QChart& chart, const RateSeries& rate, QValueAxis& time, bool rawSamples) {
+    const uint64_t highest = *std::max_element(rate.kbps.begin(), rate.kbps.end());
+    const RateUnit unit = RateUnitFor(highest);
+    std::vector<QLineSeries*> lines;
+    if (rawSamples) {
+        lines.push_back(AddLine(chart, "rawRateSeries",
+                                Tr("Rate, each %1 ms").arg(std::lround(rate.intervalMs)),
+                                {rate.kbps.begin(), rate.kbps.end()}, rate.intervalMs, unit));
+    }
+    const bool smoothed = rate.intervalMs < kSmoothingMs;
+    lines.push_back(AddLine(chart, "rateSeries", smoothed ? Tr("Rate, 1 s average") : Tr("Rate"),
+                            MovingAverage(rate.kbps, rate.intervalMs), rate.intervalMs, unit));
     QValueAxis* axis =
         AddAxis(chart, Qt::AlignLeft, unit.name, "rateAxis", highest / unit.kbpsPerUnit * 1.1);
-    series->attachAxis(&time);
-    series->attachAxis(axis);
+    for (QLineSeries* line : lines) {
+        line->attachAxis(&time);
+        line->attachAxis(axis);
+    }
 }
 
 QScatterSeries* AddPoints(QChart& chart, const char* name, QScatterSeries::MarkerShape shape,
@@ -108,7 +143,8 @@ void AddProbes(QChart& chart, const std::vector<ProbeSample>& probes, QValueAxis
 
 }  // namespace
 
-void ShowTransferChart(QChart& chart, const HistoryDirection& direction, const QLocale& locale) {
+void ShowTransferChart(QChart& chart, const HistoryDirection& direction, const QLocale& locale,
+                       bool rawSamples) {
     ClearChart(chart);
     // Every pixel to the plot: at twice the scale on a small desktop it has few.
     chart.setMargins(QMargins(2, 2, 2, 2));
@@ -126,7 +162,7 @@ void ShowTransferChart(QChart& chart, const HistoryDirection& direction, const Q
     QValueAxis* time =
         AddAxis(chart, Qt::AlignBottom, Tr("Time (s)"), "timeAxis", EndSeconds(direction));
     if (!direction.rate.kbps.empty()) {
-        AddRate(chart, direction.rate, *time);
+        AddRate(chart, direction.rate, *time, rawSamples);
     }
     if (!direction.probes.empty()) {
         AddProbes(chart, direction.probes, *time);

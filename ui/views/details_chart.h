@@ -17,8 +17,10 @@ class QPalette;
 
 namespace quindle {
 
-// Fills the chart anew; without samples it says so in its title.
-void ShowTransferChart(QChart& chart, const HistoryDirection& direction, const QLocale& locale);
+// Fills the chart anew; without samples it says so in its title. The rate is drawn as
+// its moving average over a second, and with rawSamples each sample beside it.
+void ShowTransferChart(QChart& chart, const HistoryDirection& direction, const QLocale& locale,
+                       bool rawSamples);
 
 // The chart in the window's colours and font (FollowPalette), its lost probes in red.
 void StyleTransferChart(QChart& chart, const QPalette& palette, const QFont& font);

@@ -6,9 +6,11 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -18,8 +20,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "adapters/qt_core/log_clock_text.h"
+#include "help/engine/place_beside.h"
 #include "ui/views/details_chart.h"
 #include "ui/views/details_texts.h"
 
@@ -29,6 +34,8 @@ namespace {
 // Room for the chart and a few rows of a table, in device-independent pixels; less
 // where the screen is smaller (a 1280x900 desktop at twice the scale has 640x450).
 constexpr QSize kPreferredSize(760, 580);
+// Beside its owner no narrower than this: the legend and the figures whole.
+constexpr int kNarrowestBeside = 600;
 // What a window manager's frame and title bar take around the window.
 constexpr QSize kFrameRoom(16, 48);
 
@@ -106,7 +113,15 @@ DetailsView::DetailsView(QWidget* parent) : QDialog(parent) {
     history->setObjectName(QStringLiteral("historyButton"));
     connect(history, &QPushButton::clicked, this, &DetailsView::historyRequested);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    rawSamples_ = new QCheckBox(tr("Show the &raw samples"), this);
+    rawSamples_->setObjectName(QStringLiteral("rawSamplesCheckBox"));
+    rawSamples_->setToolTip(tr("Each sample of the rate beside its moving average"));
+    connect(rawSamples_, &QCheckBox::toggled, this, &DetailsView::ShowCharts);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(rawSamples_);
+    bottom->addWidget(buttons, 1);
+    layout->addLayout(bottom);
+    setTabOrder(directions_, rawSamples_);
 }
 
 DetailsView::DirectionPage DetailsView::AddPage(Direction which) {
@@ -158,6 +173,7 @@ DetailsView::DirectionPage DetailsView::AddPage(Direction which) {
 }
 
 void DetailsView::ShowRun(const HistoryRun& run, std::optional<Direction> first) {
+    run_ = run;
     summary_->setText(SummaryOf(run, locale()));
     // A screen reader reads a dialog's description as it opens.
     setAccessibleDescription(summary_->text());
@@ -176,6 +192,10 @@ void DetailsView::ShowRun(const HistoryRun& run, std::optional<Direction> first)
         resize(DefaultSize());
         sized_ = true;
     }
+    if (!isVisible() && parentWidget() != nullptr && parentWidget()->screen() != nullptr) {
+        help::engine::PlaceBeside(*this, *parentWidget(),
+                                  std::max(kNarrowestBeside, minimumSizeHint().width()));
+    }
     show();
     raise();
     activateWindow();
@@ -187,7 +207,7 @@ void DetailsView::ShowDirection(DirectionPage& page, const HistoryDirection& dir
     page.content->setVisible(direction.performed);
     // A direction not run leaves nothing of the run shown before.
     const HistoryDirection shown = direction.performed ? direction : HistoryDirection{};
-    ShowTransferChart(*page.chartView->chart(), shown, locale());
+    ShowTransferChart(*page.chartView->chart(), shown, locale(), rawSamples_->isChecked());
     page.chartView->setAccessibleDescription(
         direction.performed ? ChartDescription(shown, which, locale()) : QString());
     std::vector<QStringList> figures;
@@ -203,6 +223,17 @@ void DetailsView::ShowDirection(DirectionPage& page, const HistoryDirection& dir
             {row.number, row.bytes, row.time, row.rate, row.share, row.protocol, row.localPort});
     }
     Fill(*page.connections, connections, 0);
+}
+
+void DetailsView::ShowCharts() {
+    for (const auto& [page, direction] :
+         {std::pair{&download_, &run_.download}, std::pair{&upload_, &run_.upload}}) {
+        if (direction->performed) {
+            ShowTransferChart(*page->chartView->chart(), *direction, locale(),
+                              rawSamples_->isChecked());
+        }
+    }
+    FollowPaletteInCharts();
 }
 
 void DetailsView::FollowPaletteInCharts() {

@@ -11,6 +11,7 @@
 #include "core/history.h"
 
 class QChartView;
+class QCheckBox;
 class QLabel;
 class QTabWidget;
 class QTableWidget;
@@ -24,7 +25,8 @@ namespace quindle {
 // Its parts, by object name: summaryLabel, directionTabWidget (Download, Upload), and
 // per direction (download..., upload...) downloadNotRunLabel or downloadSplitter with
 // downloadChartView over downloadTablesTabWidget (downloadFiguresTableWidget,
-// downloadConnectionsTableWidget); closeButtonBox with historyButton.
+// downloadConnectionsTableWidget); rawSamplesCheckBox, closeButtonBox with
+// historyButton.
 class DetailsView : public QDialog {
     Q_OBJECT
 
@@ -56,6 +58,7 @@ class DetailsView : public QDialog {
 
     DirectionPage AddPage(Direction which);
     void ShowDirection(DirectionPage& page, const HistoryDirection& direction, Direction which);
+    void ShowCharts();  // anew, with or without the raw samples
     void FollowPaletteInCharts();
     QSize DefaultSize() const;
 
@@ -63,6 +66,8 @@ class DetailsView : public QDialog {
     QTabWidget* directions_ = nullptr;
     DirectionPage download_;
     DirectionPage upload_;
+    QCheckBox* rawSamples_ = nullptr;
+    HistoryRun run_;  // the one shown
     bool sized_ = false;
 };
 

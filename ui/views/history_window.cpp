@@ -21,8 +21,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QSplitter>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -48,6 +48,18 @@ namespace {
 constexpr HistoryRange kRanges[] = {HistoryRange::Day, HistoryRange::Week, HistoryRange::Month,
                                     HistoryRange::All};
 
+// Its caption whole with the style's margins, however the row is squeezed.
+QPushButton* NewButton(const QString& caption, const char* name) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(QString::fromLatin1(name));
+    QString drawn = caption;
+    drawn.remove(QLatin1Char('&'));
+    button->setMinimumWidth(std::max(
+        button->sizeHint().width(), button->fontMetrics().horizontalAdvance(drawn) +
+                                        2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin)));
+    return button;
+}
+
 QChartView* NewChartView(const QString& name) {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -55,7 +67,8 @@ QChartView* NewChartView(const QString& name) {
     auto* view = new QChartView(chart);
     view->setRenderHint(QPainter::Antialiasing);
     view->setAccessibleName(name);
-    view->setMinimumHeight(100);
+    // Below this Qt Charts cuts the axes' labels short ("...").
+    view->setMinimumHeight(view->fontMetrics().height() * 10);
     return view;
 }
 
@@ -101,6 +114,44 @@ HistoryWindow::~HistoryWindow() {
 }
 
 void HistoryWindow::BuildControls() {
+    QHBoxLayout* top = BuildTopRow();
+    summary_ = new QLabel;
+    summary_->setObjectName(QStringLiteral("summaryLabel"));
+    summary_->setWordWrap(true);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    summary_->setFocusPolicy(Qt::TabFocus);  // read out in turn with the other controls
+    QTabWidget* views = BuildViews();
+
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("statusLabel"));
+    status_->setWordWrap(true);
+    QPushButton* close = NewButton(tr("Close"), "closeButton");
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(summary_);
+    layout->addWidget(views, 1);
+    layout->addLayout(bottom);
+    setTabOrder(range_, target_);
+    setTabOrder(target_, export_);
+    setTabOrder(export_, summary_);
+    setTabOrder(summary_, views);
+    setTabOrder(views, table_);
+    setTabOrder(table_, close);
+
+    connect(range_, &QComboBox::currentIndexChanged, this, &HistoryWindow::ShowRange);
+    connect(target_, &QComboBox::currentIndexChanged, this, &HistoryWindow::ShowRange);
+    connect(export_, &QPushButton::clicked, this, &HistoryWindow::AskExportPath);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    StyleCharts();
+}
+
+QHBoxLayout* HistoryWindow::BuildTopRow() {
     range_ = new QComboBox;
     range_->setObjectName(QStringLiteral("rangeComboBox"));
     range_->addItems({tr("Last day"), tr("Last week"), tr("Last month"), tr("All runs")});
@@ -108,14 +159,8 @@ void HistoryWindow::BuildControls() {
     target_ = new QComboBox;
     target_->setObjectName(QStringLiteral("targetComboBox"));
     target_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    target_->setMinimumContentsLength(24);
-    export_ = new QPushButton(tr("&Export CSV..."));
-    export_->setObjectName(QStringLiteral("exportButton"));
-    // Its caption whole with the style's margins, however the row is squeezed.
-    export_->setMinimumWidth(
-        std::max(export_->sizeHint().width(),
-                 export_->fontMetrics().horizontalAdvance(tr("Export CSV...")) +
-                     2 * export_->style()->pixelMetric(QStyle::PM_ButtonMargin)));
+    target_->setMinimumContentsLength(16);  // narrow enough to stand beside the main window
+    export_ = NewButton(tr("&Export CSV..."), "exportButton");
     auto* rangeLabel = new QLabel(tr("&Range:"));
     rangeLabel->setMargin(1);  // the first letter's ink may reach past its advance
     rangeLabel->setBuddy(range_);
@@ -129,16 +174,18 @@ void HistoryWindow::BuildControls() {
     top->addWidget(targetLabel);
     top->addWidget(target_, 1);
     top->addWidget(export_);
+    return top;
+}
 
-    summary_ = new QLabel;
-    summary_->setObjectName(QStringLiteral("summaryLabel"));
-    summary_->setWordWrap(true);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    summary_->setFocusPolicy(Qt::TabFocus);  // read out in turn with the other controls
+// Each chart and the table of runs on a page of their own, with the window's whole
+// height: one above the other, a chart was squeezed until Qt Charts cut its labels
+// and the table showed three rows.
+QTabWidget* HistoryWindow::BuildViews() {
     rateView_ = NewChartView(tr("Rates over time"));
     rateView_->setObjectName(QStringLiteral("rateChartView"));
     latencyView_ = NewChartView(tr("Latency over time"));
     latencyView_->setObjectName(QStringLiteral("latencyChartView"));
+
     model_ = new HistoryTable;
     model_->setParent(this);
     table_ = new QTableView;
@@ -151,47 +198,17 @@ void HistoryWindow::BuildControls() {
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
-    table_->setMinimumHeight(80);
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->addWidget(rateView_);
-    splitter->addWidget(latencyView_);
-    splitter->addWidget(table_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setStretchFactor(2, 2);
-    // The charts first: the table scrolls, a squeezed chart cuts its axes' labels.
-    splitter->setSizes({250, 230, 150});
-
-    status_ = new QLabel;
-    status_->setObjectName(QStringLiteral("statusLabel"));
-    status_->setWordWrap(true);
-    auto* close = new QPushButton(tr("Close"));
-    close->setObjectName(QStringLiteral("closeButton"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(status_, 1);
-    bottom->addWidget(close);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(summary_);
-    layout->addWidget(splitter, 1);
-    layout->addLayout(bottom);
-    setTabOrder(range_, target_);
-    setTabOrder(target_, export_);
-    setTabOrder(export_, summary_);
-    setTabOrder(summary_, table_);
-    setTabOrder(table_, close);
-
-    connect(range_, &QComboBox::currentIndexChanged, this, &HistoryWindow::ShowRange);
-    connect(target_, &QComboBox::currentIndexChanged, this, &HistoryWindow::ShowRange);
-    connect(export_, &QPushButton::clicked, this, &HistoryWindow::AskExportPath);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
         emit detailsRequested(model_->RunAt(index.row()));
     });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
-    StyleCharts();
+
+    auto* views = new QTabWidget;
+    views->setObjectName(QStringLiteral("viewsTabWidget"));
+    views->setAccessibleName(tr("Views of the runs"));
+    views->addTab(rateView_, tr("R&ates"));
+    views->addTab(latencyView_, tr("Latenc&y"));
+    views->addTab(table_, tr("&List of Runs"));
+    return views;
 }
 
 void HistoryWindow::Reload() {

@@ -16,8 +16,10 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 
 namespace quindle {
@@ -26,8 +28,8 @@ class HistoryTable;
 class Notifier;
 
 // The history of every run: the rates and the latency over time per target, the
-// median and spread of a time range, each run of the range in a table (Enter or a
-// double click opens its Details), and the range's export as CSV. The file is read
+// median and spread of a time range, each run of the range in a table on a page of its
+// own (Enter or a double click opens its Details), and the range's export as CSV. The file is read
 // away from the window's thread, so a huge or damaged one never holds the window.
 class HistoryWindow final : public QWidget {
     Q_OBJECT
@@ -58,6 +60,8 @@ class HistoryWindow final : public QWidget {
 
   private:
     void BuildControls();
+    QHBoxLayout* BuildTopRow();
+    QTabWidget* BuildViews();
     void ShowRead();
     void ShowRange();
     void ShowSummary();

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "help/engine/place_beside.h"
 #include "platform/notifier.h"
 #include "ui/views/details_view.h"
 
@@ -56,6 +57,9 @@ DetailsView& RunViews::Details() {
 void RunViews::ShowHistory() {
     HistoryWindow& history = History();
     history.Reload();
+    if (!history.isVisible()) {
+        help::engine::PlaceBeside(history, owner_, history.minimumSizeHint().width());
+    }
     Raise(history);
 }
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -199,6 +200,64 @@ TEST(DetailsViewTest, ARunWithSamplesShowsEveryPointAndEachFigureWithItsUnit) {
     EXPECT_EQ(up.count("First byte"), 0u);
 }
 
+const QXYSeries* SeriesOf(const QChart& chart, const char* name) {
+    for (const QAbstractSeries* each : chart.series()) {
+        if (each->objectName() == QLatin1String(name)) {
+            return static_cast<const QXYSeries*>(each);
+        }
+    }
+    return nullptr;
+}
+
+std::pair<qreal, qreal> LowestAndHighest(const QXYSeries& series) {
+    qreal low = series.at(0).y();
+    qreal high = low;
+    for (const QPointF& point : series.points()) {
+        low = std::min(low, point.y());
+        high = std::max(high, point.y());
+    }
+    return {low, high};
+}
+
+// A bursty sender's 100 ms samples zig-zag between 5 and 10.5 Mbit/s around 7.75: the
+// line drawn is their moving average over a second, named so, and the samples show
+// beside it on demand.
+TEST(DetailsViewTest, TheRateIsDrawnAsItsMovingAverageAndTheRawSamplesOnDemand) {
+    HistoryRun run = RealisticRun();
+    run.download.rate.kbps.clear();
+    for (int i = 0; i < 100; ++i) {
+        run.download.rate.kbps.push_back(i % 2 == 0 ? 5000 : 10500);
+    }
+    DetailsView view;
+    view.ShowRun(run);
+    const QChart& chart = ChartOf(view, "downloadChartView");
+    const QXYSeries* rate = SeriesOf(chart, "rateSeries");
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->name(), QStringLiteral("Rate, 1 s average"));
+    EXPECT_EQ(rate->count(), 100);
+    // From its first full second on, the average holds the rate the sender kept.
+    const auto [low, high] = LowestAndHighest(*rate);
+    EXPECT_NEAR(rate->at(99).y(), 7.75, 0.01);
+    EXPECT_GE(low, 5.0);
+    EXPECT_LE(high, 10.5);
+    for (int i = 9; i < 100; ++i) {
+        EXPECT_NEAR(rate->at(i).y(), 7.75, 0.01) << i;
+    }
+    EXPECT_EQ(SeriesOf(chart, "rawRateSeries"), nullptr) << "the samples only on demand";
+
+    auto& raw = *Part<QCheckBox>(view, "rawSamplesCheckBox");
+    raw.click();
+    const QXYSeries* samples = SeriesOf(ChartOf(view, "downloadChartView"), "rawRateSeries");
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(samples->name(), QStringLiteral("Rate, each 100 ms"));
+    EXPECT_EQ(LowestAndHighest(*samples), (std::pair<qreal, qreal>(5.0, 10.5)));
+    EXPECT_NE(SeriesOf(ChartOf(view, "uploadChartView"), "rawRateSeries"), nullptr);
+    view.ShowRun(RealisticRun());  // the choice stays for the next run shown
+    EXPECT_NE(SeriesOf(ChartOf(view, "downloadChartView"), "rawRateSeries"), nullptr);
+    raw.click();
+    EXPECT_EQ(SeriesOf(ChartOf(view, "downloadChartView"), "rawRateSeries"), nullptr);
+}
+
 TEST(DetailsViewTest, ADirectionNotRunSaysSoAndKeepsNothingOfTheRunBefore) {
     DetailsView view;
     view.ShowRun(RealisticRun());
@@ -325,8 +384,9 @@ TEST(DetailsViewTest, TheKeyboardReachesEveryPartAndEscapeCloses) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached.push_back(FocusName());
     }
-    for (const char* part : {"directionTabWidget", "downloadChartView", "downloadTablesTabWidget",
-                             "downloadFiguresTableWidget", "closeButtonBox"}) {
+    for (const char* part :
+         {"directionTabWidget", "downloadChartView", "downloadTablesTabWidget",
+          "downloadFiguresTableWidget", "rawSamplesCheckBox", "closeButtonBox"}) {
         EXPECT_NE(std::find(reached.begin(), reached.end(), part), reached.end()) << part;
     }
     // Ctrl+Tab turns the tab of the part with the focus: the tables under a table...
@@ -390,20 +450,6 @@ std::string CutCells(const QTableWidget& table) {
             if (table.fontMetrics().horizontalAdvance(text) + 2 * (margin + 1) >
                 table.columnWidth(column)) {
                 cut += table.objectName().toStdString() + ": " + text.toStdString() + "\n";
-            }
-        }
-    }
-    return cut;
-}
-
-// The texts of a chart that Qt Charts cut short for want of room ("Rate (Mbi...").
-std::string CutChartTexts(const QChartView& view) {
-    std::string cut;
-    for (const QGraphicsItem* item : view.scene()->items()) {
-        if (item->isVisible() && item->type() == QGraphicsTextItem::Type) {
-            const QString text = static_cast<const QGraphicsTextItem*>(item)->toPlainText();
-            if (text.endsWith(QLatin1String("...")) || text.endsWith(QChar(0x2026))) {
-                cut += view.objectName().toStdString() + ": " + text.toStdString() + "\n";
             }
         }
     }

@@ -208,8 +208,10 @@ TEST_F(HistoryWindowTest, TheKeyboardAloneOpensARunsDetails) {
     RunAWeek();
     HistoryWindow& history = OpenHistory();
     auto& table = Child<QTableView>(history, "runsTableView");
-    // Tab from the range box reaches the table; Down and Enter open the second run.
+    // Alt+L turns to the list of runs, and Tab from the range box reaches it; Down and
+    // Enter open the second run.
     Child<QComboBox>(history, "rangeComboBox").setFocus();
+    QTest::keyClick(&history, Qt::Key_L, Qt::AltModifier);
     for (int i = 0; i < 8 && !table.hasFocus(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
@@ -259,19 +261,55 @@ TEST_F(HistoryWindowTest, DamagedOrHugeFilesNeverHoldTheWindow) {
     EXPECT_TRUE(IsIdle());
 }
 
-// Run again at each scale on a 1280x900 screen (the "Fit" in the name).
+// Run again at each scale on a 1280x900 screen (the "Fit" in the name), at the
+// desktop's font and a larger one: on the screen, beside the main window where the
+// screen has room for both, no text cut, and the list of runs as tall as the window
+// lets it be.
 TEST_F(HistoryWindowTest, FitsTheScreenWithNothingCutOff) {
     RunAWeek();
-    HistoryWindow& history = OpenHistory();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
-    const QRect room = history.screen()->availableGeometry();
-    EXPECT_TRUE(room.contains(history.frameGeometry()))
-        << history.frameGeometry().width() << "x" << history.frameGeometry().height();
-    for (const std::string& fault : ClippedTexts(history)) {
-        ADD_FAILURE() << fault;
+    const QFont desktop = QApplication::font();
+    QFont larger = desktop;
+    larger.setPointSizeF(desktop.pointSizeF() * 1.5);
+    // The larger font where the screen is not scaled as well: at twice the scale a
+    // 1280x900 desktop holds 640x450 pixels, too few for both.
+    std::vector<QFont> fonts = {desktop};
+    if (window->devicePixelRatioF() == 1) {
+        fonts.push_back(larger);
     }
-    // Each of its keys (Range, Target, Export) reaches one control, in either language.
-    EXPECT_EQ(ClashingAccelerators(history), std::vector<std::string>());
+    for (const QFont& font : fonts) {
+        SCOPED_TRACE(font.pointSizeF());
+        QApplication::setFont(font);
+        OpenWindow();  // its views made anew in that font
+        HistoryWindow& history = OpenHistory();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+        QTest::qWait(50);  // the charts lay themselves out from the event loop
+        const QRect room = history.screen()->availableGeometry();
+        const QRect frame = history.frameGeometry();
+        EXPECT_TRUE(room.contains(frame)) << frame.width() << "x" << frame.height();
+        EXPECT_LE(frame.width(), 800);
+        const QRect owner = window->frameGeometry();
+        if (std::max(owner.left() - room.left(), room.right() - owner.right()) > frame.width()) {
+            EXPECT_FALSE(frame.intersects(owner)) << frame.x() << "+" << frame.width();
+        }
+        for (const std::string& fault : ClippedTexts(history)) {
+            ADD_FAILURE() << fault;
+        }
+        // Each of its keys (Range, Target, Export, the pages) reaches one control.
+        EXPECT_EQ(ClashingAccelerators(history), std::vector<std::string>());
+        auto& pages = Child<QTabWidget>(history, "viewsTabWidget");
+        for (const char* chart : {"rateChartView", "latencyChartView"}) {
+            pages.setCurrentWidget(&Child<QChartView>(history, chart));
+            QTest::qWait(50);
+            EXPECT_EQ(CutChartTexts(Child<QChartView>(history, chart)), "");
+        }
+        auto& table = Child<QTableView>(history, "runsTableView");
+        pages.setCurrentWidget(&table);
+        QApplication::processEvents();
+        EXPECT_GE(table.height(), history.height() / 2) << "the list of runs fills the window";
+        pages.setCurrentIndex(0);
+        history.close();
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST_F(HistoryWindowTest, ExportsTheRangeOrSaysWhyNot) {
@@ -325,6 +363,11 @@ TEST_F(HistoryWindowTest, TheMenusShortcutsAndPanelsOpenTheViews) {
         QTest::keyClick(&Widget<QGroupBox>(panel), key);
         EXPECT_TRUE(details->isVisible());
         EXPECT_EQ(directions.currentIndex(), tab);
+        QTest::qWait(50);  // the chart lays itself out from the event loop
+        // Beside the main window, narrower, but with its legend whole.
+        EXPECT_EQ(CutChartTexts(Child<QChartView>(
+                      *details, tab == 1 ? "uploadChartView" : "downloadChartView")),
+                  "");
     }
     Child<QPushButton>(*details, "historyButton").click();
     auto* history = window->findChild<HistoryWindow*>();
