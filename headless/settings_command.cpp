@@ -243,6 +243,12 @@ int SetSettings(const CommandLine& line) {
         return UsageError(*problem);
     }
     const FilePlaces files = FilePlacesOf(line, ProgramFile());
+    // A settings file that is there but not one (a FIFO, a folder) is the settings'
+    // error, as for --get and --run; one that is not there yet is made.
+    if (const auto problem = SettingsFileProblem(files.settingsFile, false)) {
+        std::fprintf(stderr, "quindle: %s\n", problem->c_str());
+        return kUsageError;
+    }
     SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
     AddTheFarEndsSettings(settingsFile, values);

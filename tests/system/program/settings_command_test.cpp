@@ -376,7 +376,8 @@ TEST_F(SettingsCommandTest, RefusedPairsWriteNothingAndNameTheKey) {
 // --get prints a value only from a file it could read: what is in the settings file's
 // place instead (a FIFO nobody writes, a folder), or a path that cannot be opened, is
 // said with the usage status, at once. No file yet at the usual place gives the default.
-TEST_F(SettingsCommandTest, GetSaysWhyTheSettingsFileCannotBeRead) {
+// --set says the same of what is there but is no file; one not there yet it makes.
+TEST_F(SettingsCommandTest, GetAndSetSayWhyTheSettingsFileCannotBeUsed) {
     const std::string notAFolder = dir.File("plain.ini");
     WriteText(notAFolder, "[Misc]\nMaxKbps=5\n");
     const struct {
@@ -415,6 +416,13 @@ TEST_F(SettingsCommandTest, GetSaysWhyTheSettingsFileCannotBeRead) {
         EXPECT_EQ(get.status, c.said.empty() ? 0 : 2);
         EXPECT_EQ(get.err, c.said);
         EXPECT_EQ(get.out, c.said.empty() ? "1000\n" : "");
+
+        const bool made = c.said.empty() || std::string(c.name) == "NamedButMissing";
+        arguments[0] = "--set";
+        arguments[1] = "Misc.MaxKbps=7";
+        const Finished set = Run(arguments);
+        EXPECT_EQ(set.status, made ? 0 : 2) << set.err;
+        EXPECT_EQ(set.err, made ? "" : c.said);
     }
 }
 
