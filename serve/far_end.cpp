@@ -62,26 +62,6 @@ std::string Shown(std::string_view text) {
     return shown.empty() ? "-" : shown;
 }
 
-const char* EndingText(Ending ending) {
-    switch (ending) {
-        case Ending::kComplete:
-            return "complete";
-        case Ending::kClientGone:
-            return "client-gone";
-        case Ending::kTimedOut:
-            return "timed-out";
-        case Ending::kTooSlow:
-            return "too-slow";
-        case Ending::kCut:
-            return "cut";
-        case Ending::kRefused:
-            return "refused";
-        case Ending::kShutDown:
-            return "shut-down";
-    }
-    return "?";
-}
-
 }  // namespace
 
 Route RouteOf(std::string_view method, std::string_view path, const FarEndLimits& limits) {
@@ -91,6 +71,9 @@ Route RouteOf(std::string_view method, std::string_view path, const FarEndLimits
     if (method == "GET" || method == "HEAD") {
         if (path == "/latency") {
             return {Endpoint::kLatency, 0};
+        }
+        if (path == "/metrics" && limits.metrics) {
+            return {Endpoint::kMetrics, 0};
         }
         return DownloadRoute(path, limits);
     }
@@ -102,6 +85,7 @@ int StatusOf(Endpoint endpoint) {
         case Endpoint::kDownload:
         case Endpoint::kUpload:
         case Endpoint::kLatency:
+        case Endpoint::kMetrics:
             return 200;
         case Endpoint::kTooLarge:
             return 413;
@@ -134,10 +118,31 @@ std::string AnswerText(Endpoint endpoint, uint64_t uploaded, const FarEndLimits&
         case Endpoint::kBusy:
             return "busy: this server has as many connections as it takes\n";
         case Endpoint::kDownload:
+        case Endpoint::kMetrics:
         case Endpoint::kNotFound:
             break;
     }
     return "not found\n";
+}
+
+const char* EndingName(Ending ending) {
+    switch (ending) {
+        case Ending::kComplete:
+            return "complete";
+        case Ending::kClientGone:
+            return "client-gone";
+        case Ending::kTimedOut:
+            return "timed-out";
+        case Ending::kTooSlow:
+            return "too-slow";
+        case Ending::kCut:
+            return "cut";
+        case Ending::kRefused:
+            return "refused";
+        case Ending::kShutDown:
+            return "shut-down";
+    }
+    return "?";
 }
 
 std::string JournalLine(const JournalEntry& entry) {
@@ -146,7 +151,7 @@ std::string JournalLine(const JournalEntry& entry) {
                   static_cast<unsigned long long>(entry.bytes), entry.seconds);
     const std::string status = entry.status > 0 ? std::to_string(entry.status) : "-";
     return Shown(entry.method) + " " + Shown(entry.path) + " " + status + figures +
-           Shown(entry.peer) + " " + EndingText(entry.ending) + "\n";
+           Shown(entry.peer) + " " + EndingName(entry.ending) + "\n";
 }
 
 }  // namespace quindle

@@ -34,12 +34,15 @@ struct FarEndLimits {
     unsigned minRateGraceSeconds = 10;
     // A peer trickling bytes is not idle; this ends its request all the same.
     unsigned maxRequestSeconds = 600;
+    // GET /metrics answers the server's own figures (--metrics); off, it is not found.
+    bool metrics = false;
 };
 
 enum class Endpoint {
     kDownload,  // size bytes of incompressible data
     kUpload,    // the body read and thrown away, its count answered
     kLatency,   // one byte, at once
+    kMetrics,   // the server's figures in the Prometheus text format
     kNotFound,
     kTooLarge,  // a download larger than the cap
     kBusy,      // over the cap of connections: try again soon
@@ -51,7 +54,8 @@ struct Route {
 };
 
 // GET (or HEAD) /download/N, /download (as long as the cap allows, for tests that end
-// by time), /latency; PUT or POST (or HEAD) /upload. The path comes without its query.
+// by time), /latency, /metrics where asked for; PUT or POST (or HEAD) /upload. The path
+// comes without its query.
 Route RouteOf(std::string_view method, std::string_view path, const FarEndLimits& limits);
 
 // The status an endpoint is answered with.
@@ -81,6 +85,9 @@ struct JournalEntry {
 
 // The seconds a busy server asks a client to wait before it tries again.
 inline constexpr unsigned kBusyRetrySeconds = 5;
+
+// How it ended, as the journal and the figures name it: "complete", "client-gone" ...
+const char* EndingName(Ending ending);
 
 // One line, ending in a line feed: method, path, status, bytes, seconds, peer and how
 // it ended. What the peer sent is shown with its unprintable bytes escaped and cut to

@@ -75,6 +75,7 @@ ssize_t ReadDownload(void* context, uint64_t position, char* buffer, size_t room
     }
     const size_t n = static_cast<size_t>(std::min<uint64_t>(room, exchange.route.size - position));
     exchange.server.body.Copy(position, std::as_writable_bytes(std::span(buffer, n)));
+    exchange.server.metrics.Sent(n);
     exchange.sent = position + n;
     exchange.connection.moved = exchange.sent;
     return static_cast<ssize_t>(n);
@@ -98,9 +99,12 @@ MHD_Result Queue(MHD_Connection* connection, Exchange& exchange, MHD_Response* r
 }
 
 MHD_Result AnswerWithText(MHD_Connection* connection, Exchange& exchange, Endpoint endpoint) {
-    std::string text = AnswerText(endpoint, exchange.received, exchange.server.limits);
+    const bool metrics = endpoint == Endpoint::kMetrics;
+    std::string text = metrics ? exchange.server.metrics.Text()
+                               : AnswerText(endpoint, exchange.received, exchange.server.limits);
     if (exchange.method != MHD_HTTP_METHOD_HEAD) {
         exchange.sent = text.size();
+        exchange.server.metrics.Sent(text.size());
     }
     MHD_Response* response =
         MHD_create_response_from_buffer(text.size(), text.data(), MHD_RESPMEM_MUST_COPY);
@@ -109,7 +113,9 @@ MHD_Result AnswerWithText(MHD_Connection* connection, Exchange& exchange, Endpoi
                                 std::to_string(kBusyRetrySeconds).c_str());
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     }
-    return Queue(connection, exchange, response, "text/plain; charset=utf-8", StatusOf(endpoint));
+    return Queue(connection, exchange, response,
+                 metrics ? "text/plain; version=0.0.4; charset=utf-8" : "text/plain; charset=utf-8",
+                 StatusOf(endpoint));
 }
 
 MHD_Result AnswerWithDownload(MHD_Connection* connection, Exchange& exchange) {
@@ -151,6 +157,7 @@ MHD_Result Answer(MHD_Connection* connection, Exchange& exchange) {
 // without its length) or past the time limit ends the connection.
 MHD_Result TakeBody(Exchange& exchange, size_t* size) {
     exchange.received += *size;
+    exchange.server.metrics.Received(*size);
     exchange.connection.moved = exchange.received;
     *size = 0;
     if (exchange.received > exchange.server.limits.maxRequestBytes || TimeIsUp(exchange)) {
@@ -197,9 +204,11 @@ void OnConnection(void* server, MHD_Connection* connection, void** socketContext
         *socketContext = watched;
         if (watched->admission == Admission::kRefuse) {
             // Closed at once: a peer past every place learns it now, not by waiting.
+            shared.metrics.ConnectionRefused();
             shared.journal.Write(JournalLine({"-", "-", 0, 0, 0, watched->peer, Ending::kRefused}));
             ::shutdown(watched->fd, SHUT_RDWR);
         } else {
+            shared.metrics.ConnectionOpened();
             shared.watch.Opened(*watched);
         }
         return;
@@ -216,6 +225,9 @@ void OnConnection(void* server, MHD_Connection* connection, void** socketContext
         const std::chrono::duration<double> seconds = Clock::now() - watched->opened;
         shared.journal.Write(
             JournalLine({"-", "-", 0, 0, seconds.count(), watched->peer, Ending::kTimedOut}));
+    }
+    if (watched->admission != Admission::kRefuse) {
+        shared.metrics.ConnectionClosed();
     }
     shared.admission.Release(watched->addressKey, watched->admission);
     delete watched;
@@ -263,11 +275,13 @@ void OnRequestEnded(void* server, MHD_Connection* connection, void** context,
     const std::chrono::duration<double> seconds = Clock::now() - exchange->started;
     const int refusedWith = exchange->status != 0 ? 0 : LibraryStatusOf(connection);
     auto& shared = *static_cast<ServerContext*>(server);
+    const int status = refusedWith != 0 ? refusedWith : exchange->status;
+    const Ending ending = refusedWith != 0 ? Ending::kRefused : EndingOf(*exchange, how);
+    // Counted before its line is written: a reader of both finds no line uncounted.
+    shared.metrics.RequestEnded({exchange->route.endpoint, status, ending, seconds.count()});
     shared.journal.Write(
-        JournalLine({exchange->method.empty() ? "-" : exchange->method, exchange->path,
-                     refusedWith != 0 ? refusedWith : exchange->status, exchange->Bytes(),
-                     seconds.count(), exchange->connection.peer,
-                     refusedWith != 0 ? Ending::kRefused : EndingOf(*exchange, how)}));
+        JournalLine({exchange->method.empty() ? "-" : exchange->method, exchange->path, status,
+                     exchange->Bytes(), seconds.count(), exchange->connection.peer, ending}));
     shared.watch.RequestEnded(exchange->connection);
     delete exchange;
 }

@@ -18,6 +18,7 @@
 #include "serve/download_body.h"
 #include "serve/far_end.h"
 #include "serve/journal.h"
+#include "serve/serve_metrics.h"
 
 namespace quindle {
 
@@ -27,13 +28,15 @@ struct ServerContext {
         : limits(limits),
           journal(journal),
           admission(limits.maxConnections, limits.maxPerAddress),
-          watch(limits) {}
+          watch(limits),
+          metrics(limits.maxConnections) {}
 
     const FarEndLimits limits;
     const DownloadBody body;
     Journal& journal;
     AdmissionCounts admission;
     ConnectionWatch watch;
+    ServeMetrics metrics;  // counted whether or not /metrics is answered: a few atomics
 };
 
 // The largest block a download hands the daemon at once: large enough that the copy

@@ -129,6 +129,8 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& arguments) {
             continue;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--metrics") {
+            options.limits.metrics = true;
         } else if (const auto listen = ValueOption(arguments, i, "--listen")) {
             const auto address = ParseListenAddress(*listen);
             if (address) {
@@ -175,7 +177,7 @@ std::string ServeUsageText() {
            "                       [--max-bytes N] [--max-connections N] [--max-per-address N]\n"
            "                       [--head-timeout SECONDS] [--timeout SECONDS]\n"
            "                       [--min-rate BYTES] [--min-rate-grace SECONDS]\n"
-           "                       [--max-seconds SECONDS] [--journal FILE]\n"
+           "                       [--max-seconds SECONDS] [--journal FILE] [--metrics]\n"
            "\n"
            "The far end of the tests, without a window: answers over HTTP (HTTPS with a\n"
            "certificate) what another copy's tests ask for, and keeps nothing.\n"
@@ -184,6 +186,7 @@ std::string ServeUsageText() {
            "  GET /download      the same for as long as the cap allows\n"
            "  PUT or POST /upload  the body read and thrown away; answers its byte count\n"
            "  GET /latency       one byte, at once\n"
+           "  GET /metrics       with --metrics: the server's figures for Prometheus\n"
            "  HEAD               answered for each of them\n"
            "\n"
            "  --listen ADDRESS:PORT  where to listen (default 0.0.0.0:8642); an IPv6\n"
@@ -205,6 +208,10 @@ std::string ServeUsageText() {
            "  --min-rate-grace SECONDS  this over this span is cut (defaults 8000, 10)\n"
            "  --max-seconds SECONDS  a request still going is cut (default 600)\n"
            "  --journal FILE     append the journal to this file, not standard output\n"
+           "  --metrics          answer GET /metrics: requests by route, status and how\n"
+           "                     they ended, their durations, bytes sent and received,\n"
+           "                     connections open and refused, CPU seconds (off unless\n"
+           "                     given; anyone who reaches the server may read them)\n"
            "  --help             print this help\n"
            "\n"
            "One line per request on standard output: method, path, status, bytes,\n"

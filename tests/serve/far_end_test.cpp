@@ -65,6 +65,13 @@ TEST(FarEnd, RoutesEachRequestToItsEndpointSizeAndStatus) {
         EXPECT_EQ(route.size, c.size) << c.method << " " << c.path;
         EXPECT_EQ(StatusOf(route.endpoint), c.status) << c.method << " " << c.path;
     }
+    // The server's figures only where they were asked for.
+    FarEndLimits withMetrics = kLimits;
+    withMetrics.metrics = true;
+    EXPECT_EQ(RouteOf("GET", "/metrics", kLimits).endpoint, Endpoint::kNotFound);
+    EXPECT_EQ(RouteOf("GET", "/metrics", withMetrics).endpoint, Endpoint::kMetrics);
+    EXPECT_EQ(RouteOf("POST", "/metrics", withMetrics).endpoint, Endpoint::kNotFound);
+    EXPECT_EQ(StatusOf(Endpoint::kMetrics), 200);
 }
 
 TEST(FarEnd, AnUploadDeclaredBeyondTheCapIsRefusedBeforeItsBody) {

@@ -39,14 +39,15 @@ struct Request {
     uint64_t abortAfter = 0;  // the client goes once this many have come (0: never)
     std::string scheme = "http";
     long timeoutMs = 20000;
-    std::string from = "";  // the client's own address (127.0.0.2: another peer), "" any
+    std::string from = "";    // the client's own address (127.0.0.2: another peer), "" any
+    size_t keptBytes = 4096;  // how much of the body Fetched keeps
 };
 
 struct Fetched {
     CURLcode result = CURLE_OK;
     long status = 0;
     std::string headers;  // every header line, lower case
-    std::string body;     // its first bytes
+    std::string body;     // its first bytes (Request::keptBytes)
     uint64_t bodyBytes = 0;
     long localPort = 0;  // the client's end, as the server's journal names it
 };
@@ -60,7 +61,8 @@ struct Transfer {
 inline size_t OnBody(char* data, size_t, size_t size, void* context) {
     auto& transfer = *static_cast<Transfer*>(context);
     transfer.fetched.bodyBytes += size;
-    transfer.fetched.body.append(data, std::min<size_t>(size, 4096 - transfer.fetched.body.size()));
+    transfer.fetched.body.append(
+        data, std::min<size_t>(size, transfer.request.keptBytes - transfer.fetched.body.size()));
     const uint64_t stop = transfer.request.abortAfter;
     return stop != 0 && transfer.fetched.bodyBytes >= stop ? 0 : size;
 }

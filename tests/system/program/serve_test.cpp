@@ -96,6 +96,7 @@ TEST_P(ServeOnLoopback, AnythingElseIsNotFound) {
         {.path = "/download/"},
         {.method = "PUT", .path = "/latency", .body = 1},
         {.path = "/latency/x"},
+        {.path = "/metrics"},  // only with --metrics
     };
     for (const Request& request : cases) {
         const Fetched got = Fetch(request);
@@ -142,6 +143,60 @@ TEST_F(ServeProgramTest, TheCapRefusesWhatIsLargerThanIt) {
     const std::string cut = WaitForLine("PUT /upload - [0-9]+ .* cut");
     ASSERT_NE(cut, "") << Out();
     EXPECT_LT(std::stoull(cut.substr(std::string("PUT /upload - ").size())), 3 * kMiB);
+}
+
+// With --metrics, the server's own figures: each request by route, status and how it
+// ended, the bytes it moved, its connections; promtool's reader finds nothing to say.
+TEST_F(ServeProgramTest, TheFiguresCountWhatWasServedWhereAsked) {
+    ASSERT_TRUE(Start({"--listen", "127.0.0.1:0", "--metrics", "--max-bytes", "50000000"}));
+    EXPECT_EQ(Fetch({.path = "/download/1000000"}).bodyBytes, 1000000u);
+    // Far more than the sockets' buffers hold, so that the server sees the client go.
+    EXPECT_EQ(Fetch({.path = "/download/40000000", .abortAfter = 100000}).result,
+              CURLE_WRITE_ERROR);
+    EXPECT_EQ(Fetch({.method = "POST", .path = "/upload", .body = 700000}).status, 200);
+    EXPECT_EQ(Fetch({.path = "/download/50000001"}).status, 413);
+    EXPECT_EQ(Fetch({.path = "/nothing"}).status, 404);
+    // Every request counted once its journal line is out.
+    ASSERT_NE(WaitForLine("GET /download/40000000 200 .* client-gone"), "") << Out();
+    ASSERT_NE(WaitForLine("GET /nothing 404 .*"), "") << Out();
+    const Fetched got = Fetch({.path = "/metrics", .keptBytes = 1 << 20});
+    ASSERT_EQ(got.status, 200);
+    EXPECT_THAT(got.headers, HasSubstr("\r\ncontent-type: text/plain; version=0.0.4"));
+    const std::string& text = got.body;
+    for (
+        const char* sample : {
+            "\nquindle_serve_requests_total{route=\"download\",status=\"200\",ending=\"complete\"} "
+            "1\n",
+            "\nquindle_serve_requests_total{route=\"download\",status=\"200\",ending=\"client-"
+            "gone\"} 1\n",
+            "\nquindle_serve_requests_total{route=\"upload\",status=\"200\",ending=\"complete\"} "
+            "1\n",
+            "\nquindle_serve_requests_total{route=\"download\",status=\"413\",ending=\"complete\"} "
+            "1\n",
+            "\nquindle_serve_requests_total{route=\"other\",status=\"404\",ending=\"complete\"} "
+            "1\n",
+            "\nquindle_serve_request_duration_seconds_count{route=\"download\"} 3\n",
+            "\nquindle_serve_received_bytes_total 700000\n",
+            "\nquindle_serve_connections_refused_total 0\n",
+        }) {
+        EXPECT_THAT(text, HasSubstr(sample));
+    }
+    // Counted as they go: the download cut short counts what went, past what came.
+    const size_t sentAt = text.find("\nquindle_serve_sent_bytes_total ");
+    ASSERT_NE(sentAt, std::string::npos) << text;
+    const uint64_t sent = std::stoull(text.substr(sentAt + 32));
+    EXPECT_GE(sent, 1100000u);
+    EXPECT_LT(sent, 41000000u);
+    EXPECT_THAT(text, MatchesRegex("(.|\n)*\nprocess_cpu_seconds_total [0-9.e-]+\n(.|\n)*"));
+
+    WriteText(dir.File("metrics.txt"), text);
+    ChildProcess promtool(
+        {"/bin/sh", "-c", "exec promtool check metrics < \"$0\"", dir.File("metrics.txt")},
+        EnvironmentWith({}, {}), dir.File("lint"), dir.File("lint"));
+    const auto status = promtool.Wait(30s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(ExitCodeOf(*status), 0);
+    EXPECT_EQ(ReadText(dir.File("lint")), "");
 }
 
 TEST_F(ServeProgramTest, APeerReadingSlowlyIsCutAtTheTimeLimit) {
