@@ -77,6 +77,69 @@ void TakeSettingsToSet(const std::vector<std::string>& arguments, size_t& i, Com
     }
 }
 
+// The options that name a file or a value, each with its complaint when it has none.
+struct ValueOptionFacts {
+    const char* name;
+    std::optional<std::string> CommandLine::*member;
+    const char* missing;
+};
+
+constexpr ValueOptionFacts kValueOptions[] = {
+    {"--settings", &CommandLine::settingsFile, QUINDLE_TEXT("--settings needs a file")},
+    {"--prometheus", &CommandLine::prometheusFile, QUINDLE_TEXT("--prometheus needs a file")},
+    {"--output", &CommandLine::outputFile, QUINDLE_TEXT("--output needs a file")},
+    {"--push", &CommandLine::pushUrl, QUINDLE_TEXT("--push needs the Pushgateway's address")},
+    {"--push-user", &CommandLine::pushUser, QUINDLE_TEXT("--push-user needs a user name")},
+    {"--push-password-file", &CommandLine::pushPasswordFile,
+     QUINDLE_TEXT("--push-password-file needs a file")},
+    {"--probe-name", &CommandLine::probeName, QUINDLE_TEXT("--probe-name needs a name")},
+    {"--get", &CommandLine::settingToGet, QUINDLE_TEXT("--get needs a key")},
+};
+
+// One of kValueOptions; false when the argument is none of them.
+bool TakeValueOption(const std::vector<std::string>& arguments, size_t& i, CommandLine& line) {
+    for (const ValueOptionFacts& option : kValueOptions) {
+        if (auto value = ValueOption(arguments, i, option.name)) {
+            line.*option.member = *value;
+            if (!*value || value->value().empty()) {
+                line.error = TranslatedUtf8({option.missing, {}});
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// Why the push options do not fit together, or nothing. A login goes only over HTTPS
+// and never in the address, which ps and the messages would show.
+std::optional<std::string> PushProblem(const CommandLine& line) {
+    if (!line.pushUrl) {
+        if (line.pushUser || line.pushPasswordFile) {
+            return QUINDLE_TEXT("--push-user and --push-password-file go with --push");
+        }
+        return std::nullopt;
+    }
+    const std::string& url = *line.pushUrl;
+    const bool https = url.starts_with("https://");
+    if (!https && !url.starts_with("http://")) {
+        return QUINDLE_TEXT("--push needs an http:// or https:// address");
+    }
+    const size_t authority = url.find("://") + 3;
+    if (url.substr(authority, url.find('/', authority) - authority).find('@') !=
+        std::string::npos) {
+        return QUINDLE_TEXT(
+            "--push takes no login in its address: give --push-user and "
+            "--push-password-file");
+    }
+    if (line.pushUser.has_value() != line.pushPasswordFile.has_value()) {
+        return QUINDLE_TEXT("--push-user and --push-password-file go together");
+    }
+    if (line.pushUser && !https) {
+        return QUINDLE_TEXT("a login goes to the Pushgateway only over https://");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -97,28 +160,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument == "--csv-header") {
             line.csv = true;
             line.csvHeader = true;
-        } else if (auto settings = ValueOption(arguments, i, "--settings")) {
-            line.settingsFile = *settings;
-            if (!*settings || settings->value().empty()) {
-                line.error = TranslatedUtf8({QUINDLE_TEXT("--settings needs a file"), {}});
-            }
-        } else if (auto prometheus = ValueOption(arguments, i, "--prometheus")) {
-            line.prometheusFile = *prometheus;
-            if (!*prometheus || prometheus->value().empty()) {
-                line.error = TranslatedUtf8({QUINDLE_TEXT("--prometheus needs a file"), {}});
-            }
-        } else if (auto output = ValueOption(arguments, i, "--output")) {
-            line.outputFile = *output;
-            if (!*output || output->value().empty()) {
-                line.error = TranslatedUtf8({QUINDLE_TEXT("--output needs a file"), {}});
-            }
+        } else if (TakeValueOption(arguments, i, line)) {
+            continue;
         } else if (argument == "--set") {
             TakeSettingsToSet(arguments, i, line);
-        } else if (auto key = ValueOption(arguments, i, "--get")) {
-            line.settingToGet = *key;
-            if (!*key || key->value().empty()) {
-                line.error = TranslatedUtf8({QUINDLE_TEXT("--get needs a key"), {}});
-            }
         } else if (const size_t qtLength = line.run ? 0 : QtOptionLength(arguments, i)) {
             i += qtLength - 1;  // the toolkit's, for the window
         } else if (line.run || argument.starts_with("-")) {
@@ -129,7 +174,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return line;
     }
     if (line.set || line.settingToGet) {
-        if (line.run || line.json || line.csv || line.prometheusFile || line.outputFile) {
+        if (line.run || line.json || line.csv || line.prometheusFile || line.outputFile ||
+            line.pushUrl || line.probeName) {
             line.error = TranslatedUtf8(
                 {QUINDLE_TEXT("--set and --get go without --run and its options"), {}});
         } else if (line.set && line.settingToGet) {
@@ -141,11 +187,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (!line.run && line.csvHeader && !line.json && !line.prometheusFile) {
         return line;  // the header alone, as the first line of a file that runs append to
     }
-    if (!line.run && (line.json || line.csv || line.prometheusFile || line.outputFile)) {
+    if (!line.run && (line.json || line.csv || line.prometheusFile || line.outputFile ||
+                      line.pushUrl || line.pushUser || line.pushPasswordFile || line.probeName)) {
         line.error = TranslatedUtf8(
-            {QUINDLE_TEXT("--json, --csv, --prometheus and --output go with --run"), {}});
+            {QUINDLE_TEXT("--json, --csv, --prometheus, --output, --push and --probe-name go with "
+                          "--run"),
+             {}});
     } else if (line.json && line.csv) {
         line.error = TranslatedUtf8({QUINDLE_TEXT("--json and --csv cannot be used together"), {}});
+    } else if (const auto problem = PushProblem(line)) {
+        line.error = TranslatedUtf8({*problem, {}});
     }
     return line;
 }
@@ -155,13 +206,14 @@ std::string UsageText() {
         {QUINDLE_TEXT(
              "Usage: quindle [--settings FILE]\n"
              "       quindle --run [--settings FILE] [--json | --csv | --csv-header]\n"
-             "                     [--output FILE] [--prometheus FILE]\n"
+             "                     [--output FILE] [--prometheus FILE] [--probe-name NAME]\n"
+             "                     [--push URL [--push-user USER --push-password-file FILE]]\n"
              "       quindle --csv-header\n"
              "       quindle --set KEY=VALUE [KEY=VALUE ...] [--settings FILE]\n"
              "       quindle --get KEY [--settings FILE]\n"
              "       quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]\n"
              "                       [--max-bytes N] [--max-connections N] [--timeout SECONDS]\n"
-             "                       [--max-seconds SECONDS]\n"
+             "                       [--max-seconds SECONDS] [--metrics]\n"
              "\n"
              "Without --run, opens the window. With --run, performs the configured tests\n"
              "without a window and prints the results. With --serve, answers other copies'\n"
@@ -177,6 +229,12 @@ std::string UsageText() {
              "                     each run's whole or not at all\n"
              "  --prometheus FILE  also write the figures for node_exporter's textfile\n"
              "                     collector to FILE (a regular file, replaced in one step)\n"
+             "  --push URL         also send the figures to the Prometheus Pushgateway at\n"
+             "                     URL, replacing those of job \"quindle\" and this probe\n"
+             "  --push-user USER   log in to the Pushgateway (https:// only) as USER, with\n"
+             "  --push-password-file FILE  the password on the first line of FILE\n"
+             "  --probe-name NAME  the probe's label in the figures and its instance on\n"
+             "                     the Pushgateway (default: the host's name)\n"
              "  --set KEY=VALUE    change settings without a window: KEY is Section.Key as\n"
              "                     in the settings file (Misc.MaxTestTime=20); all are\n"
              "                     checked before any is written. Upload.FTPPass=- reads\n"
@@ -187,8 +245,9 @@ std::string UsageText() {
              "  --version          print the version\n"
              "\n"
              "Exit status of --run: 0 every configured test ran complete, 1 a test failed or\n"
-             "was incomplete, 2 a usage or settings error (nothing configured included),\n"
-             "130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.\n"
+             "was incomplete, or the figures could not be written or pushed, 2 a usage or\n"
+             "settings error (nothing configured included), 130 stopped by SIGINT, 143 by\n"
+             "SIGTERM, 129 by SIGHUP.\n"
              "\n"
              "The settings file, its keys and their values: quindle.ini(5).\n"),
          {}});

@@ -23,6 +23,12 @@ struct CommandLine {
     std::optional<std::string> settingsFile;
     std::optional<std::string> prometheusFile;
     std::optional<std::string> outputFile;  // the record appended here, whole or not at all
+    // The run's figures replace this probe's group on a Pushgateway, as the gateway's
+    // user with the password of the file's first line where both are given.
+    std::optional<std::string> pushUrl;
+    std::optional<std::string> pushUser;
+    std::optional<std::string> pushPasswordFile;
+    std::optional<std::string> probeName;  // the host's name when not given
     // --set: its KEY=VALUE arguments in their order; --get: its key.
     bool set = false;
     std::vector<std::string> settingsToSet;

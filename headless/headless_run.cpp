@@ -15,6 +15,7 @@
 
 #include "adapters/curl/content_length.h"
 #include "adapters/curl/curl_internet_client.h"
+#include "adapters/curl/metrics_push.h"
 #include "adapters/posix/steady_tick_counter.h"
 #include "adapters/posix/stop_signals.h"
 #include "adapters/qt_core/qt_user_locale.h"
@@ -28,6 +29,7 @@
 #include "core/settings_file.h"
 #include "headless/console_display.h"
 #include "headless/console_terminal.h"
+#include "headless/prometheus_text.h"
 #include "headless/result_formats.h"
 
 namespace quindle {
@@ -176,15 +178,127 @@ bool WriteResults(const CommandLine& line, const std::string& results, bool stdo
 
 // In one step, so the collector never reads half a file; readable by the collector's
 // own user whatever the umask.
-bool WritePrometheusFile(const std::string& path, const RunRecord& record,
+bool WritePrometheusFile(const std::string& path, const std::string& figures,
                          ConsoleTerminal& terminal) {
-    if (ReplaceFileWhole(path, PrometheusText(record), 0644,
-                         [](int fd) { return ::fchmod(fd, 0644) == 0; })) {
+    if (ReplaceFileWhole(path, figures, 0644, [](int fd) { return ::fchmod(fd, 0644) == 0; })) {
         return true;
     }
     terminal.Message(TranslatedUtf8({QUINDLE_TEXT("the figures could not be written to %1 (%2)"),
                                      {Quoted(path), std::strerror(errno)}}));
     return false;
+}
+
+std::string HostName() {
+    char name[256] = "";
+    return ::gethostname(name, sizeof name - 1) == 0 && name[0] != '\0' ? name : "localhost";
+}
+
+// The password for the Pushgateway: the first line of a regular file, read before the
+// tests so that a file that cannot be read costs no run.
+std::optional<std::string> ReadPushPassword(const std::string& path, std::string& password) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
+        return TranslatedUtf8({QUINDLE_TEXT("--push-password-file %1 cannot be read (%2)"),
+                               {Quoted(path), std::strerror(errno)}});
+    }
+    char text[4096];
+    const ssize_t count = S_ISREG(info.st_mode) ? ::read(file.Get(), text, sizeof text) : -1;
+    if (count < 0) {
+        return TranslatedUtf8(
+            {QUINDLE_TEXT("--push-password-file %1 is not a readable regular file"),
+             {Quoted(path)}});
+    }
+    const std::string_view read(text, static_cast<size_t>(count));
+    password = std::string(read.substr(0, read.find_first_of("\r\n")));
+    return std::nullopt;
+}
+
+bool PushFigures(const CommandLine& line, const std::string& password, const std::string& probe,
+                 const std::string& figures, ConsoleTerminal& terminal) {
+    const auto failure = PushMetrics(
+        {*line.pushUrl, "quindle", probe, figures, line.pushUser.value_or(""), password});
+    if (!failure) {
+        return true;
+    }
+    // The address as it was given, which holds no login (the options refuse one).
+    terminal.Message(TranslatedUtf8({QUINDLE_TEXT("the figures could not be pushed to %1 (%2)"),
+                                     {Quoted(*line.pushUrl), TranslatedUtf8(*failure)}}));
+    return false;
+}
+
+// The figures where they were asked for: the file for the textfile collector, the
+// Pushgateway. False when either could not take them.
+bool WriteFigures(const CommandLine& line, const std::string& password, const RunRecord& record,
+                  ConsoleTerminal& terminal) {
+    const std::string probe = line.probeName.value_or(HostName());
+    const std::string figures = PrometheusText(record, probe);
+    bool written = true;
+    if (line.prometheusFile) {
+        written = WritePrometheusFile(*line.prometheusFile, figures, terminal);
+    }
+    if (line.pushUrl) {
+        written = PushFigures(line, password, probe, figures, terminal) && written;
+    }
+    return written;
+}
+
+// The settings the run reads. passwordLost: an upload switched on whose password
+// cannot be opened, a failure of the run rather than a file with nothing in it.
+TestSettingsRecord ReadRunSettings(const FilePlaces& files, bool& passwordLost) {
+    SodiumSecretProtector protector(DefaultSecretKeyPath());
+    SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
+    TestSettingsRecord settings;
+    settingsFile.ReadSettings(settings, {0, 0});
+    passwordLost = settings.DoUploadTest && settingsFile.PasswordUnreadable();
+    // A password typed in by hand is protected, as the window's next write would, also
+    // when nothing is switched on yet (the tests may be switched on later).
+    try {
+        settingsFile.ProtectClearPassword();
+    } catch (const SettingsWriteError&) {
+        // Not ours to write (another user's file, a folder we may not change): it stays.
+    }
+    return settings;
+}
+
+// Where a run's record goes besides the history, and what it needs for that.
+struct RecordPlaces {
+    const FilePlaces& files;
+    const std::string& pushPassword;
+    bool stdoutClosed;
+};
+
+// The record where it was asked for, in the history, and its figures (not for a run
+// that was stopped). False when any of them could not be written.
+bool StoreRecord(const CommandLine& line, const RecordPlaces& places, const RunRecord& record,
+                 ConsoleTerminal& terminal) {
+    bool stored = WriteResults(line, ResultsText(line, record), places.stdoutClosed, terminal);
+    // A record lost fails the run, as a log entry lost does: a timer's runs would
+    // otherwise leave gaps in the history that nobody hears of.
+    if (!AppendToHistory(places.files, record)) {
+        terminal.Message(
+            TranslatedUtf8({QUINDLE_TEXT("the run could not be added to the history file %1"),
+                            {Quoted(places.files.historyFile)}}));
+        stored = false;
+    }
+    if (!record.outcome.cancelled) {
+        stored = WriteFigures(line, places.pushPassword, record, terminal) && stored;
+    }
+    return stored;
+}
+
+// What keeps the run from starting before its settings are read: the settings file,
+// the files it writes, the Pushgateway's password file (read into pushPassword).
+std::optional<std::string> RequestProblem(const CommandLine& line, const FilePlaces& files,
+                                          std::string& pushPassword) {
+    if (auto problem = SettingsFileProblem(files.settingsFile, line.settingsFile.has_value())) {
+        return problem;
+    }
+    if (auto problem = OutputFilesProblem(line, files)) {
+        return problem;
+    }
+    return line.pushPasswordFile ? ReadPushPassword(*line.pushPasswordFile, pushPassword)
+                                 : std::nullopt;
 }
 
 }  // namespace
@@ -216,29 +330,13 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
 
     const std::string programFile = ProgramFile();
     const FilePlaces files = FilePlacesOf(line, programFile);
-    if (const auto problem =
-            SettingsFileProblem(files.settingsFile, line.settingsFile.has_value())) {
+    std::string pushPassword;
+    if (const auto problem = RequestProblem(line, files, pushPassword)) {
         terminal.Message(*problem);
         return kUsageError;
     }
-    if (const auto problem = OutputFilesProblem(line, files)) {
-        terminal.Message(*problem);
-        return kUsageError;
-    }
-    SodiumSecretProtector protector(DefaultSecretKeyPath());
-    SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
-    TestSettingsRecord settings;
-    settingsFile.ReadSettings(settings, {0, 0});
-    // An upload switched on whose password cannot be opened is a failure of the run,
-    // not a settings file with nothing in it.
-    const bool passwordLost = settings.DoUploadTest && settingsFile.PasswordUnreadable();
-    // A password typed in by hand is protected, as the window's next write would, also
-    // when nothing is switched on yet (the tests may be switched on later).
-    try {
-        settingsFile.ProtectClearPassword();
-    } catch (const SettingsWriteError&) {
-        // Not ours to write (another user's file, a folder we may not change): it stays.
-    }
+    bool passwordLost = false;
+    const TestSettingsRecord settings = ReadRunSettings(files, passwordLost);
     if (!SomeTestCanRun(settings, true) && !passwordLost) {
         terminal.Message(TranslatedUtf8(
             {QUINDLE_TEXT("nothing is configured to test in %1"), {Quoted(files.settingsFile)}}));
@@ -274,18 +372,7 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
         stopSignals.Received() != 0 ? stopSignals.Received() : stopSignals.Take();
 
     const RunRecord record = RecordOf(outcome, startedAt, version);
-    bool failed = !WriteResults(line, ResultsText(line, record), stdoutClosed, terminal);
-    // A record lost fails the run, as a log entry lost does: a timer's runs would
-    // otherwise leave gaps in the history that nobody hears of.
-    if (!AppendToHistory(files, record)) {
-        terminal.Message(
-            TranslatedUtf8({QUINDLE_TEXT("the run could not be added to the history file %1"),
-                            {Quoted(files.historyFile)}}));
-        failed = true;
-    }
-    if (line.prometheusFile && !outcome.cancelled) {
-        failed = !WritePrometheusFile(*line.prometheusFile, record, terminal) || failed;
-    }
+    bool failed = !StoreRecord(line, {files, pushPassword, stdoutClosed}, record, terminal);
     if (stopSignal != 0) {
         return kStoppedBase + stopSignal;
     }

@@ -18,7 +18,4 @@ std::string ResultLines(const RunRecord& record);
 std::string CsvHeader();
 std::string CsvLine(const RunRecord& record);
 
-// The figures in the Prometheus text format, for node_exporter's textfile collector.
-std::string PrometheusText(const RunRecord& record);
-
 }  // namespace quindle

@@ -552,10 +552,6 @@ Vor dem Ende gestoppt.</translation>
         <translation>Unbekannte Option „%1“</translation>
     </message>
     <message>
-        <source>--json, --csv, --prometheus and --output go with --run</source>
-        <translation>--json, --csv, --prometheus und --output gehören zu --run</translation>
-    </message>
-    <message>
         <source>--json and --csv cannot be used together</source>
         <translation>--json und --csv können nicht zusammen verwendet werden</translation>
     </message>
@@ -896,91 +892,6 @@ Vor dem Ende gestoppt.</translation>
         <translation>--set und --get können nicht zusammen verwendet werden</translation>
     </message>
     <message>
-        <source>Usage: quindle [--settings FILE]
-       quindle --run [--settings FILE] [--json | --csv | --csv-header]
-                     [--output FILE] [--prometheus FILE]
-       quindle --csv-header
-       quindle --set KEY=VALUE [KEY=VALUE ...] [--settings FILE]
-       quindle --get KEY [--settings FILE]
-       quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]
-                       [--max-bytes N] [--max-connections N] [--timeout SECONDS]
-                       [--max-seconds SECONDS]
-
-Without --run, opens the window. With --run, performs the configured tests
-without a window and prints the results. With --serve, answers other copies&apos;
-tests over HTTP as their far end, without a window (&apos;quindle --serve --help&apos;).
-
-  --run              perform the configured tests without a window
-  --settings FILE    use this settings file instead of the usual one
-  --json             print the results as one JSON object on one line
-  --csv              print the results as one CSV line (RFC 4180)
-  --csv-header       the same, after a line with the field names; without
-                     --run, only that line
-  --output FILE      append the results to FILE instead of printing them,
-                     each run&apos;s whole or not at all
-  --prometheus FILE  also write the figures for node_exporter&apos;s textfile
-                     collector to FILE (a regular file, replaced in one step)
-  --set KEY=VALUE    change settings without a window: KEY is Section.Key as
-                     in the settings file (Misc.MaxTestTime=20); all are
-                     checked before any is written. Upload.FTPPass=- reads
-                     the password from standard input
-  --get KEY          print the value a setting has (the password: only
-                     whether one is set)
-  --help             print this help
-  --version          print the version
-
-Exit status of --run: 0 every configured test ran complete, 1 a test failed or
-was incomplete, 2 a usage or settings error (nothing configured included),
-130 stopped by SIGINT, 143 by SIGTERM, 129 by SIGHUP.
-
-The settings file, its keys and their values: quindle.ini(5).
-</source>
-        <translation>Aufruf: quindle [--settings DATEI]
-        quindle --run [--settings DATEI] [--json | --csv | --csv-header]
-                      [--output DATEI] [--prometheus DATEI]
-        quindle --csv-header
-        quindle --set SCHLÜSSEL=WERT [SCHLÜSSEL=WERT ...] [--settings DATEI]
-        quindle --get SCHLÜSSEL [--settings DATEI]
-        quindle --serve [--listen ADRESSE:PORT] [--tls-cert DATEI --tls-key DATEI]
-                        [--max-bytes N] [--max-connections N] [--timeout SEKUNDEN]
-                        [--max-seconds SEKUNDEN]
-
-Ohne --run öffnet sich das Fenster. Mit --run laufen die eingestellten Tests
-ohne Fenster, und die Ergebnisse werden ausgegeben. Mit --serve antwortet das
-Programm als Gegenstelle auf die Tests anderer Kopien über HTTP, ohne Fenster
-(„quindle --serve --help“).
-
-  --run              die eingestellten Tests ohne Fenster durchführen
-  --settings DATEI   diese Einstellungsdatei statt der üblichen verwenden
-  --json             die Ergebnisse als ein JSON-Objekt in einer Zeile ausgeben
-  --csv              die Ergebnisse als eine CSV-Zeile ausgeben (RFC 4180)
-  --csv-header       ebenso, nach einer Zeile mit den Feldnamen; ohne --run
-                     nur diese Zeile
-  --output DATEI     die Ergebnisse an DATEI anhängen statt sie auszugeben,
-                     jede Messung ganz oder gar nicht
-  --prometheus DATEI die Werte zusätzlich für den Textfile-Collector des
-                     node_exporter in DATEI schreiben (eine reguläre Datei,
-                     in einem Schritt ersetzt)
-  --set SCHLÜSSEL=WERT
-                     Einstellungen ohne Fenster ändern: SCHLÜSSEL ist
-                     Abschnitt.Schlüssel wie in der Einstellungsdatei
-                     (Misc.MaxTestTime=20); alle werden geprüft, bevor einer
-                     geschrieben wird. Upload.FTPPass=- liest das Passwort von
-                     der Standardeingabe
-  --get SCHLÜSSEL    den Wert einer Einstellung ausgeben (beim Passwort nur,
-                     ob eines gesetzt ist)
-  --help             diese Hilfe ausgeben
-  --version          die Version ausgeben
-
-Exit-Status von --run: 0 alle eingestellten Tests liefen vollständig, 1 ein Test
-schlug fehl oder blieb unvollständig, 2 ein Aufruf- oder Einstellungsfehler
-(auch: nichts eingestellt), 130 durch SIGINT gestoppt, 143 durch SIGTERM, 129
-durch SIGHUP.
-
-Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
-</translation>
-    </message>
-    <message>
         <source>%1 %2 cannot be written (%3)</source>
         <translation>%1 %2 kann nicht geschrieben werden (%3)</translation>
     </message>
@@ -1111,6 +1022,169 @@ Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
     <message>
         <source>Rate, 1 s average</source>
         <translation>Rate, Mittel über 1 s</translation>
+    </message>
+    <message>
+        <source>The internet client could not start.</source>
+        <translation>Der Internet-Client konnte nicht starten.</translation>
+    </message>
+    <message>
+        <source>The gateway answered %1.</source>
+        <translation>Das Gateway antwortete %1.</translation>
+    </message>
+    <message>
+        <source>--push needs the Pushgateway&apos;s address</source>
+        <translation>--push braucht die Adresse des Pushgateways</translation>
+    </message>
+    <message>
+        <source>--push-user needs a user name</source>
+        <translation>--push-user braucht einen Benutzernamen</translation>
+    </message>
+    <message>
+        <source>--push-password-file needs a file</source>
+        <translation>--push-password-file braucht eine Datei</translation>
+    </message>
+    <message>
+        <source>--probe-name needs a name</source>
+        <translation>--probe-name braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>--push-user and --push-password-file go with --push</source>
+        <translation>--push-user und --push-password-file gehören zu --push</translation>
+    </message>
+    <message>
+        <source>--push needs an http:// or https:// address</source>
+        <translation>--push braucht eine http://- oder https://-Adresse</translation>
+    </message>
+    <message>
+        <source>--push takes no login in its address: give --push-user and --push-password-file</source>
+        <translation>--push nimmt keine Anmeldung in der Adresse: --push-user und --push-password-file angeben</translation>
+    </message>
+    <message>
+        <source>--push-user and --push-password-file go together</source>
+        <translation>--push-user und --push-password-file gehören zusammen</translation>
+    </message>
+    <message>
+        <source>a login goes to the Pushgateway only over https://</source>
+        <translation>eine Anmeldung geht zum Pushgateway nur über https://</translation>
+    </message>
+    <message>
+        <source>--json, --csv, --prometheus, --output, --push and --probe-name go with --run</source>
+        <translation>--json, --csv, --prometheus, --output, --push und --probe-name gehören zu --run</translation>
+    </message>
+    <message>
+        <source>Usage: quindle [--settings FILE]
+       quindle --run [--settings FILE] [--json | --csv | --csv-header]
+                     [--output FILE] [--prometheus FILE] [--probe-name NAME]
+                     [--push URL [--push-user USER --push-password-file FILE]]
+       quindle --csv-header
+       quindle --set KEY=VALUE [KEY=VALUE ...] [--settings FILE]
+       quindle --get KEY [--settings FILE]
+       quindle --serve [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key FILE]
+                       [--max-bytes N] [--max-connections N] [--timeout SECONDS]
+                       [--max-seconds SECONDS] [--metrics]
+
+Without --run, opens the window. With --run, performs the configured tests
+without a window and prints the results. With --serve, answers other copies&apos;
+tests over HTTP as their far end, without a window (&apos;quindle --serve --help&apos;).
+
+  --run              perform the configured tests without a window
+  --settings FILE    use this settings file instead of the usual one
+  --json             print the results as one JSON object on one line
+  --csv              print the results as one CSV line (RFC 4180)
+  --csv-header       the same, after a line with the field names; without
+                     --run, only that line
+  --output FILE      append the results to FILE instead of printing them,
+                     each run&apos;s whole or not at all
+  --prometheus FILE  also write the figures for node_exporter&apos;s textfile
+                     collector to FILE (a regular file, replaced in one step)
+  --push URL         also send the figures to the Prometheus Pushgateway at
+                     URL, replacing those of job &quot;quindle&quot; and this probe
+  --push-user USER   log in to the Pushgateway (https:// only) as USER, with
+  --push-password-file FILE  the password on the first line of FILE
+  --probe-name NAME  the probe&apos;s label in the figures and its instance on
+                     the Pushgateway (default: the host&apos;s name)
+  --set KEY=VALUE    change settings without a window: KEY is Section.Key as
+                     in the settings file (Misc.MaxTestTime=20); all are
+                     checked before any is written. Upload.FTPPass=- reads
+                     the password from standard input
+  --get KEY          print the value a setting has (the password: only
+                     whether one is set)
+  --help             print this help
+  --version          print the version
+
+Exit status of --run: 0 every configured test ran complete, 1 a test failed or
+was incomplete, or the figures could not be written or pushed, 2 a usage or
+settings error (nothing configured included), 130 stopped by SIGINT, 143 by
+SIGTERM, 129 by SIGHUP.
+
+The settings file, its keys and their values: quindle.ini(5).
+</source>
+        <translation>Aufruf: quindle [--settings DATEI]
+        quindle --run [--settings DATEI] [--json | --csv | --csv-header]
+                      [--output DATEI] [--prometheus DATEI] [--probe-name NAME]
+                      [--push URL [--push-user BENUTZER --push-password-file DATEI]]
+        quindle --csv-header
+        quindle --set SCHLÜSSEL=WERT [SCHLÜSSEL=WERT ...] [--settings DATEI]
+        quindle --get SCHLÜSSEL [--settings DATEI]
+        quindle --serve [--listen ADRESSE:PORT] [--tls-cert DATEI --tls-key DATEI]
+                        [--max-bytes N] [--max-connections N] [--timeout SEKUNDEN]
+                        [--max-seconds SEKUNDEN] [--metrics]
+
+Ohne --run öffnet sich das Fenster. Mit --run laufen die eingestellten Tests
+ohne Fenster, und die Ergebnisse werden ausgegeben. Mit --serve antwortet das
+Programm als Gegenstelle auf die Tests anderer Kopien über HTTP, ohne Fenster
+(„quindle --serve --help“).
+
+  --run              die eingestellten Tests ohne Fenster durchführen
+  --settings DATEI   diese Einstellungsdatei statt der üblichen verwenden
+  --json             die Ergebnisse als ein JSON-Objekt in einer Zeile ausgeben
+  --csv              die Ergebnisse als eine CSV-Zeile ausgeben (RFC 4180)
+  --csv-header       ebenso, nach einer Zeile mit den Feldnamen; ohne --run
+                     nur diese Zeile
+  --output DATEI     die Ergebnisse an DATEI anhängen statt sie auszugeben,
+                     jede Messung ganz oder gar nicht
+  --prometheus DATEI die Werte zusätzlich für den Textfile-Collector des
+                     node_exporter in DATEI schreiben (eine reguläre Datei,
+                     in einem Schritt ersetzt)
+  --push URL         die Werte zusätzlich an das Prometheus-Pushgateway unter
+                     URL senden; sie ersetzen die von Job „quindle“ und dieser
+                     Sonde
+  --push-user BENUTZER
+                     beim Pushgateway (nur https://) als BENUTZER anmelden, mit
+  --push-password-file DATEI
+                     dem Passwort aus der ersten Zeile von DATEI
+  --probe-name NAME  der Name der Sonde in den Werten und ihre Instanz beim
+                     Pushgateway (Vorgabe: der Name des Rechners)
+  --set SCHLÜSSEL=WERT
+                     Einstellungen ohne Fenster ändern: SCHLÜSSEL ist
+                     Abschnitt.Schlüssel wie in der Einstellungsdatei
+                     (Misc.MaxTestTime=20); alle werden geprüft, bevor einer
+                     geschrieben wird. Upload.FTPPass=- liest das Passwort von
+                     der Standardeingabe
+  --get SCHLÜSSEL    den Wert einer Einstellung ausgeben (beim Passwort nur,
+                     ob eines gesetzt ist)
+  --help             diese Hilfe ausgeben
+  --version          die Version ausgeben
+
+Exit-Status von --run: 0 alle eingestellten Tests liefen vollständig, 1 ein Test
+schlug fehl oder blieb unvollständig, oder die Werte konnten nicht geschrieben
+oder gesendet werden, 2 ein Aufruf- oder Einstellungsfehler (auch: nichts
+eingestellt), 130 durch SIGINT gestoppt, 143 durch SIGTERM, 129 durch SIGHUP.
+
+Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
+</translation>
+    </message>
+    <message>
+        <source>--push-password-file %1 cannot be read (%2)</source>
+        <translation>--push-password-file %1 kann nicht gelesen werden (%2)</translation>
+    </message>
+    <message>
+        <source>--push-password-file %1 is not a readable regular file</source>
+        <translation>--push-password-file %1 ist keine lesbare reguläre Datei</translation>
+    </message>
+    <message>
+        <source>the figures could not be pushed to %1 (%2)</source>
+        <translation>die Werte konnten nicht an %1 gesendet werden (%2)</translation>
     </message>
 </context>
 <context>

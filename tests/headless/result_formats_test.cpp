@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The pieces of the machine-readable results that must never leak or break a
-// reader: the password taken out of the addresses, and quoting.
+// reader: the password taken out of the addresses, and quoting. The Prometheus
+// figures: prometheus_text_test.cpp.
 
 #include "headless/result_formats.h"
 
@@ -27,7 +28,6 @@ TEST(ResultFormats, TheRecordNamesWhatWasUsed) {
     const RunRecord record = RecordOf(outcome, 0, "0");
     EXPECT_EQ(record.ftpPort, 48373);
     EXPECT_THAT(JsonLine(record), Not(HasSubstr("SECRET")));
-    EXPECT_THAT(PrometheusText(record), HasSubstr("host=\"127.0.0.1\""));
 }
 
 // Several connections: each one's bytes, time and protocol in every format (its port
@@ -57,14 +57,6 @@ TEST(ResultFormats, EachConnectionsShareIsInEveryFormat) {
     EXPECT_EQ(std::count(header.begin(), header.end(), ','),
               std::count(line.begin(), line.end(), ','));  // the same columns
     EXPECT_THAT(line, HasSubstr(",2,1000 2000,1.5 2.0,h2 ,40001 ,8000,"));
-    const std::string prom = PrometheusText(record);
-    EXPECT_THAT(prom, HasSubstr("quindle_download_connections{host=\"127.0.0.1\"} 2\n"));
-    EXPECT_THAT(prom, HasSubstr("quindle_download_connection_bytes{host=\"127.0.0.1\","
-                                "connection=\"1\",protocol=\"h2\"} 1000\n"));
-    EXPECT_THAT(prom, HasSubstr("quindle_download_connection_bytes{host=\"127.0.0.1\","
-                                "connection=\"2\",protocol=\"\"} 2000\n"));
-    EXPECT_THAT(prom, HasSubstr("quindle_download_steady_bits_per_second{host=\"127.0.0.1\"} "
-                                "8000000\n"));
 }
 
 // A figure is the shortest text that reads back as the same double, in every format:
@@ -78,11 +70,6 @@ TEST(ResultFormats, FiguresAreTheShortestTextOfTheirValue) {
     outcome.download.idle = IdleLatency{};
     outcome.download.idle->medianMs = 12.3;
     const RunRecord record = RecordOf(outcome, 0, "0");
-    const std::string prom = PrometheusText(record);
-    EXPECT_THAT(prom, HasSubstr("quindle_download_seconds{host=\"127.0.0.1\"} 5.003935\n"));
-    EXPECT_THAT(prom, HasSubstr("quindle_download_idle_latency_seconds{host=\"127.0.0.1\"} "
-                                "0.0123\n"));
-    EXPECT_THAT(prom, Not(HasSubstr("00000")));
     EXPECT_THAT(JsonLine(record), HasSubstr("\"milliseconds\":5003.935,"));
     EXPECT_THAT(JsonLine(record), Not(HasSubstr("00000")));
     EXPECT_THAT(CsvLine(record), Not(HasSubstr("00000")));
@@ -118,7 +105,7 @@ TEST(ResultFormats, TheJsonAloneCarriesTheSamples) {
               std::count(line.begin(), line.end(), ','));
 }
 
-TEST(ResultFormats, CsvQuotesWhatNeedsItAndPrometheusEscapesItsLabels) {
+TEST(ResultFormats, CsvQuotesWhatNeedsIt) {
     RunRecord record;
     record.startedAt = 1798115367;
     record.startedAtText = "2026-12-24T12:29:27+00:00";
@@ -137,11 +124,6 @@ TEST(ResultFormats, CsvQuotesWhatNeedsItAndPrometheusEscapesItsLabels) {
     const std::string header = CsvHeader();
     EXPECT_EQ(std::count(header.begin(), header.end(), ','),
               std::count(csv.begin(), csv.end(), ',') - 2);  // the two commas inside quotes
-
-    const std::string prom = PrometheusText(record);
-    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_bytes{host=\"a\\\"b\\\\c\\nd\"} 0\n"));
-    EXPECT_THAT(prom, ::testing::Not(HasSubstr("quindle_download_")));  // not performed
-    EXPECT_TRUE(prom.ends_with("\nquindle_last_run_timestamp_seconds 1798115367\n"));
 }
 
 }  // namespace

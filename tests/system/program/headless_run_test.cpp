@@ -306,7 +306,8 @@ TEST_F(HeadlessRunTest, ABusyFarEndIsAFailureWithItsReason) {
 TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     QUINDLE_NEED_TEST_SERVERS(servers);
     WriteText(SettingsPath(), Settings(Download(servers), Upload(servers, servers.ftpPort)));
-    const Finished json = Run({"--run", "--json", "--prometheus", dir.File("quindle.prom")});
+    const Finished json =
+        Run({"--run", "--json", "--prometheus", dir.File("quindle.prom"), "--probe-name", "p1"});
     ASSERT_EQ(json.status, 0) << json.err;
     ExpectValidJson(json.out);
     const Json object = Json::parse(json.out);
@@ -340,27 +341,32 @@ TEST_F(HeadlessRunTest, JsonCsvAndPrometheusCarryTheSameFigures) {
     int status = 0;
     const std::string lint =
         Tool({"/usr/bin/promtool", "check", "metrics"}, status, dir.File("quindle.prom"));
-    // promtool's only remark is on the names that say bits (it would have bytes).
-    std::string remarks = lint;
-    for (const char* expected :
-         {"quindle_download_bits_per_second use base unit \"bytes\" instead of \"bits\"\n",
-          "quindle_upload_bits_per_second use base unit \"bytes\" instead of \"bits\"\n"}) {
-        const size_t at = remarks.find(expected);
-        ASSERT_NE(at, std::string::npos) << lint;
-        remarks.erase(at, std::string(expected).size());
-    }
-    EXPECT_EQ(remarks, "") << lint;
-    EXPECT_THAT(status, ::testing::AnyOf(0, 3)) << lint;  // 3: lint remarks only
+    EXPECT_EQ(lint, "");
+    EXPECT_EQ(status, 0) << lint;
+    // The probe, the target and the protocol on every figure of a direction; the
+    // values those of the record.
+    const std::string url = servers.Http("/");
+    const std::string down =
+        "{probe=\"p1\",target=\"" + url.substr(7, url.size() - 8) + "\",protocol=\"http\"}";
+    const std::string up = "{probe=\"p1\",target=\"127.0.0.1:" + std::to_string(servers.ftpPort) +
+                           "\",protocol=\"ftp\"}";
     const std::string prom = ReadText(dir.File("quindle.prom"));
-    EXPECT_THAT(prom, HasSubstr("\nquindle_download_bytes{host=\"127.0.0.1\"} 1000000\n"));
-    EXPECT_THAT(prom, HasSubstr("\nquindle_download_connections{host=\"127.0.0.1\"} 1\n"));
-    EXPECT_THAT(prom, HasSubstr("\nquindle_download_connection_bytes{host=\"127.0.0.1\","
-                                "connection=\"1\",protocol=\"http/1.1\"} 1000000\n"));
-    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_complete{host=\"127.0.0.1\"} 1\n"));
-    EXPECT_THAT(prom, HasSubstr("\nquindle_last_run_timestamp_seconds "));
-    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_connect_seconds{host=\"127.0.0.1\"} "));
-    EXPECT_THAT(prom, HasSubstr("\nquindle_download_idle_latency_seconds{host=\"127.0.0.1\"} "));
-    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_loaded_latency_seconds{host=\"127.0.0.1\"} "));
+    for (const std::string& sample :
+         {"quindle_download_transferred_bytes" + down + " 1000000",
+          "quindle_download_connections" + down + " 1", "quindle_download_success" + down + " 1",
+          "quindle_upload_success" + up + " 1", "quindle_upload_complete" + up + " 1",
+          "quindle_download_bytes_per_second" + down + " " +
+              std::to_string(object["download"]["kbps"].get<uint64_t>() * 125),
+          "quindle_upload_bytes_per_second" + up + " " +
+              std::to_string(object["upload"]["kbps"].get<uint64_t>() * 125)}) {
+        EXPECT_THAT(prom, HasSubstr("\n" + sample + "\n"));
+    }
+    EXPECT_THAT(prom, HasSubstr("\nquindle_download_connection_bytes{probe=\"p1\","));
+    EXPECT_THAT(prom, HasSubstr(",connection=\"1\",connection_protocol=\"http/1.1\"} 1000000\n"));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_last_run_timestamp_seconds{probe=\"p1\"} "));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_connect_seconds" + up + " "));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_download_idle_latency_seconds" + down + " "));
+    EXPECT_THAT(prom, HasSubstr("\nquindle_upload_loaded_latency_seconds" + up + " "));
 
     const Finished csv = Run({"--run", "--csv-header"});
     ASSERT_EQ(csv.status, 0) << csv.err;
@@ -462,9 +468,25 @@ TEST_F(HeadlessRunTest, UsageAndSettingsErrorsEndWithStatus2) {
         {{"--run", "--json", "--csv"},
          "quindle: --json and --csv cannot be used together\nTry 'quindle --help'.\n"},
         {{"--json"},
-         "quindle: --json, --csv, --prometheus and --output go with --run\nTry 'quindle "
-         "--help'.\n"},
+         "quindle: --json, --csv, --prometheus, --output, --push and --probe-name go with "
+         "--run\nTry 'quindle --help'.\n"},
         {{"--run", "--settings"}, "quindle: --settings needs a file\nTry 'quindle --help'.\n"},
+        // A Pushgateway's login: over HTTPS only, never in the address (ps shows it),
+        // its password from a file that is read before any test.
+        {{"--run", "--push", "https://u:pw@127.0.0.1:1/"},
+         "quindle: --push takes no login in its address: give --push-user and "
+         "--push-password-file\nTry 'quindle --help'.\n"},
+        {{"--run", "--push", "http://127.0.0.1:1", "--push-user", "u", "--push-password-file",
+          SettingsPath()},
+         "quindle: a login goes to the Pushgateway only over https://\nTry 'quindle --help'.\n"},
+        {{"--run", "--push", "https://127.0.0.1:1", "--push-user", "u"},
+         "quindle: --push-user and --push-password-file go together\nTry 'quindle --help'.\n"},
+        {{"--run", "--push", "ftp://127.0.0.1:1"},
+         "quindle: --push needs an http:// or https:// address\nTry 'quindle --help'.\n"},
+        {{"--run", "--push", "https://127.0.0.1:1", "--push-user", "u", "--push-password-file",
+          dir.File("fifo.ini")},
+         "quindle: --push-password-file \"" + dir.File("fifo.ini") +
+             "\" is not a readable regular file\n"},
     };
     for (const Case& c : cases) {
         const Finished run = Run(c.arguments);

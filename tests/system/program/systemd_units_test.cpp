@@ -47,10 +47,11 @@ TEST(SystemdUnits, PassSystemdAnalyzeVerifyAndRunHourlyOnceEnabled) {
     // Warnings (an unknown key, a bad value) leave the status at 0: none may come.
     EXPECT_EQ(ReadText(dir.File("out")) + ReadText(dir.File("err")), "");
 
-    // The record goes to a file the program appends whole, not to a shell's append.
+    // A run is stored once, by the program in its history: no second file of records
+    // beside it, and none by a shell's append.
     EXPECT_THAT(service, HasSubstr("\nExecStart=" QUINDLE_PROGRAM
-                                   " --run --json --output %S/quindle/results.jsonl "
-                                   "--prometheus %S/quindle/quindle.prom\n"));
+                                   " --run --prometheus %S/quindle/quindle.prom\n"));
+    EXPECT_THAT(service, Not(HasSubstr("--output")));
     EXPECT_THAT(service, Not(HasSubstr("StandardOutput=append")));
     // Only the timer is enabled, and nothing enables it but the user.
     EXPECT_THAT(service, Not(HasSubstr("[Install]")));
