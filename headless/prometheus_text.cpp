@@ -4,12 +4,11 @@
 
 #include "headless/prometheus_text.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "base/ascii_text.h"
+#include "base/prometheus_number.h"
 #include "core/url_text.h"
 
 namespace quindle {
@@ -32,22 +31,6 @@ std::string LabelValue(const std::string& text) {
         }
     }
     return escaped;
-}
-
-// The shortest text that reads back as the same double (5.003935, not
-// 5.0039350000000002); the text format's own words for what is no number.
-std::string Number(double value) {
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value > 0 ? "+Inf" : "-Inf";
-    }
-    // Fixed notation keeps whole numbers whole (8000000, not 8e+06); every double
-    // fits in the buffer that way.
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    return std::string(text, result.ptr);
 }
 
 std::string Family(const std::string& name, const std::string& help, const std::string& samples) {
@@ -222,7 +205,8 @@ std::string DirectionText(const std::string& direction, const DirectionOutcome& 
         const Figure value = metric.figure(outcome);
         if (value && (metric.only == nullptr || direction == metric.only)) {
             const std::string name = prefix + metric.suffix;
-            text += Family(name, metric.help, name + "{" + labels + "} " + Number(*value) + "\n");
+            text += Family(name, metric.help,
+                           name + "{" + labels + "} " + PrometheusNumber(*value) + "\n");
         }
     }
     return text + ConnectionBytes(prefix + "connection_bytes", labels, outcome);
@@ -237,7 +221,7 @@ std::string PrometheusText(const RunRecord& record, const std::string& probe) {
            DirectionText("upload", record.outcome.upload, probe, UploadTarget(record)) +
            Family(name, "When the probe's last run started, in seconds since the epoch.",
                   name + "{probe=\"" + LabelValue(probe) + "\"} " +
-                      Number(static_cast<double>(record.startedAt)) + "\n");
+                      PrometheusNumber(static_cast<double>(record.startedAt)) + "\n");
 }
 
 }  // namespace quindle

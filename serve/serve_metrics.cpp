@@ -6,7 +6,7 @@
 
 #include <sys/resource.h>
 
-#include <charconv>
+#include "base/prometheus_number.h"
 
 namespace quindle {
 
@@ -43,15 +43,8 @@ std::string Header(const FamilyFacts& family) {
            " " + family.type + "\n";
 }
 
-// Whole counts stay whole (700000, not 7e+05); every double fits in fixed notation.
-std::string Number(double value) {
-    char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    return std::string(text, result.ptr);
-}
-
 std::string One(const FamilyFacts& family, double value) {
-    return Header(family) + family.name + " " + Number(value) + "\n";
+    return Header(family) + family.name + " " + PrometheusNumber(value) + "\n";
 }
 
 double CpuSeconds() {
@@ -120,12 +113,12 @@ std::string ServeMetrics::DurationsText() const {
         uint64_t cumulative = 0;
         for (size_t i = 0; i < kDurationBuckets.size(); ++i) {
             cumulative += durations.buckets[i];
-            text += name + "_bucket" + label + ",le=\"" + Number(kDurationBuckets[i]) + "\"} " +
-                    std::to_string(cumulative) + "\n";
+            text += name + "_bucket" + label + ",le=\"" + PrometheusNumber(kDurationBuckets[i]) +
+                    "\"} " + std::to_string(cumulative) + "\n";
         }
         text += name + "_bucket" + label + ",le=\"+Inf\"} " + std::to_string(durations.count) +
-                "\n" + name + "_sum" + label + "} " + Number(durations.sum) + "\n" + name +
-                "_count" + label + "} " + std::to_string(durations.count) + "\n";
+                "\n" + name + "_sum" + label + "} " + PrometheusNumber(durations.sum) + "\n" +
+                name + "_count" + label + "} " + std::to_string(durations.count) + "\n";
     }
     return text;
 }
