@@ -43,8 +43,15 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kFileBytes = 10000000;  // /files/10m.bin
 constexpr uint64_t kStoreBytes = 3000000;
-// The most a loopback socket holds in its receive buffer (Linux's tcp_rmem maximum).
-constexpr uint64_t kReceiveBufferBytes = 6 * 1024 * 1024;
+// The most a socket holds in its receive buffer: this machine's tcp_rmem maximum
+// (Linux's default is 6 MiB; machines raise it, to 32 MiB here).
+uint64_t ReceiveBufferBytes() {
+    std::ifstream limits("/proc/sys/net/ipv4/tcp_rmem");
+    uint64_t least = 0;
+    uint64_t initial = 0;
+    uint64_t most = 0;
+    return limits >> least >> initial >> most ? std::max<uint64_t>(most, 6 << 20) : 6 << 20;
+}
 
 // The server's account of one cell: the TCP connections it saw (by whatever names a
 // connection in its log) and the bytes of the file it moved over them.
@@ -534,8 +541,8 @@ TEST_F(RealServersTest, AStoreCutShortLeavesNothingAndCountsWhatCrossed) {
             // read: more where bytes in flight still came, less by what its socket held
             // unread when the cut-short store's connection was dropped.
             const uint64_t logged = AwaitSeen(c.log, c.logFile, name, 1).bytes;
-            EXPECT_GE(logged + kReceiveBufferBytes, report.bytes);
-            EXPECT_LE(logged, report.bytes + kReceiveBufferBytes);
+            EXPECT_GE(logged + ReceiveBufferBytes(), report.bytes);
+            EXPECT_LE(logged, report.bytes + ReceiveBufferBytes());
             EXPECT_FALSE(fs::exists(fs::path(c.root) / name));
             NextStoreName();
         }
