@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "adapters/qt_core/translated_text.h"
+#include "core/setting_text.h"
 
 namespace quindle {
 
@@ -93,6 +94,10 @@ constexpr ValueOptionFacts kValueOptions[] = {
     {"--push-password-file", &CommandLine::pushPasswordFile,
      QUINDLE_TEXT("--push-password-file needs a file")},
     {"--probe-name", &CommandLine::probeName, QUINDLE_TEXT("--probe-name needs a name")},
+    {"--interface", &CommandLine::interfaceOrAddress,
+     QUINDLE_TEXT("--interface needs an interface or a local address")},
+    {"--address-family", &CommandLine::addressFamily,
+     QUINDLE_TEXT("--address-family needs any, 4 or 6")},
     {"--get", &CommandLine::settingToGet, QUINDLE_TEXT("--get needs a key")},
 };
 
@@ -175,7 +180,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (line.set || line.settingToGet) {
         if (line.run || line.json || line.csv || line.prometheusFile || line.outputFile ||
-            line.pushUrl || line.probeName) {
+            line.pushUrl || line.probeName || line.interfaceOrAddress || line.addressFamily) {
             line.error = TranslatedUtf8(
                 {QUINDLE_TEXT("--set and --get go without --run and its options"), {}});
         } else if (line.set && line.settingToGet) {
@@ -188,11 +193,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return line;  // the header alone, as the first line of a file that runs append to
     }
     if (!line.run && (line.json || line.csv || line.prometheusFile || line.outputFile ||
-                      line.pushUrl || line.pushUser || line.pushPasswordFile || line.probeName)) {
+                      line.pushUrl || line.pushUser || line.pushPasswordFile || line.probeName ||
+                      line.interfaceOrAddress || line.addressFamily)) {
         line.error = TranslatedUtf8(
-            {QUINDLE_TEXT("--json, --csv, --prometheus, --output, --push and --probe-name go with "
-                          "--run"),
+            {QUINDLE_TEXT("--json, --csv, --prometheus, --output, --push, --probe-name, "
+                          "--interface and --address-family go with --run"),
              {}});
+    } else if (line.addressFamily && !IpFamilyOf(*line.addressFamily)) {
+        line.error = TranslatedUtf8({QUINDLE_TEXT("--address-family needs any, 4 or 6"), {}});
     } else if (line.json && line.csv) {
         line.error = TranslatedUtf8({QUINDLE_TEXT("--json and --csv cannot be used together"), {}});
     } else if (const auto problem = PushProblem(line)) {
@@ -208,6 +216,7 @@ std::string UsageText() {
              "       quindle --run [--settings FILE] [--json | --csv | --csv-header]\n"
              "                     [--output FILE] [--prometheus FILE] [--probe-name NAME]\n"
              "                     [--push URL [--push-user USER --push-password-file FILE]]\n"
+             "                     [--interface NAME|ADDRESS] [--address-family any|4|6]\n"
              "       quindle --csv-header\n"
              "       quindle --set KEY=VALUE [KEY=VALUE ...] [--settings FILE]\n"
              "       quindle --get KEY [--settings FILE]\n"
@@ -235,6 +244,10 @@ std::string UsageText() {
              "  --push-password-file FILE  the password on the first line of FILE\n"
              "  --probe-name NAME  the probe's label in the figures and its instance on\n"
              "                     the Pushgateway (default: the host's name)\n"
+             "  --interface NAME   every connection of the run leaves by this network\n"
+             "                     interface or local address (Misc.Interface)\n"
+             "  --address-family any|4|6  IPv4 addresses only, IPv6 only, or either\n"
+             "                     (Misc.AddressFamily)\n"
              "  --set KEY=VALUE    change settings without a window: KEY is Section.Key as\n"
              "                     in the settings file (Misc.MaxTestTime=20); all are\n"
              "                     checked before any is written. Upload.FTPPass=- reads\n"

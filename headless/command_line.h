@@ -29,6 +29,9 @@ struct CommandLine {
     std::optional<std::string> pushUser;
     std::optional<std::string> pushPasswordFile;
     std::optional<std::string> probeName;  // the host's name when not given
+    // The way out for this run, over Misc.Interface and Misc.AddressFamily.
+    std::optional<std::string> interfaceOrAddress;
+    std::optional<std::string> addressFamily;
     // --set: its KEY=VALUE arguments in their order; --get: its key.
     bool set = false;
     std::vector<std::string> settingsToSet;

@@ -336,7 +336,7 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
         return kUsageError;
     }
     bool passwordLost = false;
-    const TestSettingsRecord settings = ReadRunSettings(files, passwordLost);
+    TestSettingsRecord settings = ReadRunSettings(files, passwordLost);
     if (!SomeTestCanRun(settings, true) && !passwordLost) {
         terminal.Message(TranslatedUtf8(
             {QUINDLE_TEXT("nothing is configured to test in %1"), {Quoted(files.settingsFile)}}));
@@ -349,6 +349,12 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
              {Quoted(files.settingsFile)}}));
     }
 
+    if (line.interfaceOrAddress) {
+        settings.Interface = *line.interfaceOrAddress;
+    }
+    if (line.addressFamily) {
+        settings.AddressFamily = *line.addressFamily;
+    }
     CurlInternetClient client;
     // A settings error, as a key the reader cannot use is: nothing is tested.
     if (const auto problem = client.PathProblem(NetworkPathOf(settings))) {

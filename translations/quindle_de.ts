@@ -1068,14 +1068,35 @@ Vor dem Ende gestoppt.</translation>
         <translation>eine Anmeldung geht zum Pushgateway nur über https://</translation>
     </message>
     <message>
-        <source>--json, --csv, --prometheus, --output, --push and --probe-name go with --run</source>
-        <translation>--json, --csv, --prometheus, --output, --push und --probe-name gehören zu --run</translation>
+        <source>--push-password-file %1 cannot be read (%2)</source>
+        <translation>--push-password-file %1 kann nicht gelesen werden (%2)</translation>
+    </message>
+    <message>
+        <source>--push-password-file %1 is not a readable regular file</source>
+        <translation>--push-password-file %1 ist keine lesbare reguläre Datei</translation>
+    </message>
+    <message>
+        <source>the figures could not be pushed to %1 (%2)</source>
+        <translation>die Werte konnten nicht an %1 gesendet werden (%2)</translation>
+    </message>
+    <message>
+        <source>--interface needs an interface or a local address</source>
+        <translation>--interface braucht eine Schnittstelle oder eine lokale Adresse</translation>
+    </message>
+    <message>
+        <source>--address-family needs any, 4 or 6</source>
+        <translation>--address-family braucht any, 4 oder 6</translation>
+    </message>
+    <message>
+        <source>--json, --csv, --prometheus, --output, --push, --probe-name, --interface and --address-family go with --run</source>
+        <translation>--json, --csv, --prometheus, --output, --push, --probe-name, --interface und --address-family gehören zu --run</translation>
     </message>
     <message>
         <source>Usage: quindle [--settings FILE]
        quindle --run [--settings FILE] [--json | --csv | --csv-header]
                      [--output FILE] [--prometheus FILE] [--probe-name NAME]
                      [--push URL [--push-user USER --push-password-file FILE]]
+                     [--interface NAME|ADDRESS] [--address-family any|4|6]
        quindle --csv-header
        quindle --set KEY=VALUE [KEY=VALUE ...] [--settings FILE]
        quindle --get KEY [--settings FILE]
@@ -1103,6 +1124,10 @@ tests over HTTP as their far end, without a window (&apos;quindle --serve --help
   --push-password-file FILE  the password on the first line of FILE
   --probe-name NAME  the probe&apos;s label in the figures and its instance on
                      the Pushgateway (default: the host&apos;s name)
+  --interface NAME   every connection of the run leaves by this network
+                     interface or local address (Misc.Interface)
+  --address-family any|4|6  IPv4 addresses only, IPv6 only, or either
+                     (Misc.AddressFamily)
   --set KEY=VALUE    change settings without a window: KEY is Section.Key as
                      in the settings file (Misc.MaxTestTime=20); all are
                      checked before any is written. Upload.FTPPass=- reads
@@ -1123,6 +1148,7 @@ The settings file, its keys and their values: quindle.ini(5).
         quindle --run [--settings DATEI] [--json | --csv | --csv-header]
                       [--output DATEI] [--prometheus DATEI] [--probe-name NAME]
                       [--push URL [--push-user BENUTZER --push-password-file DATEI]]
+                      [--interface NAME|ADRESSE] [--address-family any|4|6]
         quindle --csv-header
         quindle --set SCHLÜSSEL=WERT [SCHLÜSSEL=WERT ...] [--settings DATEI]
         quindle --get SCHLÜSSEL [--settings DATEI]
@@ -1155,6 +1181,11 @@ Programm als Gegenstelle auf die Tests anderer Kopien über HTTP, ohne Fenster
                      dem Passwort aus der ersten Zeile von DATEI
   --probe-name NAME  der Name der Sonde in den Werten und ihre Instanz beim
                      Pushgateway (Vorgabe: der Name des Rechners)
+  --interface NAME   jede Verbindung der Messung geht über diese
+                     Netzwerkschnittstelle oder lokale Adresse (Misc.Interface)
+  --address-family any|4|6
+                     nur IPv4-Adressen, nur IPv6 oder beide
+                     (Misc.AddressFamily)
   --set SCHLÜSSEL=WERT
                      Einstellungen ohne Fenster ändern: SCHLÜSSEL ist
                      Abschnitt.Schlüssel wie in der Einstellungsdatei
@@ -1173,18 +1204,6 @@ eingestellt), 130 durch SIGINT gestoppt, 143 durch SIGTERM, 129 durch SIGHUP.
 
 Die Einstellungsdatei, ihre Schlüssel und deren Werte: quindle.ini(5).
 </translation>
-    </message>
-    <message>
-        <source>--push-password-file %1 cannot be read (%2)</source>
-        <translation>--push-password-file %1 kann nicht gelesen werden (%2)</translation>
-    </message>
-    <message>
-        <source>--push-password-file %1 is not a readable regular file</source>
-        <translation>--push-password-file %1 ist keine lesbare reguläre Datei</translation>
-    </message>
-    <message>
-        <source>the figures could not be pushed to %1 (%2)</source>
-        <translation>die Werte konnten nicht an %1 gesendet werden (%2)</translation>
     </message>
 </context>
 <context>

@@ -242,11 +242,13 @@ TEST_F(HeadlessRunTest, TheChosenNetworkPathIsTakenAndSaid) {
         const char* interfaceOrAddress;
         const char* family;
         int status;
+        std::vector<std::string> options = {};  // over the settings
     } cases[] = {
         {"lo", "4", 0},
         {"127.0.0.1", "any", 0},
         {"", "6", 1},  // an IPv4 address cannot be reached over IPv6
         {"quindle-none0", "any", 2},
+        {"quindle-none0", "6", 0, {"--interface", "lo", "--address-family", "4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.interfaceOrAddress);
@@ -256,7 +258,9 @@ TEST_F(HeadlessRunTest, TheChosenNetworkPathIsTakenAndSaid) {
                            "DoTest=0",
                            std::string("MaxTestTime=3\nInterface=") + c.interfaceOrAddress +
                                "\nAddressFamily=" + c.family + "\n"));
-        const Finished run = Run({"--run", "--json"});
+        std::vector<std::string> arguments = {"--run", "--json"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Finished run = Run(arguments);
         EXPECT_EQ(run.status, c.status) << run.err;
         if (c.status == 0) {
             const Json object = Json::parse(run.out, nullptr, false);
@@ -468,8 +472,10 @@ TEST_F(HeadlessRunTest, UsageAndSettingsErrorsEndWithStatus2) {
         {{"--run", "--json", "--csv"},
          "quindle: --json and --csv cannot be used together\nTry 'quindle --help'.\n"},
         {{"--json"},
-         "quindle: --json, --csv, --prometheus, --output, --push and --probe-name go with "
-         "--run\nTry 'quindle --help'.\n"},
+         "quindle: --json, --csv, --prometheus, --output, --push, --probe-name, --interface "
+         "and --address-family go with --run\nTry 'quindle --help'.\n"},
+        {{"--run", "--address-family", "5"},
+         "quindle: --address-family needs any, 4 or 6\nTry 'quindle --help'.\n"},
         {{"--run", "--settings"}, "quindle: --settings needs a file\nTry 'quindle --help'.\n"},
         // A Pushgateway's login: over HTTPS only, never in the address (ps shows it),
         // its password from a file that is read before any test.
