@@ -13,8 +13,10 @@
 
 #include "adapters/curl/content_length.h"
 #include "adapters/curl/curl_internet_client.h"
+#include "adapters/curl/metrics_push.h"
 #include "adapters/posix/steady_tick_counter.h"
 #include "adapters/posix/stop_signals.h"
+#include "adapters/qt_core/qt_user_locale.h"
 #include "adapters/qt_core/translated_text.h"
 #include "adapters/qt_core/translations.h"
 #include "adapters/qt_dbus/freedesktop_notifier.h"
@@ -91,6 +93,19 @@ int RunApplication(int& argc, char** argv, const quindle::CommandLine& line) {
     return status;
 }
 
+// quindle --run, its adapters made here: the stop signals first, so that a signal from
+// then on waits for the run to stop cleanly.
+int RunWithoutAWindow(const quindle::CommandLine& line, bool stdoutClosed) {
+    quindle::StopSignals stopSignals;
+    quindle::CurlInternetClient client;
+    quindle::SteadyTickCounter clock;
+    quindle::QtUserLocale locale;
+    quindle::SodiumSecretProtector protector(quindle::DefaultSecretKeyPath());
+    return quindle::RunHeadless(line, QUINDLE_VERSION, stdoutClosed,
+                                {stopSignals, client, clock, locale, protector,
+                                 &quindle::FetchContentLength, &quindle::PushMetrics});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +114,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // The far end has options of its own and never a window.
     if (quindle::AskedToServe(arguments)) {
-        return quindle::ServeMain(arguments);
+        quindle::StopSignals stopSignals;
+        return quindle::ServeMain(arguments, stopSignals);
     }
     // Before the first text of the command line is made; the window installs them again.
     quindle::LoadTranslations(quindle::TranslationsFolderOf(quindle::ProgramFile()));
@@ -116,19 +132,17 @@ int main(int argc, char** argv) {
         std::printf("quindle %s\n", QUINDLE_VERSION);
         return 0;
     }
-    if (line.set) {
-        return quindle::SetSettings(line);
-    }
-    if (line.settingToGet) {
-        return quindle::GetSetting(line);
+    if (line.set || line.settingToGet) {
+        quindle::SodiumSecretProtector protector(quindle::DefaultSecretKeyPath());
+        return line.set ? quindle::SetSettings(line, protector, &quindle::FetchContentLength)
+                        : quindle::GetSetting(line, protector);
     }
     if (line.csvHeader && !line.run) {
         std::fputs(quindle::CsvHeader().c_str(), stdout);
         return 0;
     }
     if (line.run) {
-        return quindle::RunHeadless(line, QUINDLE_VERSION,
-                                    (missingDescriptors & (1 << STDOUT_FILENO)) != 0);
+        return RunWithoutAWindow(line, (missingDescriptors & (1 << STDOUT_FILENO)) != 0);
     }
     quindle::help::HtmlHelpStartup();
     const int status = RunApplication(argc, argv, line);

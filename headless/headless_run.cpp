@@ -13,14 +13,8 @@
 #include <ctime>
 #include <optional>
 
-#include "adapters/curl/content_length.h"
-#include "adapters/curl/curl_internet_client.h"
-#include "adapters/curl/metrics_push.h"
-#include "adapters/posix/steady_tick_counter.h"
 #include "adapters/posix/stop_signals.h"
-#include "adapters/qt_core/qt_user_locale.h"
 #include "adapters/qt_core/translated_text.h"
-#include "adapters/sodium/sodium_secret_protector.h"
 #include "base/file_io.h"
 #include "base/program_paths.h"
 #include "core/append_file.h"
@@ -215,9 +209,9 @@ std::optional<std::string> ReadPushPassword(const std::string& path, std::string
 }
 
 bool PushFigures(const CommandLine& line, const std::string& password, const std::string& probe,
-                 const std::string& figures, ConsoleTerminal& terminal) {
-    const auto failure = PushMetrics(
-        {*line.pushUrl, "quindle", probe, figures, line.pushUser.value_or(""), password});
+                 const std::string& figures, const MetricsPusher& push, ConsoleTerminal& terminal) {
+    const auto failure =
+        push({*line.pushUrl, "quindle", probe, figures, line.pushUser.value_or(""), password});
     if (!failure) {
         return true;
     }
@@ -230,7 +224,7 @@ bool PushFigures(const CommandLine& line, const std::string& password, const std
 // The figures where they were asked for: the file for the textfile collector, the
 // Pushgateway. False when either could not take them.
 bool WriteFigures(const CommandLine& line, const std::string& password, const RunRecord& record,
-                  ConsoleTerminal& terminal) {
+                  const MetricsPusher& push, ConsoleTerminal& terminal) {
     const std::string probe = line.probeName.value_or(HostName());
     const std::string figures = PrometheusText(record, probe);
     bool written = true;
@@ -238,15 +232,15 @@ bool WriteFigures(const CommandLine& line, const std::string& password, const Ru
         written = WritePrometheusFile(*line.prometheusFile, figures, terminal);
     }
     if (line.pushUrl) {
-        written = PushFigures(line, password, probe, figures, terminal) && written;
+        written = PushFigures(line, password, probe, figures, push, terminal) && written;
     }
     return written;
 }
 
 // The settings the run reads. passwordLost: an upload switched on whose password
 // cannot be opened, a failure of the run rather than a file with nothing in it.
-TestSettingsRecord ReadRunSettings(const FilePlaces& files, bool& passwordLost) {
-    SodiumSecretProtector protector(DefaultSecretKeyPath());
+TestSettingsRecord ReadRunSettings(const FilePlaces& files, SecretProtector& protector,
+                                   bool& passwordLost) {
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
     TestSettingsRecord settings;
     settingsFile.ReadSettings(settings, {0, 0});
@@ -265,6 +259,7 @@ TestSettingsRecord ReadRunSettings(const FilePlaces& files, bool& passwordLost) 
 struct RecordPlaces {
     const FilePlaces& files;
     const std::string& pushPassword;
+    const MetricsPusher& push;
     bool stdoutClosed;
 };
 
@@ -282,7 +277,7 @@ bool StoreRecord(const CommandLine& line, const RecordPlaces& places, const RunR
         stored = false;
     }
     if (!record.outcome.cancelled) {
-        stored = WriteFigures(line, places.pushPassword, record, terminal) && stored;
+        stored = WriteFigures(line, places.pushPassword, record, places.push, terminal) && stored;
     }
     return stored;
 }
@@ -322,24 +317,52 @@ std::optional<std::string> SettingsFileProblem(const std::string& path, bool nam
     return std::nullopt;
 }
 
-int RunHeadless(const CommandLine& line, const std::string& version, bool stdoutClosed) {
-    // First, so that a signal from here on waits for the run to stop cleanly.
-    StopSignals stopSignals;
+namespace {
+
+// The way out the command line chooses for this run, over the settings file's.
+void ApplyPathOptions(const CommandLine& line, TestSettingsRecord& settings) {
+    if (line.interfaceOrAddress) {
+        settings.Interface = *line.interfaceOrAddress;
+    }
+    if (line.addressFamily) {
+        settings.AddressFamily = *line.addressFamily;
+    }
+}
+
+// What keeps the settings from any test, as a settings error: nothing configured (a
+// lost password aside, which is the run's failure), or a way out that cannot be taken.
+std::optional<std::string> SettingsProblem(const TestSettingsRecord& settings, bool passwordLost,
+                                           const FilePlaces& files, InternetClient& client) {
+    if (!SomeTestCanRun(settings, true) && !passwordLost) {
+        return TranslatedUtf8(
+            {QUINDLE_TEXT("nothing is configured to test in %1"), {Quoted(files.settingsFile)}});
+    }
+    if (const auto problem = client.PathProblem(NetworkPathOf(settings))) {
+        return TranslatedUtf8({QUINDLE_TEXT("the tests cannot take the network path of %1: %2"),
+                               {Quoted(files.settingsFile), TranslatedUtf8(*problem)}});
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunHeadless(const CommandLine& line, const std::string& version, bool stdoutClosed,
+                const HeadlessAdapters& adapters) {
     ConsoleTerminal terminal(::isatty(STDERR_FILENO) == 1);
     ConsoleNotifier notifier(terminal);
-
     const std::string programFile = ProgramFile();
     const FilePlaces files = FilePlacesOf(line, programFile);
     std::string pushPassword;
-    if (const auto problem = RequestProblem(line, files, pushPassword)) {
-        terminal.Message(*problem);
-        return kUsageError;
-    }
     bool passwordLost = false;
-    TestSettingsRecord settings = ReadRunSettings(files, passwordLost);
-    if (!SomeTestCanRun(settings, true) && !passwordLost) {
-        terminal.Message(TranslatedUtf8(
-            {QUINDLE_TEXT("nothing is configured to test in %1"), {Quoted(files.settingsFile)}}));
+    std::optional<TestSettingsRecord> read;
+    std::optional<std::string> problem = RequestProblem(line, files, pushPassword);
+    if (!problem) {
+        read = ReadRunSettings(files, adapters.protector, passwordLost);
+        ApplyPathOptions(line, *read);
+        problem = SettingsProblem(*read, passwordLost, files, adapters.client);
+    }
+    if (problem) {
+        terminal.Message(*problem);
         return kUsageError;
     }
     if (passwordLost) {
@@ -348,37 +371,22 @@ int RunHeadless(const CommandLine& line, const std::string& version, bool stdout
                           "(its key file must be a private file of your own)"),
              {Quoted(files.settingsFile)}}));
     }
-
-    if (line.interfaceOrAddress) {
-        settings.Interface = *line.interfaceOrAddress;
-    }
-    if (line.addressFamily) {
-        settings.AddressFamily = *line.addressFamily;
-    }
-    CurlInternetClient client;
-    // A settings error, as a key the reader cannot use is: nothing is tested.
-    if (const auto problem = client.PathProblem(NetworkPathOf(settings))) {
-        terminal.Message(
-            TranslatedUtf8({QUINDLE_TEXT("the tests cannot take the network path of %1: %2"),
-                            {Quoted(files.settingsFile), TranslatedUtf8(*problem)}}));
-        return kUsageError;
-    }
-    SteadyTickCounter clock;
-    QtUserLocale locale;
     StopRequest stop;
-    StopSignalPump pump(stopSignals, stop);
-    ConsoleDisplay display(terminal, pump, clock);
+    StopSignalPump pump(adapters.stopSignals, stop);
+    ConsoleDisplay display(terminal, pump, adapters.clock);
     const int64_t startedAt = std::time(nullptr);
-    const RunOutcome outcome = RunBothTests(
-        settings, stop, {client, clock, notifier, locale, programFile, files, &FetchContentLength},
-        display);
+    const RunOutcome outcome =
+        RunBothTests(*read, stop,
+                     {adapters.client, adapters.clock, notifier, adapters.locale, programFile,
+                      files, adapters.downloadSize},
+                     display);
     terminal.ClearProgress();
     // A signal that came after the last pump still ends the program as stopped.
-    const int stopSignal =
-        stopSignals.Received() != 0 ? stopSignals.Received() : stopSignals.Take();
-
+    StopSignals& received = adapters.stopSignals;
+    const int stopSignal = received.Received() != 0 ? received.Received() : received.Take();
     const RunRecord record = RecordOf(outcome, startedAt, version);
-    bool failed = !StoreRecord(line, {files, pushPassword, stdoutClosed}, record, terminal);
+    bool failed =
+        !StoreRecord(line, {files, pushPassword, adapters.push, stdoutClosed}, record, terminal);
     if (stopSignal != 0) {
         return kStoppedBase + stopSignal;
     }

@@ -8,8 +8,27 @@
 #include <string>
 
 #include "headless/command_line.h"
+#include "platform/content_length_lookup.h"
+#include "platform/internet_client.h"
+#include "platform/metrics_push.h"
+#include "platform/secret_protector.h"
+#include "platform/tick_counter.h"
+#include "platform/user_locale.h"
 
 namespace quindle {
+
+class StopSignals;
+
+// What a run without a window works with; the program's entry makes them.
+struct HeadlessAdapters {
+    StopSignals& stopSignals;  // made first, so that a signal from then on waits
+    InternetClient& client;
+    TickCounter& clock;
+    UserLocale& locale;
+    SecretProtector& protector;
+    ContentLengthLookup downloadSize;
+    MetricsPusher push;
+};
 
 // Exit statuses of a run without a window.
 inline constexpr int kRunComplete = 0;
@@ -27,6 +46,7 @@ std::optional<std::string> SettingsFileProblem(const std::string& path, bool nam
 // texts on stderr, the log entry as the window writes it. Returns the exit status.
 // stdoutClosed: the program was started without a standard output (its results
 // would be lost).
-int RunHeadless(const CommandLine& line, const std::string& version, bool stdoutClosed = false);
+int RunHeadless(const CommandLine& line, const std::string& version, bool stdoutClosed,
+                const HeadlessAdapters& adapters);
 
 }  // namespace quindle

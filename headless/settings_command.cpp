@@ -15,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "adapters/curl/content_length.h"
 #include "adapters/qt_core/translated_text.h"
-#include "adapters/sodium/sodium_secret_protector.h"
 #include "base/program_paths.h"
 #include "core/far_end_address.h"
 #include "core/setting_keys.h"
@@ -161,7 +159,8 @@ std::string PasswordState(const SettingsFile& file, const TestSettingsRecord& se
 // An address set while the download has no size (in the file, nor given with it) has
 // the size the server gives added, as Configure fills it in; a server that gives none is
 // said, since the runs will then read the file to its end.
-void AddTheServersSize(SettingsFile& file, std::vector<SettingValue>& values) {
+void AddTheServersSize(SettingsFile& file, const ContentLengthLookup& downloadSize,
+                       std::vector<SettingValue>& values) {
     const SettingKey* addressKey = FindSettingKey("Download.DownloadFileURL");
     const SettingKey* sizeKey = FindSettingKey("Download.DownloadFileSize");
     std::string address;
@@ -181,7 +180,7 @@ void AddTheServersSize(SettingsFile& file, std::vector<SettingValue>& values) {
     if (stored.DownloadFileSize != 0) {
         return;
     }
-    const std::optional<uint64_t> size = FetchContentLength(address, kContentLengthTimeout, {});
+    const std::optional<uint64_t> size = downloadSize(address, kContentLengthTimeout, {});
     if (size && *size > 0) {
         values.push_back({sizeKey, std::to_string(*size)});
     } else {
@@ -234,7 +233,8 @@ void AddTheFarEndsSettings(SettingsFile& file, std::vector<SettingValue>& values
 
 }  // namespace
 
-int SetSettings(const CommandLine& line) {
+int SetSettings(const CommandLine& line, SecretProtector& protector,
+                const ContentLengthLookup& downloadSize) {
     std::vector<SettingValue> values;
     if (const auto problem = ReadPairs(line.settingsToSet, values)) {
         return UsageError(*problem);
@@ -249,15 +249,14 @@ int SetSettings(const CommandLine& line) {
         std::fprintf(stderr, "quindle: %s\n", problem->c_str());
         return kUsageError;
     }
-    SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
     AddTheFarEndsSettings(settingsFile, values);
-    AddTheServersSize(settingsFile, values);
+    AddTheServersSize(settingsFile, downloadSize, values);
     try {
         if (settingsFile.WriteValues(values) == PasswordWrite::LeftOut) {
             Say({QUINDLE_TEXT("the password cannot be protected (the key file %1 must be a private "
                               "file of your own); nothing was written"),
-                 {DefaultSecretKeyPath()}});
+                 {protector.KeyPlace()}});
             return kRunFailed;
         }
     } catch (const SettingsWriteError& error) {
@@ -267,7 +266,7 @@ int SetSettings(const CommandLine& line) {
     return kRunComplete;
 }
 
-int GetSetting(const CommandLine& line) {
+int GetSetting(const CommandLine& line, SecretProtector& protector) {
     const SettingKey* key = FindSettingKey(*line.settingToGet);
     if (key == nullptr) {
         return UsageError(UnknownSetting(*line.settingToGet));
@@ -279,7 +278,6 @@ int GetSetting(const CommandLine& line) {
         std::fprintf(stderr, "quindle: %s\n", problem->c_str());
         return kUsageError;
     }
-    SodiumSecretProtector protector(DefaultSecretKeyPath());
     SettingsFile settingsFile(files.settingsFile, protector, !files.besideProgram);
     TestSettingsRecord settings;
     const WindowPosition position =

@@ -19,6 +19,9 @@ class SecretProtector {
     virtual bool IsProtected(const std::string& stored) const = 0;
     // The secret, or nothing when the value does not open (damaged, another user's key).
     virtual std::optional<std::string> Unprotect(const std::string& stored) = 0;
+    // Where the key is kept, for a message that asks the user to mend it; empty when
+    // there is no such place.
+    virtual std::string KeyPlace() const { return {}; }
 };
 
 }  // namespace quindle

@@ -55,9 +55,7 @@ bool AskedToServe(const std::vector<std::string>& arguments) {
     return std::find(arguments.begin(), arguments.end(), "--serve") != arguments.end();
 }
 
-int ServeMain(const std::vector<std::string>& arguments) {
-    // First, so that a signal from here on waits for the server to stop cleanly.
-    StopSignals stopSignals;
+int ServeMain(const std::vector<std::string>& arguments, StopSignals& stopSignals) {
     const ServeOptions options = ParseServeOptions(arguments);
     if (!options.error.empty()) {
         Say(options.error + "\nTry 'quindle --serve --help'.");

@@ -18,6 +18,10 @@ bool AskedToServe(const std::vector<std::string>& arguments);
 
 // quindle --serve: the options, the server, and serving until a stop signal comes.
 // The arguments are the program's, without its name.
-int ServeMain(const std::vector<std::string>& arguments);
+class StopSignals;
+
+// The far end until SIGTERM, SIGINT or SIGHUP; stopSignals is made before anything,
+// so that a signal from then on waits for the server to stop cleanly.
+int ServeMain(const std::vector<std::string>& arguments, StopSignals& stopSignals);
 
 }  // namespace quindle

@@ -4,25 +4,13 @@
 
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 
 #include "base/user_text.h"
+#include "platform/metrics_push.h"
 
 namespace quindle {
-
-// Figures for a Prometheus Pushgateway: its address, the group they replace and a
-// login where the gateway asks for one.
-struct MetricsPush {
-    std::string gatewayUrl;  // http:// or https://, without a user part
-    std::string job;
-    std::string instance;
-    std::string body;  // the text format
-    std::string user;  // empty: no login
-    std::string password;
-    std::chrono::milliseconds timeout{10000};
-};
 
 // "/metrics/job/<job>/instance/<instance>": a value that is not a plain word goes in
 // the gateway's base64 form, so that a slash or a space in it names no other group.

@@ -25,6 +25,7 @@ class SodiumSecretProtector final : public SecretProtector {
     std::optional<std::string> Protect(const std::string& secret) override;
     bool IsProtected(const std::string& stored) const override;
     std::optional<std::string> Unprotect(const std::string& stored) override;
+    std::string KeyPlace() const override { return keyPath_; }
 
   private:
     std::string keyPath_;

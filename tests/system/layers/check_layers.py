@@ -37,8 +37,10 @@ CASES = [
      ["core/run_notice.h", "adapters/qt_widgets/qt_notifier.h", "ui/tfrm_main.h"]),
     ("help/help_system.cpp", ["help/engine/chm_map.h"],
      ["core/transfer.h", "platform/notifier.h", "ui/tfrm_main.h"]),
-    ("headless/headless_run.cpp", ["core/run_controller.h", "adapters/curl/curl_internet_client.h"],
-     ["ui/tfrm_main.h", "ui/options/tfrm_options.h"]),
+    # The run without a window is handed its adapters by app/: it builds none.
+    ("headless/headless_run.cpp", ["core/run_controller.h", "adapters/posix/stop_signals.h"],
+     ["ui/tfrm_main.h", "ui/options/tfrm_options.h", "adapters/curl/curl_internet_client.h",
+      "adapters/sodium/sodium_secret_protector.h"]),
     ("serve/serve_main.cpp", ["core/incompressible_data.h", "base/file_io.h",
                               "adapters/posix/stop_signals.h"],
      ["ui/tfrm_main.h", "headless/headless_run.h", "adapters/curl/curl_internet_client.h",
