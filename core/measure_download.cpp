@@ -192,6 +192,26 @@ void ReadFetches(const MeasurementPlatform& platform, InternetSession& session,
     }
 }
 
+// The report of a download over several connections, with each one's share.
+TransferReport ReportOf(const TransferMeter& meter, const std::vector<Fetch>& fetches,
+                        LoadSamples load) {
+    const bool dataEnded = std::any_of(fetches.begin(), fetches.end(),
+                                       [](const Fetch& fetch) { return fetch.dataEnded; });
+    TransferReport report = meter.Report(dataEnded);
+    report.load = std::move(load);
+    report.connection = fetches.front().file->Figures();
+    for (const Fetch& fetch : fetches) {
+        if (fetch.counted) {
+            const uint64_t us = fetch.bytes > 0 ? fetch.lastByteUs - fetch.startUs : 0;
+            const ConnectionFigures figures =
+                fetch.file ? fetch.file->Figures() : ConnectionFigures{};
+            report.shares.push_back({fetch.bytes, us, figures.protocol, figures.localPort});
+        }
+    }
+    AddUpTo(report.shares, report.bytes);
+    return report;
+}
+
 TransferResult MeasureOverConnections(const MeasurementPlatform& platform, ProgressView& view,
                                       const DownloadTest& test, const StopRequest& stop,
                                       TransferReport* report) {
@@ -232,20 +252,7 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
     meter.Stop();
     LoadSamples load = FinishProbes(probes);
     if (report) {
-        const bool dataEnded = std::any_of(fetches.begin(), fetches.end(),
-                                           [](const Fetch& fetch) { return fetch.dataEnded; });
-        *report = meter.Report(dataEnded);
-        report->load = std::move(load);
-        report->connection = fetches.front().file->Figures();
-        for (const Fetch& fetch : fetches) {
-            if (fetch.counted) {
-                const uint64_t us = fetch.bytes > 0 ? fetch.lastByteUs - fetch.startUs : 0;
-                const ConnectionFigures figures =
-                    fetch.file ? fetch.file->Figures() : ConnectionFigures{};
-                report->shares.push_back({fetch.bytes, us, figures.protocol, figures.localPort});
-            }
-        }
-        AddUpTo(report->shares, report->bytes);
+        *report = ReportOf(meter, fetches, std::move(load));
     }
     // What ended the first connection that ended before its size was in.
     UserText cause;
@@ -262,6 +269,36 @@ TransferResult MeasureOverConnections(const MeasurementPlatform& platform, Progr
 
 }  // namespace
 
+namespace {
+
+struct BlocksRead {
+    bool dataEnded = false;
+    bool failed = false;
+};
+
+// Reads the one connection's file block by block until its size is in, its data ends,
+// a read fails, the time limit or a Stop.
+BlocksRead ReadBlocks(UrlHandle& file, TransferMeter& meter, const StopRequest& stop,
+                      uint64_t expectedBytes) {
+    std::vector<std::byte> buffer(kBlockSize);
+    BlocksRead blocks;
+    for (;;) {
+        // Only the count matters here, so the block is not copied out of the client.
+        const ReadResult read = file.ReadDiscarding(buffer);
+        meter.AddBlock(read.ok ? read.bytes : 0);
+        blocks.dataEnded = read.ok && read.bytes == 0;
+        blocks.failed = !read.ok;
+        // A failed read ends the loop at once: retrying a broken connection only
+        // spins until the time limit.
+        if (stop.Requested() || !read.ok || blocks.dataEnded || meter.Count() >= expectedBytes ||
+            !meter.WithinTimeLimit()) {
+            return blocks;
+        }
+    }
+}
+
+}  // namespace
+
 TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView& view,
                                const DownloadTest& test, const StopRequest& stop,
                                TransferReport* report) {
@@ -269,7 +306,6 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         return MeasureOverConnections(platform, view, test, stop, report);
     }
     const uint64_t expectedBytes = test.expectedBytes;
-    std::vector<std::byte> buffer(kBlockSize);
     TransferMeter meter(platform.clock, view, stop, expectedBytes, test.limits);
     meter.Prepare();
 
@@ -295,23 +331,8 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         const auto figures = file->Tcp();
         return figures ? std::vector<TcpFigures>{*figures} : std::vector<TcpFigures>{};
     });
-    bool dataEnded = false;
-    bool readFailed = false;
-    for (;;) {
-        // Only the count matters here, so the block is not copied out of the client.
-        const ReadResult read = file->ReadDiscarding(buffer);
-        meter.AddBlock(read.ok ? read.bytes : 0);
-        dataEnded = read.ok && read.bytes == 0;
-        readFailed = !read.ok;
-        // A failed read ends the loop at once: retrying a broken connection only
-        // spins until the time limit.
-        if (stop.Requested() || !read.ok || dataEnded || meter.Count() >= expectedBytes) {
-            break;
-        }
-        if (!meter.WithinTimeLimit()) {
-            break;
-        }
-    }
+    const BlocksRead read = ReadBlocks(*file, meter, stop, expectedBytes);
+    const bool dataEnded = read.dataEnded;
     if (dataEnded) {
         meter.NoteDataEnded();
     }
@@ -322,10 +343,9 @@ TransferResult MeasureDownload(const MeasurementPlatform& platform, ProgressView
         report->connection = file->Figures();
         report->load = std::move(load);
     }
-    const UserText cause = readFailed || dataEnded ? file->FailureReason() : UserText{};
+    const UserText cause = read.failed || dataEnded ? file->FailureReason() : UserText{};
     file.reset();
     session.reset();
-    buffer = {};
 
     WarnIfIncomplete(meter, platform.notifier, kIncompleteText, cause);
     return meter.Result();

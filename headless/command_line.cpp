@@ -147,6 +147,44 @@ std::optional<std::string> PushProblem(const CommandLine& line) {
 
 }  // namespace
 
+namespace {
+
+// Why the options given do not go together, in the user's language, or nothing.
+std::string CombinationProblem(const CommandLine& line) {
+    const bool runOptions = line.json || line.csv || line.prometheusFile || line.outputFile ||
+                            line.pushUrl || line.pushUser || line.pushPasswordFile ||
+                            line.probeName || line.interfaceOrAddress || line.addressFamily;
+    if (line.set || line.settingToGet) {
+        if (line.run || runOptions) {
+            return TranslatedUtf8(
+                {QUINDLE_TEXT("--set and --get go without --run and its options"), {}});
+        }
+        if (line.set && line.settingToGet) {
+            return TranslatedUtf8({QUINDLE_TEXT("--set and --get cannot be used together"), {}});
+        }
+        return {};
+    }
+    if (!line.run && line.csvHeader && !line.json && !line.prometheusFile) {
+        return {};  // the header alone, as the first line of a file that runs append to
+    }
+    if (!line.run && runOptions) {
+        return TranslatedUtf8(
+            {QUINDLE_TEXT("--json, --csv, --prometheus, --output, --push, --probe-name, "
+                          "--interface and --address-family go with --run"),
+             {}});
+    }
+    if (line.addressFamily && !IpFamilyOf(*line.addressFamily)) {
+        return TranslatedUtf8({QUINDLE_TEXT("--address-family needs any, 4 or 6"), {}});
+    }
+    if (line.json && line.csv) {
+        return TranslatedUtf8({QUINDLE_TEXT("--json and --csv cannot be used together"), {}});
+    }
+    const auto problem = PushProblem(line);
+    return problem ? TranslatedUtf8({*problem, {}}) : std::string();
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     line.run = std::find(arguments.begin(), arguments.end(), "--run") != arguments.end();
@@ -175,36 +213,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.error = TranslatedUtf8({QUINDLE_TEXT("unknown option \"%1\""), {argument}});
         }
     }
-    if (!line.error.empty() || line.help || line.version) {
-        return line;
-    }
-    if (line.set || line.settingToGet) {
-        if (line.run || line.json || line.csv || line.prometheusFile || line.outputFile ||
-            line.pushUrl || line.probeName || line.interfaceOrAddress || line.addressFamily) {
-            line.error = TranslatedUtf8(
-                {QUINDLE_TEXT("--set and --get go without --run and its options"), {}});
-        } else if (line.set && line.settingToGet) {
-            line.error =
-                TranslatedUtf8({QUINDLE_TEXT("--set and --get cannot be used together"), {}});
-        }
-        return line;
-    }
-    if (!line.run && line.csvHeader && !line.json && !line.prometheusFile) {
-        return line;  // the header alone, as the first line of a file that runs append to
-    }
-    if (!line.run && (line.json || line.csv || line.prometheusFile || line.outputFile ||
-                      line.pushUrl || line.pushUser || line.pushPasswordFile || line.probeName ||
-                      line.interfaceOrAddress || line.addressFamily)) {
-        line.error = TranslatedUtf8(
-            {QUINDLE_TEXT("--json, --csv, --prometheus, --output, --push, --probe-name, "
-                          "--interface and --address-family go with --run"),
-             {}});
-    } else if (line.addressFamily && !IpFamilyOf(*line.addressFamily)) {
-        line.error = TranslatedUtf8({QUINDLE_TEXT("--address-family needs any, 4 or 6"), {}});
-    } else if (line.json && line.csv) {
-        line.error = TranslatedUtf8({QUINDLE_TEXT("--json and --csv cannot be used together"), {}});
-    } else if (const auto problem = PushProblem(line)) {
-        line.error = TranslatedUtf8({*problem, {}});
+    if (line.error.empty() && !line.help && !line.version) {
+        line.error = CombinationProblem(line);
     }
     return line;
 }
