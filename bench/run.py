@@ -603,6 +603,17 @@ class Bench:
                          loads, "", "%.1f")
 
 
+    def headless_record(self, settings, direction):
+        """quindle --run --json of the installed program on the settings file: the
+        record of the direction, and the CPU the run took."""
+        before = resource_children()
+        out = subprocess.run([os.path.join(self.prefix, "bin", "quindle"), "--run", "--settings",
+                              settings, "--json"], env=headless_env(self.work),
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True).stdout
+        record = json.loads(out.strip().splitlines()[-1])[direction]
+        return record, resource_children() - before
+
     def window_against_run(self):
         """The window's run beside quindle --run on the same settings file, alternated:
         the window adds its pumps and repaints to the same measurement."""
@@ -613,11 +624,7 @@ class Bench:
         for _ in range(ROUNDS):
             loads.append(load())
             window = self.ours_download(url, GIB)["rate"]
-            out = subprocess.run([self.program.exe, "--run", "--settings", settings, "--json"],
-                                 env=headless_env(self.work), stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                 text=True).stdout
-            record = json.loads(out.strip().splitlines()[-1])["download"]
+            record, _ = self.headless_record(settings, "download")
             ratio.append(window / (record["bytes"] / (record["milliseconds"] / 1000.0)))
             loads.append(load())
         self.row("Download, 1 GiB, in the window", "window's rate / --run's", ratio, loads,
@@ -629,7 +636,6 @@ class Bench:
         the same for uploads to it beside curl -T."""
         size = 1000 * GIB  # more than either moves in the time
         settings = os.path.join(self.work, "parallel.ini")
-        exe = os.path.join(self.prefix, "bin", "quindle")
         with FarEnd(self.prefix, "--max-bytes", str(size)) as far:
             url = "%s/download/%d" % (far.url, size)
             for n in (1, 4, 16):
@@ -641,13 +647,7 @@ class Bench:
                             % (url, size, n, seconds))
                 for _ in range(ROUNDS):
                     loads.append(load())
-                    before = resource_children()
-                    out = subprocess.run([exe, "--run", "--settings", settings, "--json"],
-                                         env=headless_env(self.work), stdin=subprocess.DEVNULL,
-                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                         text=True).stdout
-                    ours_cpu = resource_children() - before
-                    record = json.loads(out.strip().splitlines()[-1])["download"]
+                    record, ours_cpu = self.headless_record(settings, "download")
                     ours = record["bytes"] * 8 / record["milliseconds"] / 1000.0  # Mbit/s
                     before = resource_children()
                     theirs = curl_parallel(url, n, seconds)
@@ -660,9 +660,9 @@ class Bench:
                          "our rate / curl --parallel's", ratio, loads, "≥ 1.0")
                 self.row("", "CPU per GB, ours / curl's", cpu_ratio, loads, "≤ 1.0")
             for n in (1, 4):
-                self.upload_beside_curl(far.url + "/upload", n, seconds, settings, exe)
+                self.upload_beside_curl(far.url + "/upload", n, seconds, settings)
 
-    def upload_beside_curl(self, url, n, seconds, settings, exe):
+    def upload_beside_curl(self, url, n, seconds, settings):
         """quindle --run storing N files on quindle --serve beside curl -T of as many at
         once, alternated; curl reads a sparse file of zeros the page cache holds."""
         size = 1000 * GIB
@@ -680,13 +680,7 @@ class Bench:
         ratio, cpu_ratio, loads = [], [], []
         for _ in range(ROUNDS):
             loads.append(load())
-            before = resource_children()
-            out = subprocess.run([exe, "--run", "--settings", settings, "--json"],
-                                 env=headless_env(self.work), stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                 text=True).stdout
-            ours_cpu = resource_children() - before
-            record = json.loads(out.strip().splitlines()[-1])["upload"]
+            record, ours_cpu = self.headless_record(settings, "upload")
             ours = record["bytes"] * 8 / record["milliseconds"] / 1000.0  # Mbit/s
             before = resource_children()
             started = time.monotonic()
