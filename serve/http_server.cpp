@@ -104,6 +104,31 @@ uint64_t SoftOpenFilesLimit() {
 
 }  // namespace
 
+namespace {
+
+// The daemon's options but TLS's. It takes every connection admitted, those it answers
+// busy too, and one per thread that may come before the admission has counted it; the
+// backlog holds as many as that for a burst, each then admitted or refused at once.
+std::vector<MHD_OptionItem> DaemonOptions(const SocketAddress& address, const FarEndLimits& limits,
+                                          unsigned threads, ServerContext& context) {
+    const unsigned accepted = limits.maxConnections + BusyPlaces(limits.maxConnections);
+    return {
+        {MHD_OPTION_SOCK_ADDR, 0, const_cast<sockaddr_storage*>(&address.storage)},
+        {MHD_OPTION_CONNECTION_LIMIT, accepted + threads, nullptr},
+        {MHD_OPTION_LISTEN_BACKLOG_SIZE, accepted, nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, limits.idleSeconds, nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(kConnectionMemoryBytes),
+         nullptr},
+        {MHD_OPTION_THREAD_POOL_SIZE, threads, nullptr},
+        {MHD_OPTION_NOTIFY_CONNECTION, AsValue(&OnConnection), &context},
+        {MHD_OPTION_URI_LOG_CALLBACK, AsValue(&OnRequestLine), &context},
+        {MHD_OPTION_NOTIFY_COMPLETED, AsValue(&OnRequestEnded), &context},
+        {MHD_OPTION_UNESCAPE_CALLBACK, AsValue(&KeepAsSent), nullptr},
+    };
+}
+
+}  // namespace
+
 std::unique_ptr<HttpServer> HttpServer::Start(const ServeOptions& options, std::string tlsCert,
                                               std::string tlsKey, Journal& journal,
                                               std::string& error) {
@@ -133,23 +158,7 @@ std::unique_ptr<HttpServer> HttpServer::Start(const ServeOptions& options, std::
     server->openFiles_ = openFiles;
     ServerContext& context = *server->context_;
 
-    // The daemon takes every connection admitted, those it answers busy too, and one
-    // per thread that may come before the admission has counted it; the backlog holds
-    // as many as that for a burst, each then admitted or refused at once.
-    const unsigned accepted = limits.maxConnections + BusyPlaces(limits.maxConnections);
-    std::vector<MHD_OptionItem> items = {
-        {MHD_OPTION_SOCK_ADDR, 0, const_cast<sockaddr_storage*>(&address.storage)},
-        {MHD_OPTION_CONNECTION_LIMIT, accepted + threads, nullptr},
-        {MHD_OPTION_LISTEN_BACKLOG_SIZE, accepted, nullptr},
-        {MHD_OPTION_CONNECTION_TIMEOUT, limits.idleSeconds, nullptr},
-        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(kConnectionMemoryBytes),
-         nullptr},
-        {MHD_OPTION_THREAD_POOL_SIZE, threads, nullptr},
-        {MHD_OPTION_NOTIFY_CONNECTION, AsValue(&OnConnection), &context},
-        {MHD_OPTION_URI_LOG_CALLBACK, AsValue(&OnRequestLine), &context},
-        {MHD_OPTION_NOTIFY_COMPLETED, AsValue(&OnRequestEnded), &context},
-        {MHD_OPTION_UNESCAPE_CALLBACK, AsValue(&KeepAsSent), nullptr},
-    };
+    std::vector<MHD_OptionItem> items = DaemonOptions(address, limits, threads, context);
     if (tls) {
         items.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, server->tlsCert_.data()});
         items.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, server->tlsKey_.data()});

@@ -55,6 +55,48 @@ bool AskedToServe(const std::vector<std::string>& arguments) {
     return std::find(arguments.begin(), arguments.end(), "--serve") != arguments.end();
 }
 
+namespace {
+
+// The certificate's and the key's texts, where the options name them; false (said)
+// when one cannot be read.
+bool ReadTlsFiles(const ServeOptions& options, std::string& cert, std::string& key) {
+    for (const auto& [path, text] :
+         {std::pair{&options.tlsCertFile, &cert}, std::pair{&options.tlsKeyFile, &key}}) {
+        if (path->empty()) {
+            continue;
+        }
+        const auto read = ReadWhole(*path);
+        if (!read) {
+            Say("could not read " + *path + " (" + std::strerror(errno) + ")");
+            return false;
+        }
+        *text = *read;
+    }
+    return true;
+}
+
+// Where the server listens and can be reached, and the cap the open files allowed.
+void SayWhereItListens(const ServeOptions& options, const HttpServer& server, Journal& journal) {
+    const bool tls = !options.tlsCertFile.empty();
+    ListenAddress shown = options.listen;
+    shown.port = server.Port();
+    journal.Write("quindle --serve: listening on " + UrlOf(shown, tls) + "\n");
+    for (const ReachableAddress& address : ReachableAddresses(shown, tls)) {
+        if (address.url != UrlOf(shown, tls)) {
+            journal.Write("quindle --serve: reachable at " + address.url + " (" +
+                          address.interface + ")\n");
+        }
+    }
+    const unsigned cap = server.Limits().maxConnections;
+    if (cap < options.limits.maxConnections) {
+        journal.Write("quindle --serve: serving at most " + std::to_string(cap) +
+                      " connections at once: the limit of open files (" +
+                      std::to_string(server.OpenFilesLimit()) + ", ulimit -n) allows no more\n");
+    }
+}
+
+}  // namespace
+
 int ServeMain(const std::vector<std::string>& arguments, StopSignals& stopSignals) {
     const ServeOptions options = ParseServeOptions(arguments);
     if (!options.error.empty()) {
@@ -67,17 +109,8 @@ int ServeMain(const std::vector<std::string>& arguments, StopSignals& stopSignal
     }
     std::string cert;
     std::string key;
-    for (const auto& [path, text] :
-         {std::pair{&options.tlsCertFile, &cert}, std::pair{&options.tlsKeyFile, &key}}) {
-        if (path->empty()) {
-            continue;
-        }
-        const auto read = ReadWhole(*path);
-        if (!read) {
-            Say("could not read " + *path + " (" + std::strerror(errno) + ")");
-            return kServeCannotStart;
-        }
-        *text = *read;
+    if (!ReadTlsFiles(options, cert, key)) {
+        return kServeCannotStart;
     }
     const FileDescriptor journalFile(
         options.journalFile.empty()
@@ -97,22 +130,7 @@ int ServeMain(const std::vector<std::string>& arguments, StopSignals& stopSignal
         Say(error);
         return kServeCannotStart;
     }
-    const bool tls = !options.tlsCertFile.empty();
-    ListenAddress shown = options.listen;
-    shown.port = server->Port();
-    journal.Write("quindle --serve: listening on " + UrlOf(shown, tls) + "\n");
-    for (const ReachableAddress& address : ReachableAddresses(shown, tls)) {
-        if (address.url != UrlOf(shown, tls)) {
-            journal.Write("quindle --serve: reachable at " + address.url + " (" +
-                          address.interface + ")\n");
-        }
-    }
-    const unsigned cap = server->Limits().maxConnections;
-    if (cap < options.limits.maxConnections) {
-        journal.Write("quindle --serve: serving at most " + std::to_string(cap) +
-                      " connections at once: the limit of open files (" +
-                      std::to_string(server->OpenFilesLimit()) + ", ulimit -n) allows no more\n");
-    }
+    SayWhereItListens(options, *server, journal);
     WaitForStop(stopSignals);
     server.reset();
     journal.Write(std::string("quindle --serve: stopped by SIG") +
